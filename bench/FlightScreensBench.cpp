@@ -13,7 +13,7 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/Bugs.h"
 #include "screens/HomePage.h"
 
 namespace {

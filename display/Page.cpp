@@ -11,3 +11,7 @@ uint16_t EditStep = 1;
 
 // The host presents FrameBuffer at the end of every pass; nothing is shown earlier.
 void PresentFrame() {}
+
+void PowerOnPageState() {
+  EditStep = 1;
+}

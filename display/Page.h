@@ -16,5 +16,8 @@ extern uint16_t EditStep;
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();
 
+// Power-on: the edit step back to 1.
+void PowerOnPageState();
+
 void ShowMessageDonePage();
 void ShowInsertCardPage();

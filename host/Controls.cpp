@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
-#include "host/FirmwareStandIns.h"
+#include "instrument/Bugs.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/GpsBinaryRecords.h"

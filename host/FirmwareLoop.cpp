@@ -7,7 +7,6 @@
 
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
-#include "host/FirmwareStandIns.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/InstrumentClock.h"

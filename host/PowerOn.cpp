@@ -8,25 +8,26 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
-#include "host/FirmwareStandIns.h"
 #include "host/HostCore.h"
-#include "instrument/Alarms.h"
 #include "instrument/AirData.h"
+#include "instrument/Alarms.h"
+#include "instrument/Bugs.h"
 #include "instrument/CalibrationRecord.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/Engine.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/Fuel.h"
 #include "instrument/GpsState.h"
 #include "instrument/MinMax.h"
 #include "instrument/NavigationMaths.h"
+#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
-#include "screens/AttitudeIndicator.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "screens/FlightStandIns.h"
+#include "navigation/RouteFiles.h"
+#include "screens/AttitudeIndicator.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
 
 namespace {
 void DrawSplash() {
@@ -53,9 +54,13 @@ void DrawExpiredBox(uint16_t x0, uint16_t x1, const char* title) {
   DrawText(240, 138, "HAS EXPIRED", 16, 0, 15);
 }
 
-void DrawMaintenanceBox() { DrawExpiredBox(69, 411, "MAINTENANCE TIMER"); }
-void DrawAirframeBox() { DrawExpiredBox(95, 385, "AIRFRAME TIMER"); }
-}  // namespace
+void DrawMaintenanceBox() {
+  DrawExpiredBox(69, 411, "MAINTENANCE TIMER");
+}
+void DrawAirframeBox() {
+  DrawExpiredBox(95, 385, "AIRFRAME TIMER");
+}
+} // namespace
 
 void HostCore::RunStartupScreen(void (*draw)(), int frameLimit) {
   if (abortStartup_) return;
@@ -80,8 +85,7 @@ void HostCore::PowerOn() {
     abortStartup_ = false;
 
     MainLoopStop = 0;
-    Pitch = 0;
-    Bank = 0;
+    ResetAttitude();
     AltitudeRaw = static_cast<uint16_t>(positions_[7]);
     AirspeedRaw = static_cast<uint16_t>(positions_[8]);
     VoltsRaw = static_cast<uint16_t>(positions_[10]);
@@ -92,33 +96,23 @@ void HostCore::PowerOn() {
     OnLoadSettings();
     SetFactoryDefaults();
 
-    AltimeterSetting = 1013250;
-    HeadingBug = 0;
-    AltitudeBug = 1000;
-    PitchOffset = 0;
-    FuelUsed1 = FuelUsed2 = 0;
-    FuelRemaining1 = FuelRemaining2 = 0;
-    HobbsHundredths = 0;
-    HobbsHours = 0;
-    MaintenanceMinutes = 0;
-    MaintenanceHours = 0;
-    AirframeMinutes = 0;
-    AirframeHours = 0;
+    PowerOnAirData();
+    PowerOnBugs();
+    ResetFuelTotals();
+    ResetHourMeters();
     OnLoadHourMeters();
-    Flight.FlightHours = 0;
-    Flight.FlightMinutes = 0;
-    HomeScreenIndex = 0;
+    ResetFlightTime();
+    PowerOnHomePage();
     ResetMinMax();
 
-    AllocateRasterPoints();  // once; later power-ons reuse the lists
+    AllocateRasterPoints(); // once; later power-ons reuse the lists
     BuildTrigTables();
-    Gps.SatellitesInView = 0;
-    GpsValid = 0;
-    EditStep = 1;
-    NavActive = 0;
+    InitVpxChannels();
+    PowerOnGps();
+    PowerOnPageState();
+    ResetNavigationTarget();
     SdCardPresent = 1;
-    TransponderMode = 0;
-    TransponderIdentActive = 0;
+    PowerOnTransponder();
 
     ClearBackground();
     LoadImageToBackground(0, 0, "SDCARD\\SPLASH.YMF");
@@ -129,9 +123,7 @@ void HostCore::PowerOn() {
       RunStartupScreen(DrawAirframeBox, AirframeBoxFrames);
     if (abortStartup_) continue;
 
-    StartupHold = 0;
-    ActiveAlarms = 0;
-    AcknowledgedAlarms = 0;
+    ClearAlarmSets();
     PendingKey = 0;
     SelectFuelSystemType();
     ComputeRpmConstant();
@@ -142,10 +134,10 @@ void HostCore::PowerOn() {
     Rpm1Raw = static_cast<uint16_t>(positions_[24]);
 
     StartupHold = 0;
-    for (uint32_t& period : FlowPeriod) period = 10000;
-    StartFuelClock();  // the time before power-on adds no fuel
-    RouteMode = 0;
-    NavActive = 0;
+    ResetFlowPeriods();
+    StartFuelClock(); // the time before power-on adds no fuel
+    PowerOnRouteFiles();
+    ResetNavigationTarget();
     WritePosition(39);
     WritePosition(40);
   } while (restart_);

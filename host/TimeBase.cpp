@@ -1,6 +1,5 @@
 // The time base: Timer1 every 100 ms advances the tick counters and runs the firmware's
 // one-second step on every tenth tick, whether the instrument is powered or not.
-#include "host/FirmwareStandIns.h"
 #include "host/HostCore.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"

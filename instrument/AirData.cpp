@@ -28,6 +28,7 @@ uint16_t TrueAirspeedMph = 0;
 uint16_t TrueAirspeed = 0;
 int16_t GlideRatio = 0;
 int16_t GForce = 0;
+uint16_t WindSpeed = 0;
 
 uint32_t VoltsFilter = 0;
 int32_t PressureAltitudeFilter = 0;
@@ -209,4 +210,8 @@ void UpdateGForce() {
   if (StartupHold) return;
   LowerMin(MinMax.MinGForce, GForce);
   RaiseMax(MinMax.MaxGForce, GForce);
+}
+
+void PowerOnAirData() {
+  AltimeterSetting = 1013250;
 }

@@ -21,6 +21,9 @@ extern uint16_t TrueAirspeedMph;
 extern uint16_t TrueAirspeed; // in the SpeedUnit unit
 extern int16_t GlideRatio;    // x 10, at most 999
 extern int16_t GForce;        // 0.1 g
+// The wind speed in the SpeedUnit unit: computed by the EFIS wind readout, kept while the
+// wind cannot be computed, and the source of the min/max record's maximum.
+extern uint16_t WindSpeed;
 
 // Filter states (0 at program start, kept across power-on).
 extern uint32_t VoltsFilter;           // 4 x value
@@ -45,3 +48,6 @@ void UpdateGForce();
 int16_t CelsiusToFahrenheit(int16_t c);
 // Floor of the square root, by the bit-pair method.
 uint32_t IntSqrt(uint32_t x);
+
+// Power-on: the altimeter setting back to 1013.25 hPa.
+void PowerOnAirData();

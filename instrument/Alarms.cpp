@@ -16,3 +16,9 @@ void ClearAlarm(uint32_t mask) {
   ActiveAlarms &= ~mask;
   AcknowledgedAlarms &= ~mask;
 }
+
+void ClearAlarmSets() {
+  StartupHold = 0;
+  ActiveAlarms = 0;
+  AcknowledgedAlarms = 0;
+}

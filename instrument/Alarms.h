@@ -38,3 +38,6 @@ constexpr uint32_t AnalogChannelAlarm(int k) {
 void UpdateAlarm(uint32_t mask, bool condition);
 // Clears the bits in both sets.
 void ClearAlarm(uint32_t mask);
+
+// Power-on, after the start-up screens: no start-up hold, both alarm sets empty.
+void ClearAlarmSets();

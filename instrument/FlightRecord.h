@@ -36,3 +36,6 @@ extern uint8_t FlightRunning;       // 1 while a flight runs
 extern uint8_t FlightRecordPending; // 1: a finished record waits to be stored
 extern uint16_t FlightLogCount;     // stored records
 extern uint8_t FlightState;         // cleared at each start
+
+// Power-on: the flight time shown to 0:00.
+void ResetFlightTime();

@@ -405,3 +405,12 @@ void UpdateFuelComputer() {
   UpdateRangeAndEndurance();
   if (changed) OnFuelDataChanged();
 }
+
+void ResetFuelTotals() {
+  FuelUsed1 = FuelUsed2 = 0;
+  FuelRemaining1 = FuelRemaining2 = 0;
+}
+
+void ResetFlowPeriods() {
+  for (uint32_t& period : FlowPeriod) period = 10000;
+}

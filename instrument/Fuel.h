@@ -50,3 +50,8 @@ void UpdateFuelLevel2();
 void UpdateFuelComputer();
 // Sender pulses per displayed fuel unit.
 uint32_t ScaleFuelFactor(uint32_t k);
+
+// Power-on: the used and remaining totals to 0.
+void ResetFuelTotals();
+// Power-on: every flow period as after a long pause (no flow).
+void ResetFlowPeriods();

@@ -25,3 +25,8 @@ int32_t WrapDegrees(int32_t v) {
   int32_t r = WrapValue(v, 0, 360);
   return r == 360 ? 0 : r;
 }
+
+void PowerOnGps() {
+  Gps.SatellitesInView = 0;
+  GpsValid = 0;
+}

@@ -52,3 +52,6 @@ extern uint32_t GpsPreviousTrack; // 1e-5 degree
 int32_t CurrentVariation();
 // v wrapped into 0..360 by WrapValue, 360 written as 0.
 int32_t WrapDegrees(int32_t v);
+
+// Power-on: no satellites, no valid position.
+void PowerOnGps();

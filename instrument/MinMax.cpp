@@ -5,7 +5,6 @@
 #include "instrument/AnalogInputs.h"
 #include "instrument/Engine.h"
 #include "instrument/GpsState.h"
-#include "instrument/MeasureStandIns.h"
 #include "instrument/RawInputs.h"
 #include "instrument/StoreHooks.h"
 

@@ -10,6 +10,13 @@
 uint8_t NavActive = 0;
 float TargetLat = 0.0f, TargetLon = 0.0f;
 float LegStartLat = 0.0f, LegStartLon = 0.0f;
+char TargetName[7] = {};
+uint8_t RouteActive = 0;
+
+void ResetNavigationTarget() {
+  NavActive = 0;
+  RouteActive = 0;
+}
 
 int16_t TargetBearing = 0;
 int16_t TargetCourse = 0;

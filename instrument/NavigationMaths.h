@@ -8,6 +8,11 @@
 extern uint8_t NavActive;
 extern float TargetLat, TargetLon;     // degrees
 extern float LegStartLat, LegStartLon; // the position when the destination or leg was set
+extern char TargetName[7];             // the destination's short name
+extern uint8_t RouteActive;            // a route is being flown
+
+// Power-on ends any GOTO and any active route.
+void ResetNavigationTarget();
 
 // Results, updated once per pass while navigating.
 extern int16_t TargetBearing;   // initial great-circle bearing, whole degrees true

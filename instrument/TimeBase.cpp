@@ -38,3 +38,12 @@ void (*TimeBaseWaitHook)() = nullptr;
 void WaitForTimeBase() {
   if (TimeBaseWaitHook) TimeBaseWaitHook();
 }
+
+void ResetHourMeters() {
+  HobbsHundredths = 0;
+  HobbsHours = 0;
+  MaintenanceMinutes = 0;
+  MaintenanceHours = 0;
+  AirframeMinutes = 0;
+  AirframeHours = 0;
+}

@@ -50,3 +50,6 @@ extern uint8_t AirframeSecondCounter;     // 0..59
 // returns at once.
 extern void (*TimeBaseWaitHook)();
 void WaitForTimeBase();
+
+// Power-on: the Hobbs, maintenance and airframe meters to 0:0.
+void ResetHourMeters();

@@ -9,7 +9,8 @@
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
+#include "instrument/DeviceLinks.h"
+#include "menus/EcuPage.h"
 
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;

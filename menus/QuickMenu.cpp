@@ -9,9 +9,12 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
-
-uint8_t FileBrowserKind = 0;
+#include "instrument/Autopilot.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/DeviceLinks.h"
+#include "instrument/Bugs.h"
+#include "instrument/CompassCalibration.h"
+#include "navigation/Documents.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "display/Page.h"
 
-extern uint8_t FileBrowserKind; // 1 checklists, 0 information pictures
-
 // The rows the quick menu of a home screen shows now (MENU and EXIT included), and its
 // pop-up function: both from the one row table.
 uint8_t QuickMenuRowCount(uint8_t screen);

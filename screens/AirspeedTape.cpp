@@ -9,7 +9,6 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
-#include "screens/FlightStandIns.h"
 #include "screens/GpsInfoScreen.h"
 #include "screens/HomePage.h"
 

@@ -16,7 +16,9 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
+#include "instrument/Autopilot.h"
+#include "instrument/CompassCalibration.h"
+#include "instrument/NavigationMaths.h"
 
 uint8_t AlarmShown = 0;
 

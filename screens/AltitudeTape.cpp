@@ -7,7 +7,7 @@
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/SettingsRecord.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/Bugs.h"
 #include "screens/GpsInfoScreen.h"
 #include "screens/HomePage.h"
 

@@ -422,3 +422,8 @@ void DrawTurnRateBar(uint16_t cx, uint16_t y) {
   for (int x = cx - 1; x <= cx + 1; ++x) DrawVLine(y, y + 9, x, Magenta);
   for (int x : {cx + 59, cx + 60, cx - 59, cx - 60}) DrawVLine(y, y + 9, x, White);
 }
+
+void ResetAttitude() {
+  Pitch = 0;
+  Bank = 0;
+}

@@ -34,3 +34,6 @@ void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t
 void DrawAircraftReference(uint16_t cx);
 void DrawSlipBall(uint16_t cx);
 void DrawTurnRateBar(uint16_t cx, uint16_t y);
+
+// Power-on: level attitude.
+void ResetAttitude();

@@ -20,9 +20,8 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "screens/EngineDisplay.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/DeviceLinks.h"
 
-uint16_t WindSpeed = 0;
 
 const float EfisCdiScale[4] = {2.5f, 1.25f, 0.5f, 0.25f};
 const char TransponderModeNames[5][8] = {"OFF", "STBY", "GND", "ON", "ALT"};

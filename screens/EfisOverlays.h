@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-extern uint16_t WindSpeed; // SpeedUnit; kept while the wind cannot be computed
 
 // Pixels per unit of CrossTrack by CdiScale.
 extern const float EfisCdiScale[4];

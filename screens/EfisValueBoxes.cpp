@@ -12,7 +12,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
-#include "screens/FlightStandIns.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/Bugs.h"
 
 const char* const HeadingLabelTexts[3][12] = {
     {},

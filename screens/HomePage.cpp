@@ -13,7 +13,11 @@
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
 #include "screens/GpsInfoScreen.h"
-#include "screens/StandIns.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/Autopilot.h"
+#include "instrument/CompassCalibration.h"
+#include "navigation/RouteFiles.h"
+#include "navigation/Documents.h"
 
 uint8_t HomeScreenIndex = 0;
 PageFunction PopupA = NoPopup;
@@ -245,4 +249,8 @@ void GoHome() {
   ListScroll = 0;
   RouteMode = 0;
   OnSettingsChanged();
+}
+
+void PowerOnHomePage() {
+  HomeScreenIndex = 0;
 }

@@ -31,3 +31,6 @@ void SelectPrevEnabledScreen();
 void SelectNextEnabledScreen();
 // The way back to the home page from every other page.
 void GoHome();
+
+// Power-on: home screen 0.
+void PowerOnHomePage();

@@ -15,7 +15,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/CoordinateFormats.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/Bugs.h"
 
 const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
 

@@ -12,9 +12,9 @@
 
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
-#include "host/FirmwareStandIns.h"
 #include "host/HostCore.h"
 #include "instrument/AirData.h"
+#include "instrument/Bugs.h"
 #include "instrument/Alarms.h"
 #include "instrument/Engine.h"
 #include "instrument/GpsState.h"

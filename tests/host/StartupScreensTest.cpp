@@ -8,7 +8,8 @@
 #include "instrument/Fuel.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/DeviceLinks.h"
+#include "instrument/Bugs.h"
 #include "tests/host/HostFixture.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/Fuel.h"
 #include "instrument/GpsState.h"
-#include "instrument/MeasureStandIns.h"
 #include "instrument/MinMax.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"

@@ -13,7 +13,8 @@
 #include "menus/MainMenu.h"
 #include "menus/QuickMenu.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/DeviceLinks.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

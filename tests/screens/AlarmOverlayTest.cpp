@@ -17,7 +17,9 @@
 #include "menus/MainMenu.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
+#include "instrument/Autopilot.h"
+#include "instrument/CompassCalibration.h"
+#include "instrument/NavigationMaths.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

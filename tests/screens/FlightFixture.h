@@ -18,7 +18,9 @@
 #include "instrument/TimeBase.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisOverlays.h"
-#include "screens/FlightStandIns.h"
+#include "instrument/DeviceLinks.h"
+#include "instrument/Autopilot.h"
+#include "instrument/Bugs.h"
 #include "screens/HomePage.h"
 
 class FlightFixture : public FrameFixture {

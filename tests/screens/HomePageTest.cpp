@@ -12,7 +12,9 @@
 #include "instrument/TimeBase.h"
 #include "menus/QuickMenu.h"
 #include "screens/HomePage.h"
-#include "screens/StandIns.h"
+#include "instrument/PowerUnitLink.h"
+#include "navigation/RouteFiles.h"
+#include "navigation/Documents.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "host/FirmwareStandIns.h"
-
-__attribute__((weak)) int16_t PitchOffset = 0;

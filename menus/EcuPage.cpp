@@ -1,0 +1,4 @@
+// The engine ECU page.
+#include "menus/EcuPage.h"
+
+uint8_t EcuPresent = 0;

@@ -1,0 +1,8 @@
+// Information pictures and checklists chosen from the card for home screen 8.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t FileBrowserKind;    // 1 checklists, 0 information pictures
+extern uint8_t ChecklistCursor;    // line under the cursor on screen 8
+extern uint8_t ChecklistLineCount; // lines of the checklist read
