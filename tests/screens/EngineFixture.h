@@ -80,7 +80,8 @@ protected:
   ::testing::AssertionResult ShowsBoxedText(int x, int y, const char* text, int size, int align,
                                             uint8_t box, uint8_t ink, int top, int bottom,
                                             int pad = 2) {
-    const auto [left, end] = Extent(x, y, text, size, align);
+    const std::pair<int, int> extent = Extent(x, y, text, size, align);
+    const int left = extent.first, end = extent.second;
     const std::vector<uint8_t> reference = Reference([=] {
       FillRect(left - pad, top, end, bottom, box);
       DrawText(x, y, text, size, align, ink);

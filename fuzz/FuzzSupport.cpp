@@ -1,0 +1,92 @@
+// The shared fuzzing instrument.
+#include "FuzzSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "display/Page.h"
+#include "host/HostCore.h"
+#include "instrument/CalibrationRecord.h"
+#include "instrument/SettingsRecord.h"
+#include "menus/MainMenu.h"
+#include "screens/HomePage.h"
+
+namespace {
+
+// A host that shows nothing, reads a fixed clock and ends each start-up screen at once.
+class FuzzHost : public HostInterface {
+public:
+  void PresentFrame() override {}
+  void ProcessMessages() override {
+    if (starting) core->KeyClick(1);
+  }
+  void WaitWhileFirmwareWaits() override {}
+  void SetLamp(bool) override {}
+  void SetCaption(const char*) override {}
+  void SetLabel(int, const char*) override {}
+  void AddMemoLine(const char*) override {}
+  std::time_t ReadClock() override { return 946684800; }
+  HostCore* core = nullptr;
+  bool starting = true;
+};
+
+void EnterScratchFolder() {
+  char pattern[] = "/tmp/pelora-fuzz-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir || chdir(dir) != 0 || mkdir("SDCARD", 0755) != 0) {
+    std::perror("pelora fuzz: scratch folder");
+    std::abort();
+  }
+}
+
+} // namespace
+
+HostCore& FuzzInstrument() {
+  static FuzzHost host;
+  static HostCore* core = [] {
+    EnterScratchFolder();
+    HostCore* c = new HostCore(host);
+    host.core = c;
+    c->FormCreate();
+    c->PowerOn();
+    host.starting = false;
+    return c;
+  }();
+  return *core;
+}
+
+void WriteCardFile(const std::string& name, const uint8_t* data, size_t size) {
+  const std::string path = "SDCARD/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+void ResetToFactoryState() {
+  SetCalibrationDefaults();
+  SetFactoryDefaults();
+  CurrentPage = ShowHomePage;
+  PopupBCountdown = 0;
+  PendingKey = 0;
+  EditMode = 0;
+  ListCursor = 0;
+  ListScroll = 0;
+}
+
+void RunEveryScreen() {
+  HostCore& core = FuzzInstrument();
+  for (uint8_t screen = 0; screen < HomeScreenCount; ++screen) {
+    CurrentPage = ShowHomePage;
+    HomeScreenIndex = screen;
+    core.RunPass();
+  }
+  CurrentPage = ShowMainMenuPage;
+  core.RunPass();
+  CurrentPage = ShowHomePage;
+}
