@@ -2,6 +2,7 @@
 #include "instrument/StoreHooks.h"
 
 uint32_t StoreHookCalls[StoreHookCount] = {};
+StoreHookObserver StoreHookObserverFunction = nullptr;
 
 void ClearStoreHookCalls() {
   for (uint32_t& calls : StoreHookCalls) calls = 0;
@@ -46,6 +47,14 @@ void OnTransponderChanged() {
 void OnCoMonitorReset() {
   ++StoreHookCalls[HookCoMonitorReset];
 }
-void SendServoFrame(uint8_t, const uint8_t*) {
+void SendServoFrame(uint8_t id, const uint8_t* frame) {
   ++StoreHookCalls[HookSendServoFrame];
+  if (!StoreHookObserverFunction) return;
+  uint8_t bytes[6] = {id};
+  for (int i = 0; i < 5; ++i) bytes[1 + i] = frame[i];
+  StoreHookObserverFunction(HookSendServoFrame, bytes, sizeof bytes);
+}
+void SendVpxFrame(const uint8_t* frame, uint8_t length) {
+  ++StoreHookCalls[HookSendVpxFrame];
+  if (StoreHookObserverFunction) StoreHookObserverFunction(HookSendVpxFrame, frame, length);
 }

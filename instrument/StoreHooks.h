@@ -3,6 +3,7 @@
 // real hardware fills them in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 void OnLoadCalibration();      // power-on, before the calibration defaults
@@ -21,6 +22,8 @@ void OnCoMonitorReset();       // when RESET CO GUARDIAN is confirmed
 // Where a servo command frame (5 bytes: length, servo, speed and enable, position) would
 // be sent under the given id.
 void SendServoFrame(uint8_t id, const uint8_t* frame);
+// Where a command frame for the power-distribution unit would be sent (length bytes).
+void SendVpxFrame(const uint8_t* frame, uint8_t length);
 
 // Test-only observer: the number of calls of each hook since program start (or since a
 // test cleared it). Counting is the hooks' only effect.
@@ -39,7 +42,12 @@ enum StoreHook : uint8_t {
   HookTransponderChanged,
   HookCoMonitorReset,
   HookSendServoFrame,
+  HookSendVpxFrame,
   StoreHookCount
 };
 extern uint32_t StoreHookCalls[StoreHookCount];
 void ClearStoreHookCalls();
+// Test-only observer of the bytes a sending hook carries (the servo id first, then the
+// frame, for SendServoFrame); null in the program.
+using StoreHookObserver = void (*)(StoreHook hook, const uint8_t* bytes, size_t count);
+extern StoreHookObserver StoreHookObserverFunction;
