@@ -22,10 +22,22 @@ bool HasValue(const ListRow& row) {
   return row.kind != ListEdit::Action;
 }
 
+bool IsShown(const ListRow& row) {
+  return row.shown && (!row.shownIf || row.shownIf());
+}
+
+// Key k's label position (soft keys 1-5).
+constexpr uint16_t SoftKeyX[6] = {0, 36, 112, 186, 260, 334};
+
 // The value text of a row, into buffer.
 const char* FormatListValue(const ListRow& row, char* buffer, size_t size) {
   if (row.text) return row.text;
   buffer[0] = 0;
+  if (row.formatValue) {
+    row.formatValue(buffer, size);
+    buffer[size - 1] = 0;
+    return buffer;
+  }
   const int64_t v = ReadListField(row.field);
   if (row.names && row.nameCount > 0) {
     const int64_t index = (v >= 0 && v < row.nameCount) ? v : 0;
@@ -55,10 +67,11 @@ void CycleEditStep(const ListPage& page) {
 
 void GoBack(const ListPage& page) {
   if (!page.parent) return;
+  const uint8_t cursor = page.backCursorOf ? page.backCursorOf() : page.backCursor;
   if (page.parent == ShowMainMenuPage) {
-    GoMainMenu(page.backCursor);
+    GoMainMenu(cursor);
   } else {
-    ListCursor = page.backCursor;
+    ListCursor = cursor;
     CurrentPage = page.parent;
     EditMode = 0;
   }
@@ -159,6 +172,8 @@ ListRow ListRow::When(bool condition) const {
 
 ListRow ListRow::Stepped(int32_t multiple, StepStyle style) const {
   ListRow r = *this;
+  r.stepMultiple = multiple;
+  r.stepStyle = style;
   r.step = multiple * static_cast<int32_t>(EditStep);
   r.stepLabel = StepLabelText(r.step, style);
   return r;
@@ -193,6 +208,55 @@ ListRow ListRow::Text(const char* valueText) const {
 ListRow ListRow::OnChange(void (*hook)()) const {
   ListRow r = *this;
   r.onChange = hook;
+  return r;
+}
+
+ListRow ListRow::ShownIf(bool (*condition)()) const {
+  ListRow r = *this;
+  r.shownIf = condition;
+  return r;
+}
+
+ListRow ListRow::Limits(void (*hook)(int32_t& lo, int32_t& hi)) const {
+  ListRow r = *this;
+  r.limits = hook;
+  return r;
+}
+
+ListRow ListRow::LowerFrom(ListField field) const {
+  ListRow r = *this;
+  r.loField = field;
+  return r;
+}
+
+ListRow ListRow::UpperFrom(ListField field) const {
+  ListRow r = *this;
+  r.hiField = field;
+  return r;
+}
+
+ListRow ListRow::StepLabel(const char* (*hook)()) const {
+  ListRow r = *this;
+  r.stepLabelOf = hook;
+  if (r.stepMultiple == 0) r.stepMultiple = 1;
+  return r;
+}
+
+ListRow ListRow::FormatWith(void (*hook)(char* text, size_t size)) const {
+  ListRow r = *this;
+  r.formatValue = hook;
+  return r;
+}
+
+ListRow ListRow::OnPush(void (*hook)()) const {
+  ListRow r = *this;
+  r.push = hook;
+  return r;
+}
+
+ListRow ListRow::Strict() const {
+  ListRow r = *this;
+  r.strict = true;
   return r;
 }
 
@@ -243,6 +307,10 @@ ListRow ChainRow(const char* label, ListField field, int32_t lower, int32_t uppe
   return r;
 }
 
+ListRow ChainRow(const char* label, ListField field, ListField lower, ListField upper) {
+  return ChainRow(label, field, 0, 0).LowerFrom(lower).UpperFrom(upper);
+}
+
 ListRow CustomRow(const char* label, void (*edit)(int8_t dir)) {
   ListRow r;
   r.label = label;
@@ -251,7 +319,21 @@ ListRow CustomRow(const char* label, void (*edit)(int8_t dir)) {
   return r;
 }
 
-void StepListRow(const ListRow& row, int8_t direction) {
+ListRow ResolveListRow(const ListRow& source) {
+  ListRow row = source;
+  row.shown = IsShown(source);
+  if (row.limits) row.limits(row.lo, row.hi);
+  if (row.loField.address) row.lo = static_cast<int32_t>(ReadListField(row.loField));
+  if (row.hiField.address) row.hi = static_cast<int32_t>(ReadListField(row.hiField));
+  if (row.stepMultiple != 0) {
+    row.step = row.stepMultiple * static_cast<int32_t>(EditStep);
+    row.stepLabel = StepLabelText(row.step, row.stepStyle);
+  }
+  return row;
+}
+
+void StepListRow(const ListRow& source, int8_t direction) {
+  const ListRow row = ResolveListRow(source);
   if (row.kind == ListEdit::Action) return;
   if (row.kind == ListEdit::Custom) {
     if (row.edit) row.edit(direction);
@@ -261,6 +343,7 @@ void StepListRow(const ListRow& row, int8_t direction) {
   const int64_t v = ReadListField(row.field);
   const int64_t lo = row.lo, hi = row.hi, s = row.step;
   int64_t next = v;
+  const bool outside = v < lo || v > hi;
   switch (row.kind) {
   case ListEdit::Toggle:
     next = (v == 0) ? 1 : 0;
@@ -273,12 +356,18 @@ void StepListRow(const ListRow& row, int8_t direction) {
     break;
   case ListEdit::Wrap:
   case ListEdit::Chain:
-    if (direction > 0)
+    if (row.strict && outside)
+      next = direction > 0 ? lo : hi;
+    else if (direction > 0)
       next = (v + s <= hi) ? v + s : lo;
     else
       next = (v - s >= lo) ? v - s : hi;
     break;
   case ListEdit::Stop:
+    if (row.strict && outside) {
+      next = v < lo ? lo : hi;
+      break;
+    }
     if (direction > 0 && v + s <= hi) next = v + s;
     if (direction < 0 && v - s >= lo) next = v - s;
     break;
@@ -293,14 +382,14 @@ void StepListRow(const ListRow& row, int8_t direction) {
 uint8_t CountListItems(const ListRow* rows, size_t count) {
   uint8_t n = 0;
   for (size_t i = 0; i < count; ++i)
-    if (rows[i].shown && n < 255) ++n;
+    if (IsShown(rows[i]) && n < 255) ++n;
   return n;
 }
 
 const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
   uint8_t n = 0;
   for (size_t i = 0; i < count; ++i) {
-    if (!rows[i].shown) continue;
+    if (!IsShown(rows[i])) continue;
     if (n == item) return &rows[i];
     ++n;
   }
@@ -317,8 +406,8 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
   char value[64];
   uint8_t item = 0;
   for (size_t i = 0; i < count; ++i) {
-    const ListRow& row = rows[i];
-    if (!row.shown) continue;
+    if (!IsShown(rows[i])) continue;
+    const ListRow row = ResolveListRow(rows[i]);
     const int screenRow = item - ListScroll;
     if (screenRow >= 0 && screenRow < VisibleRows) {
       if (HasValue(row)) {
@@ -331,9 +420,18 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
     ++item;
   }
 
+  for (uint8_t key = 3; key <= 5; ++key) {
+    const char* label = page.keyLabel ? page.keyLabel(key) : page.keyLabels[key - 3];
+    if (label) DrawText(SoftKeyX[key], 254, label, 8, 0, 15);
+  }
   const ListRow* cursorRow = FindListItem(rows, count, ListCursor);
-  if (cursorRow && cursorRow->stepLabel) DrawText(186, 254, cursorRow->stepLabel, 8, 0, 15);
-  DrawSoftKeyBar(1);
+  if (cursorRow) {
+    const ListRow row = ResolveListRow(*cursorRow);
+    const char* label = row.stepLabelOf ? row.stepLabelOf() : row.stepLabel;
+    const uint8_t stepKey = page.stepKey >= 3 && page.stepKey <= 5 ? page.stepKey : 3;
+    if (label) DrawText(SoftKeyX[stepKey], 254, label, 8, 0, 15);
+  }
+  DrawSoftKeyBar(page.barFlags);
 }
 
 void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) {
@@ -343,7 +441,9 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
     return;
   }
   const uint8_t items = CountListItems(rows, count);
-  const ListRow* row = FindListItem(rows, count, ListCursor);
+  const ListRow* found = FindListItem(rows, count, ListCursor);
+  const ListRow resolved = found ? ResolveListRow(*found) : ListRow{};
+  const ListRow* row = found ? &resolved : nullptr;
   const uint8_t key = PendingKey;
   PendingKey = 0;
   switch (key) {
@@ -355,12 +455,21 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
     GoBack(page);
     break;
   case 3:
-    if (page.stepMax > page.stepMin && (page.stepOnAnyRow || (row && row->stepLabel)))
+  case 4:
+  case 5:
+    if (page.keyActions[key - 3]) {
+      page.keyActions[key - 3]();
+      break;
+    }
+    if (key == page.stepKey && page.stepMax > page.stepMin &&
+        (page.stepOnAnyRow || (row && (row->stepLabel || row->stepLabelOf))))
       CycleEditStep(page);
     break;
   case 6:
     if (!row) break;
-    if (HasValue(*row))
+    if (HasValue(*row) && row->push)
+      row->push();
+    else if (HasValue(*row))
       EditMode = EditMode ? 0 : 1;
     else if (row->action)
       row->action();
@@ -382,4 +491,58 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
 void RunListPage(const ListPage& page, const ListRow* rows, size_t count) {
   DrawListPage(page, rows, count);
   HandleListPageKey(page, rows, count);
+}
+
+// ---- Long lists -------------------------------------------------------------------------
+
+uint16_t LongListCursor = 0;
+uint16_t LongListScroll = 0;
+
+void ResetLongList() {
+  LongListCursor = 0;
+  LongListScroll = 0;
+}
+
+uint16_t LongListWindowStart(uint16_t cursor) {
+  return cursor < LongListRows ? 0 : static_cast<uint16_t>(cursor - (LongListRows - 1));
+}
+
+void DrawLongList(const ListSource& source) {
+  const uint16_t count = source.count ? source.count() : 0;
+  LongListScroll = LongListWindowStart(LongListCursor);
+  if (!source.drawEntry) return;
+  for (uint8_t r = 0; r < LongListRows; ++r) {
+    const uint32_t index = static_cast<uint32_t>(LongListScroll) + r;
+    if (index >= count) break;
+    source.drawEntry(static_cast<uint16_t>(index), r, index == LongListCursor);
+  }
+}
+
+bool MoveLongListCursor(const ListSource& source, uint8_t key) {
+  if (key != 4 && key != 5 && key != 7 && key != 8) return false;
+  const uint16_t count = source.count ? source.count() : 0;
+  if (count == 0) return true;
+  const uint32_t last = count - 1u;
+  uint32_t cursor = LongListCursor > last ? last : LongListCursor;
+  bool reload = true;
+  switch (key) {
+  case 4: // PG DN
+    cursor = cursor + LongListRows < last ? cursor + LongListRows : last;
+    break;
+  case 5: // PG UP
+    cursor = cursor > LongListRows ? cursor - LongListRows : 0;
+    break;
+  case 7:
+    if (cursor < last) ++cursor;
+    reload = cursor >= LongListRows - 1u;
+    break;
+  case 8:
+    if (cursor > 0) --cursor;
+    reload = cursor >= LongListRows - 1u;
+    break;
+  }
+  LongListCursor = static_cast<uint16_t>(cursor);
+  LongListScroll = LongListWindowStart(LongListCursor);
+  if (reload && source.loadWindow) source.loadWindow(LongListScroll);
+  return true;
 }

@@ -1,21 +1,40 @@
 // The list-page engine: every setup page is a header, a table of rows and a few hooks.
 //
-// A page function builds its rows on every pass (so ranges, texts and conditions may follow
-// the settings) and hands them to RunListPage, which draws the page and acts on the key:
+// A page hands a static table of rows; whatever follows the settings (conditions, limits
+// from other fields, value texts, step labels) is a hook of its row, read on every pass:
 //
+//   bool ScaleInMps() { return Settings.VsiUnit != 0; }
+//   void FormatVsiScale(char* text, size_t size) { ... }
 //   void ShowVsiSetupPage() {
 //     static const ListPage page = {"EFIS SETUP", "VSI SETUP", ShowEfisSetupMenuPage, 2};
-//     const ListRow rows[] = {
+//     static const ListRow rows[] = {
 //         ToggleRow("VSI UNIT: ", LIST_FIELD(Settings.VsiUnit), VsiUnitNames, 2),
-//         CycleRow("VSI SCALE: ", LIST_FIELD(Settings.VsiScale), scaleNames, 3),
+//         CycleRow("VSI SCALE: ", LIST_FIELD(Settings.VsiScale), nullptr, 3)
+//             .FormatWith(FormatVsiScale),
 //         StopRow("VSI CALIBRATION FACTOR: ", LIST_FIELD(Calibration.VsiCalibration), 50, 150)
 //             .Format("%d%%"),
+//         ChainRow("Vne: ", LIST_FIELD(Settings.Vne), LIST_FIELD(Settings.Vno),
+//                  LIST_FIELD(Settings.AsiSpan)).Stepped(),     // limits read from fields
+//         ActionRow("TEST", OpenTest).ShownIf(OutputOn),         // comes and goes
 //     };
 //     RunListPage(page, rows);
 //   }
 //
-// Items are numbered over the rows shown on this pass (a row built with .When(false) is left
-// out and the rows after it move up); ListCursor is the number of the selected item.
+// A table may also be built on every pass (rows with .When(condition) and limits as
+// values), as before; both forms mix. Row hooks: .ShownIf (condition), .Limits (lo/hi from
+// a function), .LowerFrom/.UpperFrom (a limit that is another field), .Stepped (multiple of
+// EditStep, label over the step key), .StepLabel (the label made while drawing; it may
+// rewrite EditStep), .FormatWith (value text), .OnPush (a per-row editor of the push),
+// .Strict (a wrap or stop that always lands inside lo..hi), .OnChange (after each change).
+// Page columns: parent and back cursor (or .backCursorOf), the step set and step key, the
+// soft-key bar flags, labels over keys 3-5 (static or from .keyLabel) and their actions.
+//
+// Items are numbered over the rows shown on this pass (a row hidden by .When(false) or its
+// ShownIf is left out and the rows after it move up); ListCursor is the selected item.
+//
+// Long lists (waypoints, routes, files: thousands of entries) use the row source below:
+// a count and a draw callback by 16-bit entry index, the window of 11 rows and the paging
+// keys, with LongListCursor/LongListScroll as the entry index and the first entry shown.
 #pragma once
 
 #include <cstddef>
@@ -85,6 +104,18 @@ struct ListRow {
   void (*edit)(int8_t dir) = nullptr; // Custom rows: +1 for "+", -1 for "-"
   void (*onChange)() = nullptr;       // after every change of the value
 
+  // Hooks read on every pass, so one static table serves every pass.
+  bool (*shownIf)() = nullptr;                        // shown while it returns true
+  void (*limits)(int32_t& lo, int32_t& hi) = nullptr; // limits that follow other settings
+  ListField loField{};                                // a lower limit held in another field
+  ListField hiField{};                                // an upper limit held in another field
+  int32_t stepMultiple = 0;                           // step = multiple x EditStep (Stepped)
+  StepStyle stepStyle = StepStyle::Whole;
+  const char* (*stepLabelOf)() = nullptr; // the step label while drawing (null: none)
+  void (*formatValue)(char* text, size_t size) = nullptr; // the value text
+  void (*push)() = nullptr; // value rows: the push, instead of the EditMode toggle
+  bool strict = false;      // a value outside lo..hi steps onto a limit, never past it
+
   // Modifiers, for writing a row as one expression.
   ListRow When(bool condition) const;
   // The row steps by multiple x EditStep and shows that increment over soft key 3.
@@ -94,6 +125,14 @@ struct ListRow {
   ListRow Unit(const char* unitText) const;
   ListRow Text(const char* valueText) const;
   ListRow OnChange(void (*hook)()) const;
+  ListRow ShownIf(bool (*condition)()) const;
+  ListRow Limits(void (*hook)(int32_t& lo, int32_t& hi)) const;
+  ListRow LowerFrom(ListField field) const;
+  ListRow UpperFrom(ListField field) const;
+  ListRow StepLabel(const char* (*hook)()) const;
+  ListRow FormatWith(void (*hook)(char* text, size_t size)) const;
+  ListRow OnPush(void (*hook)()) const;
+  ListRow Strict() const;
 };
 
 ListRow ActionRow(const char* label, void (*action)());
@@ -103,6 +142,8 @@ ListRow CycleRow(const char* label, ListField field, const char* const* names, u
 ListRow WrapRow(const char* label, ListField field, int32_t lo, int32_t hi);
 ListRow StopRow(const char* label, ListField field, int32_t lo, int32_t hi);
 ListRow ChainRow(const char* label, ListField field, int32_t lower, int32_t upper);
+// A chain whose neighbours are read from their fields on every pass.
+ListRow ChainRow(const char* label, ListField field, ListField lower, ListField upper);
 // A row with its own editor; its value text is given with .Text.
 ListRow CustomRow(const char* label, void (*edit)(int8_t dir));
 
@@ -124,6 +165,17 @@ struct ListPage {
   void (*onBack)() = nullptr; // after the way back to the parent
   // First look at a pending key; returning true means the page handled it.
   bool (*onKey)() = nullptr;
+  // The bar of DrawSoftKeyBar (bit 0 BACK, bit 1 SAVE), and the labels over keys 3, 4
+  // and 5 (font 8, centred at x 186, 260, 334, y 254), fixed or made while drawing.
+  uint8_t barFlags = 1;
+  const char* keyLabels[3] = {};
+  const char* (*keyLabel)(uint8_t key) = nullptr;
+  // Keys 3, 4 and 5: the page's action (key 3's replaces the step cycle).
+  void (*keyActions[3])() = {};
+  // The key that cycles EditStep, and over which the cursor row's step label is drawn.
+  uint8_t stepKey = 3;
+  // BACK's cursor in the parent when it follows the state (overrides backCursor).
+  uint8_t (*backCursorOf)() = nullptr;
 };
 
 // The number of items shown on this pass.
@@ -144,3 +196,30 @@ template <size_t N> void RunListPage(const ListPage& page, const ListRow (&rows)
 
 // Changes a row's value one step up (+1) or down (-1) by its edit kind.
 void StepListRow(const ListRow& row, int8_t direction);
+// The row as this pass sees it: its hooks applied (shown, limits, step and its label).
+ListRow ResolveListRow(const ListRow& row);
+
+// ---- Long lists: a row source by 16-bit entry index --------------------------------------
+
+constexpr uint8_t LongListRows = 11;
+extern uint16_t LongListCursor; // the selected entry (a file index)
+extern uint16_t LongListScroll; // the first entry of the window
+// Power-on and entry: cursor and window at entry 0.
+void ResetLongList();
+
+struct ListSource {
+  uint16_t (*count)() = nullptr; // entries on this pass
+  // Draws entry `index` on screen row `row` (0..10); selected is the cursor's entry.
+  void (*drawEntry)(uint16_t index, uint8_t row, bool selected) = nullptr;
+  // The window of up to 11 entries from `first` must be (re)loaded (file-backed lists).
+  void (*loadWindow)(uint16_t first) = nullptr;
+};
+
+// The first entry shown for a cursor: 0 while the cursor is below 11, else cursor - 10.
+uint16_t LongListWindowStart(uint16_t cursor);
+// Sets LongListScroll by the cursor and draws the window's rows through drawEntry.
+void DrawLongList(const ListSource& source);
+// The paging keys of long lists on the cursor: 7 and 8 step by one (stopping at the ends),
+// 4 PG DN and 5 PG UP by 11; loadWindow is called where the window moves. Returns true
+// for those keys (handled), false for any other.
+bool MoveLongListCursor(const ListSource& source, uint8_t key);

@@ -8,6 +8,7 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/DisplaySetup.h"
 #include "screens/HomePage.h"
 #include "instrument/DeviceLinks.h"
 #include "menus/EcuPage.h"
@@ -129,8 +130,8 @@ const Tile MainMenuTiles[] = {
     {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, nullptr}, // ShowCoMonitorSetupPage
     {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
      nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
-    {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, nullptr}, // ShowDisplaySetupPage
-    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr},        // ShowMiscSetupPage
+    {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
+    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
      nullptr}, // ShowTransponderSetupPage
     {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
