@@ -1,10 +1,11 @@
 // The list-page engine: every setup page is a header, a table of rows and a few hooks.
 //
 // A page hands a static table of rows; whatever follows the settings (conditions, limits
-// from other fields, value texts, step labels) is a hook of its row, read on every pass:
+// from other fields, value texts, step labels) is a hook of its row, read on every pass
+// (rows of several pages here, to show the forms):
 //
-//   bool ScaleInMps() { return Settings.VsiUnit != 0; }
-//   void FormatVsiScale(char* text, size_t size) { ... }
+//   bool OutputOn() { return Settings.AltitudeSerialOutput != 0; }
+//   void FormatVsiScale(char* text, size_t size) { snprintf(text, size, "%s", ...); }
 //   void ShowVsiSetupPage() {
 //     static const ListPage page = {"EFIS SETUP", "VSI SETUP", ShowEfisSetupMenuPage, 2};
 //     static const ListRow rows[] = {
