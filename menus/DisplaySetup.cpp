@@ -15,7 +15,7 @@ void ShowDisplaySetupPage() {
   static const ListPage page = {
       .title = "DISPLAY SETUP", .parent = ShowMainMenuPage, .backCursor = 12};
   // Element 6 (the power-distribution unit screen) belongs to ELEC SYSTEM SETUP.
-  static const ListRow rows[] = {
+  static constexpr ListRow rows[] = {
       ToggleRow("EFIS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[0]), OffOn, 2),
       ToggleRow("EFIS/EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[1]), OffOn, 2),
       ToggleRow("EFIS/HSI DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[2]), OffOn, 2),

@@ -1,14 +1,14 @@
 // The list-page engine: every setup page is a header, a table of rows and a few hooks.
 //
-// A page hands a static table of rows; whatever follows the settings (conditions, limits
-// from other fields, value texts, step labels) is a hook of its row, read on every pass
+// A page hands a static (constexpr) table of rows; whatever follows the settings (conditions,
+// limits from other fields, value texts, step labels) is a hook of its row, read on every pass
 // (rows of several pages here, to show the forms):
 //
 //   bool OutputOn() { return Settings.AltitudeSerialOutput != 0; }
 //   void FormatVsiScale(char* text, size_t size) { snprintf(text, size, "%s", ...); }
 //   void ShowVsiSetupPage() {
 //     static const ListPage page = {"EFIS SETUP", "VSI SETUP", ShowEfisSetupMenuPage, 2};
-//     static const ListRow rows[] = {
+//     static constexpr ListRow rows[] = {
 //         ToggleRow("VSI UNIT: ", LIST_FIELD(Settings.VsiUnit), VsiUnitNames, 2),
 //         CycleRow("VSI SCALE: ", LIST_FIELD(Settings.VsiScale), nullptr, 3)
 //             .FormatWith(FormatVsiScale),
@@ -117,36 +117,139 @@ struct ListRow {
   void (*push)() = nullptr; // value rows: the push, instead of the EditMode toggle
   bool strict = false;      // a value outside lo..hi steps onto a limit, never past it
 
-  // Modifiers, for writing a row as one expression.
-  ListRow When(bool condition) const;
-  // The row steps by multiple x EditStep and shows that increment over soft key 3.
-  ListRow Stepped(int32_t multiple = 1, StepStyle style = StepStyle::Whole) const;
-  ListRow Format(const char* printfFormat) const;
-  ListRow Tenths(const char* printfFormat = "%.1f") const;
-  ListRow Unit(const char* unitText) const;
-  ListRow Text(const char* valueText) const;
-  ListRow OnChange(void (*hook)()) const;
-  ListRow ShownIf(bool (*condition)()) const;
-  ListRow Limits(void (*hook)(int32_t& lo, int32_t& hi)) const;
-  ListRow LowerFrom(ListField field) const;
-  ListRow UpperFrom(ListField field) const;
-  ListRow StepLabel(const char* (*hook)()) const;
-  ListRow FormatWith(void (*hook)(char* text, size_t size)) const;
-  ListRow OnPush(void (*hook)()) const;
-  ListRow Strict() const;
+  // Modifiers, for writing a row as one expression; constexpr, so a static table is made
+  // at compile time (no guard, nothing run on the first pass).
+  constexpr ListRow When(bool condition) const {
+    return With([&](ListRow& r) { r.shown = condition; });
+  }
+  // The row steps by multiple x EditStep and shows that increment over the step key.
+  constexpr ListRow Stepped(int32_t multiple = 1, StepStyle style = StepStyle::Whole) const {
+    return With([&](ListRow& r) {
+      r.stepMultiple = multiple;
+      r.stepStyle = style;
+    });
+  }
+  constexpr ListRow Format(const char* printfFormat) const {
+    return With([&](ListRow& r) {
+      r.format = printfFormat;
+      r.tenths = false;
+    });
+  }
+  constexpr ListRow Tenths(const char* printfFormat = "%.1f") const {
+    return With([&](ListRow& r) {
+      r.format = printfFormat;
+      r.tenths = true;
+    });
+  }
+  constexpr ListRow Unit(const char* unitText) const {
+    return With([&](ListRow& r) { r.suffix = unitText; });
+  }
+  constexpr ListRow Text(const char* valueText) const {
+    return With([&](ListRow& r) { r.text = valueText; });
+  }
+  constexpr ListRow OnChange(void (*hook)()) const {
+    return With([&](ListRow& r) { r.onChange = hook; });
+  }
+  constexpr ListRow ShownIf(bool (*condition)()) const {
+    return With([&](ListRow& r) { r.shownIf = condition; });
+  }
+  constexpr ListRow Limits(void (*hook)(int32_t& lo, int32_t& hi)) const {
+    return With([&](ListRow& r) { r.limits = hook; });
+  }
+  constexpr ListRow LowerFrom(ListField field) const {
+    return With([&](ListRow& r) { r.loField = field; });
+  }
+  constexpr ListRow UpperFrom(ListField field) const {
+    return With([&](ListRow& r) { r.hiField = field; });
+  }
+  // A stepped row whose label is made while drawing.
+  constexpr ListRow StepLabel(const char* (*hook)()) const {
+    return With([&](ListRow& r) {
+      r.stepLabelOf = hook;
+      if (r.stepMultiple == 0) r.stepMultiple = 1;
+    });
+  }
+  constexpr ListRow FormatWith(void (*hook)(char* text, size_t size)) const {
+    return With([&](ListRow& r) { r.formatValue = hook; });
+  }
+  constexpr ListRow OnPush(void (*hook)()) const {
+    return With([&](ListRow& r) { r.push = hook; });
+  }
+  constexpr ListRow Strict() const {
+    return With([](ListRow& r) { r.strict = true; });
+  }
+
+private:
+  template <class F> constexpr ListRow With(F change) const {
+    ListRow r = *this;
+    change(r);
+    return r;
+  }
 };
 
-ListRow ActionRow(const char* label, void (*action)());
-ListRow ToggleRow(const char* label, ListField field, const char* const* names, uint8_t count);
+constexpr ListRow ActionRow(const char* label, void (*action)()) {
+  ListRow r;
+  r.label = label;
+  r.action = action;
+  return r;
+}
+
+constexpr ListRow ToggleRow(const char* label, ListField field, const char* const* names,
+                            uint8_t count) {
+  ListRow r;
+  r.label = label;
+  r.kind = ListEdit::Toggle;
+  r.field = field;
+  r.names = names;
+  r.nameCount = count;
+  return r;
+}
+
 // Options 0..count-1, named by names[0..count-1] (or by .Format when names is null).
-ListRow CycleRow(const char* label, ListField field, const char* const* names, uint8_t count);
-ListRow WrapRow(const char* label, ListField field, int32_t lo, int32_t hi);
-ListRow StopRow(const char* label, ListField field, int32_t lo, int32_t hi);
-ListRow ChainRow(const char* label, ListField field, int32_t lower, int32_t upper);
+constexpr ListRow CycleRow(const char* label, ListField field, const char* const* names,
+                           uint8_t count) {
+  ListRow r = ToggleRow(label, field, names, names ? count : 0);
+  r.kind = ListEdit::Cycle;
+  r.lo = 0;
+  r.hi = count > 0 ? count - 1 : 0;
+  return r;
+}
+
+constexpr ListRow WrapRow(const char* label, ListField field, int32_t lo, int32_t hi) {
+  ListRow r;
+  r.label = label;
+  r.kind = ListEdit::Wrap;
+  r.field = field;
+  r.lo = lo;
+  r.hi = hi;
+  return r;
+}
+
+constexpr ListRow StopRow(const char* label, ListField field, int32_t lo, int32_t hi) {
+  ListRow r = WrapRow(label, field, lo, hi);
+  r.kind = ListEdit::Stop;
+  return r;
+}
+
+constexpr ListRow ChainRow(const char* label, ListField field, int32_t lower, int32_t upper) {
+  ListRow r = WrapRow(label, field, lower, upper);
+  r.kind = ListEdit::Chain;
+  return r;
+}
+
 // A chain whose neighbours are read from their fields on every pass.
-ListRow ChainRow(const char* label, ListField field, ListField lower, ListField upper);
-// A row with its own editor; its value text is given with .Text.
-ListRow CustomRow(const char* label, void (*edit)(int8_t dir));
+constexpr ListRow ChainRow(const char* label, ListField field, ListField lower, ListField upper) {
+  return ChainRow(label, field, 0, 0).LowerFrom(lower).UpperFrom(upper);
+}
+
+// A row with its own editor; its value text is given with .Text or .FormatWith.
+constexpr ListRow CustomRow(const char* label, void (*edit)(int8_t dir)) {
+  ListRow r;
+  r.label = label;
+  r.kind = ListEdit::Custom;
+  r.edit = edit;
+  return r;
+}
 
 struct ListPage {
   const char* group = "";

@@ -72,7 +72,8 @@ const ListPage HookPage = {.group = "HOOKS",
                            .keyActions = {nullptr, CountKeyFour, nullptr},
                            .backCursorOf = BackCursor};
 
-const ListRow HookRows[] = {
+// constexpr: a static table is made at compile time, with no guard on the first pass.
+constexpr ListRow HookRows[] = {
     WrapRow("LEVEL: ", LIST_FIELD(R.Level), 0, 0)
         .Limits(LevelLimits)
         .Stepped()
