@@ -108,7 +108,7 @@ TEST(ListRowHookTest, ResolvedRowsStepByTheirHooks) {
     R = {c.unit, c.level, 0, 0, 0, 0, 0};
     EditStep = c.step;
     StepListRow(HookRows[0], c.direction);
-    EXPECT_EQ(R.Level, c.expected) << c.what;
+    EXPECT_EQ(int(R.Level), c.expected) << c.what;
   }
   EditStep = 1;
 }
@@ -118,10 +118,10 @@ TEST(ListRowHookTest, ChainNeighboursAndStrictRangesAreReadAtUse) {
   R.Upper = 200, R.Value = 195, R.Lower = 100;
   EditStep = 10;
   StepListRow(HookRows[1], 1); // 205 > upper: the lower neighbour
-  EXPECT_EQ(R.Value, 100);
+  EXPECT_EQ(int(R.Value), 100);
   R.Lower = 120; // a neighbour changed after the table was made
   StepListRow(HookRows[1], -1);
-  EXPECT_EQ(R.Value, 200);
+  EXPECT_EQ(int(R.Value), 200);
   EditStep = 1;
 
   // A recalled value outside the range: a plain wrap follows the formula, a strict one
@@ -145,7 +145,7 @@ TEST(ListRowHookTest, ChainNeighboursAndStrictRangesAreReadAtUse) {
     if (c.strict) row = row.Strict();
     R.Level = c.start;
     StepListRow(row, c.direction);
-    EXPECT_EQ(R.Level, c.expected)
+    EXPECT_EQ(int(R.Level), c.expected)
         << static_cast<int>(c.kind) << " strict " << c.strict << " from " << c.start;
   }
 }
