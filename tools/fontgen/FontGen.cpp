@@ -424,22 +424,8 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s FONT_DIR OUTPUT_DIR | FONT_DIR --preview TEXT\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  const bool preview = std::strcmp(argv[2], "--preview") == 0;
-  if (preview && argc < 4) return 2;
-  gVerbose = preview;
-  FT_Library lib;
-  if (FT_Init_FreeType(&lib)) return 1;
-  FT_Face sans;
-  if (!OpenFace(lib, dir + "/DejaVuSans-Bold.ttf", sans)) return 1;
-
+// Writes every font into outDir, or previews text in each when text is given.
+bool Generate(FT_Library lib, FT_Face sans, const std::string& outDir, const char* text) {
   // The regeneration test reads the FreeType version from the first line.
   FT_Int major = 0, minor = 0, patch = 0;
   FT_Library_Version(lib, &major, &minor, &patch);
@@ -452,29 +438,48 @@ int main(int argc, char** argv) {
                              "edit: rerun\n"
                              "//   pelora-fontgen /usr/share/fonts/truetype/dejavu display\n"
                              "#include \"display/Fonts.h\"\n";
-  const std::string outDir = preview ? std::string() : std::string(argv[2]) + "/";
   std::vector<Cell> cells;
   for (const ProportionalSpec& s : kProportional) {
-    if (!BuildProportional(sans, s, cells)) return 1;
-    if (preview) {
-      Preview(cells, s.first, argv[3], 1);
+    if (!BuildProportional(sans, s, cells)) return false;
+    if (text) {
+      Preview(cells, s.first, text, 1);
       continue;
     }
     std::string out = header;
     EmitProportional(out, s, cells);
-    if (!WriteFile(outDir + s.name + ".cpp", out)) return 1;
+    if (!WriteFile(outDir + "/" + s.name + ".cpp", out)) return false;
   }
   for (const FixedSpec& s : kFixed) {
-    if (!BuildFixed(sans, s, cells)) return 1;
-    if (preview) {
-      Preview(cells, ' ', argv[3], 0);
+    if (!BuildFixed(sans, s, cells)) return false;
+    if (text) {
+      Preview(cells, ' ', text, 0);
       continue;
     }
     std::string out = header;
     EmitFixed(out, s, cells);
-    if (!WriteFile(outDir + s.name + ".cpp", out)) return 1;
+    if (!WriteFile(outDir + "/" + s.name + ".cpp", out)) return false;
   }
-  FT_Done_Face(sans);
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s FONT_DIR OUTPUT_DIR | FONT_DIR --preview TEXT\n", argv[0]);
+    return 2;
+  }
+  const bool preview = std::strcmp(argv[2], "--preview") == 0;
+  if (preview && argc < 4) return 2;
+  gVerbose = preview;
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib)) return 1;
+  FT_Face sans;
+  bool ok = OpenFace(lib, std::string(argv[1]) + "/DejaVuSans-Bold.ttf", sans);
+  if (ok) {
+    ok = Generate(lib, sans, argv[2], preview ? argv[3] : nullptr);
+    FT_Done_Face(sans);
+  }
   FT_Done_FreeType(lib);
-  return 0;
+  return ok ? 0 : 1;
 }
