@@ -112,28 +112,16 @@ uint16_t DrawAligned(const ProportionalFont& font, uint16_t x, uint16_t y, const
   return font.Draw(start, y, text, colour, box);
 }
 
-struct FixedFont {
-  const uint8_t* glyphs;
-  uint8_t columns;
-  uint8_t bands; // bytes per column, one per 8 rows
-  uint8_t stride;
-  unsigned char last;
-};
-
 const FixedFont* SelectFixed(uint8_t size) {
-  static const FixedFont k8x16 = {FontFixed10, 8, 2, 16, '9'};
-  static const FixedFont k10x16 = {FontFixed12, 10, 2, 32, 'Z'};
-  static const FixedFont k16x24 = {FontFixed20, 16, 3, 48, '9'};
-  static const FixedFont k23x32 = {FontFixed30, 23, 4, 92, '9'};
   switch (size) {
   case 10:
-    return &k8x16;
+    return &FontFixed10Cells;
   case 12:
-    return &k10x16;
+    return &FontFixed12Cells;
   case 20:
-    return &k16x24;
+    return &FontFixed20Cells;
   case 30:
-    return &k23x32;
+    return &FontFixed30Cells;
   default:
     return nullptr;
   }

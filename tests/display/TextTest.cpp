@@ -168,6 +168,32 @@ TEST(FontTables, FixedCells) {
   }
 }
 
+// The cell metrics generated beside each fixed table, which the drawing reads, are the
+// instrument's and describe that very table.
+TEST(FontTables, FixedCellMetrics) {
+  const struct {
+    uint8_t size;
+    const FixedFont* font;
+  } kGenerated[] = {{10, &FontFixed10Cells},
+                    {12, &FontFixed12Cells},
+                    {20, &FontFixed20Cells},
+                    {30, &FontFixed30Cells}};
+  for (const auto& g : kGenerated) {
+    SCOPED_TRACE("fixed size " + std::to_string(g.size));
+    const FixedMetrics* m = nullptr;
+    for (const FixedMetrics& f : kFixed) {
+      if (f.size == g.size) m = &f;
+    }
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(g.font->glyphs, m->glyphs);
+    EXPECT_EQ(g.font->columns, m->columns);
+    EXPECT_EQ(g.font->rows, m->rows);
+    EXPECT_EQ(g.font->bands, m->rows / 8);
+    EXPECT_EQ(g.font->stride, m->stride);
+    EXPECT_EQ(g.font->last, m->last);
+  }
+}
+
 // ---- Drawing ----
 
 class TextTest : public FrameFixture {

@@ -4,8 +4,8 @@ if(TARGET pelora-fontgen)
     COMMAND ${CMAKE_COMMAND}
       -DTOOL=$<TARGET_FILE:pelora-fontgen>
       -DFONT_DIR=/usr/share/fonts/truetype/dejavu
-      -DCOMMITTED=${CMAKE_SOURCE_DIR}/display/FontTables.cpp
-      -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/FontTables.generated.cpp
+      -DCOMMITTED_DIR=${CMAKE_SOURCE_DIR}/display
+      -DOUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/fonts.generated
       -P ${CMAKE_CURRENT_LIST_DIR}/RegenerateFontTables.cmake)
   set_tests_properties(FontTablesReproducible PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endif()
