@@ -18,6 +18,7 @@
 #include "instrument/CompassCalibration.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/Documents.h"
+#include "screens/VfrDisplay.h"
 
 uint8_t HomeScreenIndex = 0;
 PageFunction PopupA = NoPopup;
@@ -46,11 +47,11 @@ void DrawFlightHsiScreen() {
 }
 
 void DrawVfrScreen() {
-  ClearScreen(); // DrawVfrDisplay
+  DrawVfrDisplay();
 }
 
 void DrawVfrEngineScreen() {
-  ClearScreen(); // DrawVfrDisplayNarrow
+  DrawVfrDisplayNarrow();
   DrawEmsColumn();
 }
 
