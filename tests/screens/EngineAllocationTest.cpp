@@ -1,11 +1,13 @@
-// The engine screens draw without allocating: every allocation of this test program is
-// counted (the program's only replacement of operator new), and drawing both engine
-// compositions in every mode adds none.
+// The engine and VFR screens draw without allocating: every allocation of this test
+// program is counted (the program's only replacement of operator new), and drawing the
+// engine compositions and the VFR layouts in every mode adds none.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "instrument/NavigationMaths.h"
 #include "screens/EngineDisplay.h"
+#include "screens/VfrDisplay.h"
 #include "tests/screens/EngineFixture.h"
 
 namespace {
@@ -53,6 +55,30 @@ TEST_F(EngineAllocation, EnginePageAndColumnAllocateNothing) {
     }
   }
   EXPECT_EQ(Allocations.load(), before);
+}
+
+using VfrAllocation = EngineScreenTest;
+
+TEST_F(VfrAllocation, VfrScreensAllocateNothing) {
+  Settings.CoMonitor = 1;
+  Settings.WindDisplay = 1;
+  const long before = Allocations.load();
+  for (uint8_t mode = 0; mode < 4; ++mode) {
+    for (uint8_t nav : {0, 1}) {
+      HomeInfoPanelMode = mode;
+      Settings.NavGForceDisplay = nav;
+      NavActive = nav;
+      BlinkPhase = mode % 2;
+      FuelSystemType = nav == 0 ? 0 : 2;
+      HomeScreenIndex = 3;
+      DrawVfrDisplay();
+      HomeScreenIndex = 4;
+      DrawVfrDisplayNarrow();
+      DrawEmsColumn();
+    }
+  }
+  EXPECT_EQ(Allocations.load(), before);
+  NavActive = 0, HomeInfoPanelMode = 0;
 }
 
 } // namespace

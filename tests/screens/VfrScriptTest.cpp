@@ -1,0 +1,103 @@
+// Home screens 3 and 4 from power-on as scripts of the headless driver: soft key 5 steps
+// to them, soft key 4 switches their information panel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/FrameBuffer.h"
+#include "display/Primitives.h"
+#include "display/Text.h"
+#include "screens/HomePage.h"
+#include "support/InstrumentFixture.h"
+#include "support/ScratchCard.h"
+#include "tools/headless/HeadlessDriver.h"
+
+namespace {
+
+constexpr uint8_t Grey = 250, Red = 247;
+
+class VfrScript : public ::testing::Test {
+protected:
+  // Power-on past the start-up screens with the bars at quiet positions, soft key 5 the
+  // given number of times, then the rest of the script.
+  void Run(int steps, const std::string& rest) {
+    HomeInfoPanelMode = 0; // a global of the program that power-on leaves alone
+    std::string script = QuietBarsScript() + "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\n" +
+                         "frames 1\nframes " + std::to_string(SettlePasses) + "\n";
+    for (int i = 0; i < steps; ++i) script += "key 5\nframes 2\n";
+    std::istringstream in(script + rest);
+    std::ostringstream out;
+    driver = std::make_unique<HeadlessDriver>(in, out);
+    driver->Run();
+  }
+  void TearDown() override {
+    driver.reset();
+    HomeInfoPanelMode = 0;
+  }
+  static uint8_t Pixel(int x, int y) { return FrameBuffer[x + ScreenWidth * y]; }
+  // Every pixel that draw lights shows in the frame in its colour.
+  static ::testing::AssertionResult Shows(const std::function<void()>& draw) {
+    std::vector<uint8_t> reference(ScreenBytes, 0);
+    uint8_t* const own = FrameBuffer;
+    FrameBuffer = reference.data();
+    draw();
+    FrameBuffer = own;
+    for (int i = 0; i < ScreenBytes; ++i)
+      if (reference[i] != 0 && own[i] != reference[i])
+        return ::testing::AssertionFailure()
+               << "pixel (" << i % ScreenWidth << ", " << i / ScreenWidth << ") is " << int(own[i]);
+    return ::testing::AssertionSuccess();
+  }
+  static ::testing::AssertionResult ShowsGrey(int x, int y, const char* text, uint8_t align) {
+    return Shows([=] { DrawText(x, y, text, 8, align, Grey); });
+  }
+
+  ScratchCard card;
+  std::unique_ptr<HeadlessDriver> driver;
+};
+
+TEST_F(VfrScript, Screen3ShowsTheDialsAndSwitchesItsPanel) {
+  Run(3, "frames 2\n");
+  ASSERT_EQ(HomeScreenIndex, 3);
+  EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
+  EXPECT_TRUE(ShowsGrey(393, 59, "ALT", 0));
+  EXPECT_TRUE(ShowsGrey(240, 59, "VSI", 0));
+  EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
+  EXPECT_TRUE(ShowsGrey(0, 255, "Airframe:", 1));
+  EXPECT_TRUE(Shows([] { DrawText(450, 5, "AQ", 8, 1, Red); })); // no GPS fix
+  EXPECT_TRUE(ShowsGrey(380, 209, "G", 0));                      // factory G-FORCE
+  EXPECT_EQ(Pixel(340, 150), 0);                                 // no divider
+
+  Run(3, "key 4\nframes 2\n");
+  EXPECT_EQ(HomeInfoPanelMode, 1);
+  EXPECT_TRUE(ShowsGrey(0, 165, "Volts:", 1));
+  EXPECT_TRUE(ShowsGrey(0, 225, "Aircraft Reg:", 1));
+  EXPECT_TRUE(Shows([] { DrawText(115, 225, "REG NO  ", 8, 1, 15); }));
+}
+
+TEST_F(VfrScript, Screen4KeepsItsDialsLeftOfTheEngineColumn) {
+  Run(4, "frames 2\n");
+  ASSERT_EQ(HomeScreenIndex, 4);
+  EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
+  EXPECT_TRUE(ShowsGrey(267, 59, "ALT", 0));
+  EXPECT_TRUE(ShowsGrey(267, 209, "VSI", 0));
+  EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
+  for (int y = 0; y < ScreenHeight; y += 17) EXPECT_EQ(Pixel(340, y), Grey) << y;
+  int column = 0;
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 341; x < ScreenWidth; ++x) column += Pixel(x, y) != 0;
+  EXPECT_GT(column, 0); // the engine column beside the divider
+
+  Run(4, "key 4\nframes 2\nkey 4\nframes 2\n");
+  EXPECT_EQ(HomeInfoPanelMode, 2);
+  EXPECT_TRUE(ShowsGrey(100, 209, "G", 0)); // the G meter in the panel
+  Run(4, "key 4\nframes 2\nkey 4\nframes 2\nkey 4\nframes 2\n");
+  EXPECT_EQ(HomeInfoPanelMode, 0);
+  EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
+}
+
+} // namespace
