@@ -156,6 +156,7 @@ TEST_F(Altimeter, ThreeNeedlesTurnOncePer100000And10000And1000) {
       {10000, -54, 270, -90},
       {20500, -16, -72, 90},       // thousands from 500
       {2000000000, 270, 270, -90}, // a whole number of turns, read inside the tables
+      {-2000000000, 270, -90, -90},
   };
   for (const auto& c : cases) {
     ClearScreen();
@@ -167,7 +168,7 @@ TEST_F(Altimeter, ThreeNeedlesTurnOncePer100000And10000And1000) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(c.altitude));
     // (The unit overlaps the widest values.)
-    if (c.altitude < 1000000) {
+    if (c.altitude > -1000000 && c.altitude < 1000000) {
       EXPECT_TRUE(ShowsText(X, Y + 64, text, 16, 0, White)) << c.altitude;
     }
   }
