@@ -13,6 +13,7 @@
 #include "instrument/Measurements.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/NmeaSentences.h"
+#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
 #include "instrument/SettingsRecord.h"
@@ -141,7 +142,9 @@ void HostCore::RunDeferredDecoders() {
     uint8_t& ready;
     void (*parse)();
   };
-  const Slot slots[] = {{RmcReady, ParseRmc}, {GgaReady, ParseGga}, {GsaReady, ParseGsa},
+  const Slot slots[] = {{VpxStatusFrameReady, DecodeVpxVoltages},
+                        {VpxChannelFrameReady, DecodeVpxChannels},
+                        {RmcReady, ParseRmc}, {GgaReady, ParseGga}, {GsaReady, ParseGsa},
                         {GsvReady, ParseGsv}};
   for (const Slot& slot : slots) {
     if (slot.ready != 1) continue;

@@ -1,30 +1,64 @@
-// The power-distribution unit link: the channel table the unit reports and the command
-// frames the instrument sends it. No unit is connected in this simulator.
+// The power-distribution unit link: the channel table the unit reports, the decoding of
+// its supply and channel reports, and the command frames the instrument sends it. No unit
+// is connected in this simulator: nothing fills the reports, and each frame is built and
+// handed to the send hook, which drops it.
 #pragma once
 
 #include <cstdint>
 
 struct TVpxChannel {
-  uint8_t Present;
-  char Name[17];
-  uint8_t On;
-  uint16_t Current;
-  uint8_t BreakerRating;
-  uint8_t Tripped;
-  uint8_t Status;
+  uint8_t Present;       // listed and selectable on the unit screen
+  char Name[17];         // NUL-terminated
+  uint8_t On;            // output on, from the unit's report
+  uint16_t Current;      // 0.1 A, from the unit's report
+  uint8_t BreakerRating; // A
+  uint8_t Tripped;       // breaker tripped or channel fault: the screen offers a reset
+  uint8_t Status;        // index into the unit's status texts, 0..16
 };
 constexpr int VpxChannelSlots = 31;
 extern TVpxChannel VpxChannels[VpxChannelSlots];
-extern uint8_t VpxChannelCount;
+extern uint8_t VpxChannelCount; // 31
 extern uint8_t VpxSelectedChannel;
-extern uint8_t VpxPresent;
-extern uint8_t VpxState;
+extern uint8_t VpxPresent;          // unit data present
+extern uint8_t VpxState;            // 'U' while the unit reports and accepts commands
+extern uint16_t VpxTotalCurrent;    // 0.1 A
+extern uint16_t VpxBatteryVolts;    // 0.1 V
+extern uint16_t VpxAuxBatteryVolts; // 0.1 V
+extern uint8_t VpxStatusFrameReady;
+extern uint8_t VpxChannelFrameReady;
+extern uint8_t VpxFlapsBreaker; // the breaker value shown for channel 0
+
+// The report fields the unit's receiver would fill.
+extern uint8_t VpxRawSupply[6]; // three big-endian u16: total current, battery, aux battery
+extern uint8_t VpxFaultsA;
+extern uint8_t VpxFaultsB;
+extern uint8_t VpxEepromError;
+extern uint8_t VpxRawChannelBits[4];      // bit i of byte k: channel 8k + i on
+extern uint8_t VpxRawChannelCurrents[62]; // 31 big-endian u16, 0.1 A
+
+struct TVpxCommand {
+  uint8_t Command;
+  uint8_t SubCommand;
+  uint8_t Payload[3];
+};
+extern TVpxCommand VpxCommand;
+
+// A frame: E7 7E, command, sub-command, 00 01 00, payload length, payload, check.
+constexpr int VpxFrameMax = 12;
+extern uint8_t VpxFrame[VpxFrameMax];
+extern uint8_t VpxFrameLength;
+
+extern const char VpxDefaultNames[VpxChannelSlots][11];
+
+// Power-on: the default channel table (Starter, EFIS and Field Pri listed).
+void InitVpxChannels();
+void DecodeVpxVoltages();
+void DecodeVpxChannels();
+// Frames VpxCommand with n payload bytes (1..3) and hands the frame to the send hook.
+void BuildVpxCommandFrame(uint8_t n);
 
 void SendVpxChannelSwitch(uint8_t channel, uint8_t on);
 void SendVpxTrimCommand(uint8_t a, uint8_t b, uint8_t c);
 void SendVpxFlapCommand(uint8_t a, uint8_t b);
 void SendVpxWigWagMode(uint8_t mode);
 void SendVpxBreakerReset(uint8_t channel);
-
-// Power-on: the unit's default channel table.
-void InitVpxChannels();

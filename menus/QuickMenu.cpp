@@ -176,10 +176,12 @@ void RunRowAction(uint8_t action) {
     OpenMainMenu();
     break;
   case Checklists:
-    FileBrowserKind = 1; // the file browser arrives with the information display
+    FileBrowserKind = 1;
+    OpenFileBrowser();
     break;
   case InfoPages:
     FileBrowserKind = 0;
+    OpenFileBrowser();
     break;
   case Flight:
     // ToggleFlight arrives with the flight pop-ups; the row closes the menu either way.

@@ -1,8 +1,33 @@
-// Information pictures and checklists chosen from the card for home screen 8.
+// Information pictures and checklists from the card for home screen 8: the file browser
+// over "SDCARD\INFOPAGE\" (pictures) and "SDCARD\CHECKLST\" (checklist texts), and the
+// checklist reader.
 #pragma once
 
 #include <cstdint>
 
-extern uint8_t FileBrowserKind;    // 1 checklists, 0 information pictures
-extern uint8_t ChecklistCursor;    // line under the cursor on screen 8
-extern uint8_t ChecklistLineCount; // lines of the checklist read
+constexpr int ChecklistMaxLines = 30;
+constexpr int ChecklistLineLength = 60;
+constexpr int FileNameRows = 11;
+constexpr int FileNameSlot = 20; // 19 characters and a NUL; longer names are not listed
+
+extern uint8_t FileBrowserKind; // 0 pictures, 1 checklists; set by the quick menu
+extern uint16_t FileMatchCount;
+extern uint16_t FileDirEntryCount;
+extern uint16_t FileIndex;
+extern char FileNameWindow[FileNameRows][FileNameSlot];
+// A line shorter than 60 characters ends with a NUL; a full line has none.
+extern char ChecklistLines[ChecklistMaxLines][ChecklistLineLength];
+extern uint8_t ChecklistLineCount; // complete lines read, 0..30
+extern uint8_t ChecklistCursor;    // selected line, moved by the home page's rotary keys
+extern uint8_t InfoDisplayContent; // 0 the title, 1 the picture, 2 the checklist
+
+// Counts the files of the folder of FileBrowserKind and opens the list pop-up, or the
+// INSERT SD CARD or NO FILES page.
+void OpenFileBrowser();
+// The names of up to 11 files around the selected one.
+void LoadFileNameWindow(uint16_t index);
+void ShowFileListPopup();
+void ShowNoFilesPage();
+// Reads a checklist: LF ends a line, CR is skipped, 60 characters a line, 30 lines; a
+// last line without LF is dropped. A file that cannot be opened changes nothing.
+void ReadChecklistFile(const char* path);

@@ -13,6 +13,8 @@
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
 #include "screens/GpsInfoScreen.h"
+#include "screens/InformationDisplay.h"
+#include "screens/PowerUnitDisplay.h"
 #include "instrument/PowerUnitLink.h"
 #include "instrument/Autopilot.h"
 #include "instrument/CompassCalibration.h"
@@ -60,11 +62,11 @@ void DrawEngineScreen() {
 }
 
 void DrawPowerUnitScreen() {
-  ClearScreen(); // DrawVpxDisplay
+  DrawVpxDisplay();
 }
 
 void DrawInformationScreen() {
-  ClearScreen(); // DrawInformationDisplay
+  DrawInformationDisplay();
 }
 
 void (*const HomeScreenDrawers[HomeScreenCount])() = {

@@ -172,9 +172,13 @@ TEST(PictureArtwork, CommittedDataIsTheEncodedArtwork) {
   EXPECT_TRUE(PictureSource(pictures) == ReadFile(Source / "display/PictureData.cpp"))
       << "display/PictureData.cpp is stale: run tools/pictures/regenerate";
 
-  std::vector<uint8_t> splash = EncodePicture(LoadPng(Source / "tools/pictures/card/SPLASH.png"));
-  EXPECT_TRUE(std::string(splash.begin(), splash.end()) == ReadFile(Source / "card/SPLASH.YMF"))
-      << "card/SPLASH.YMF is stale: run tools/pictures/regenerate";
+  for (const char* name : {"SPLASH", "INFOPAGE/AIRFIELD"}) {
+    const std::vector<uint8_t> card =
+        EncodePicture(LoadPng(Source / "tools/pictures/card" / (std::string(name) + ".png")));
+    EXPECT_TRUE(std::string(card.begin(), card.end()) ==
+                ReadFile(Source / "card" / (std::string(name) + ".YMF")))
+        << "card/" << name << ".YMF is stale: run tools/pictures/regenerate";
+  }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// pelora-draw-pictures ART_DIR SPLASH_PNG: draws the artwork of the built-in pictures into
-// ART_DIR/<name>.png and the sample card's splash picture into SPLASH_PNG.
+// pelora-draw-pictures ART_DIR SPLASH_PNG [INFO_PNG]: draws the artwork of the built-in
+// pictures into ART_DIR/<name>.png, the sample card's splash picture into SPLASH_PNG and
+// its information page into INFO_PNG.
 #include <cstdio>
 #include <exception>
 
@@ -7,8 +8,8 @@
 #include "PngFile.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s ART_DIR SPLASH_PNG\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: %s ART_DIR SPLASH_PNG [INFO_PNG]\n", argv[0]);
     return 2;
   }
   try {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (!WritePng(argv[2], DrawSplashPicture().ToRgb(), error)) {
+    if (!WritePng(argv[2], DrawSplashPicture().ToRgb(), error) ||
+        (argc == 4 && !WritePng(argv[3], DrawAirfieldPicture().ToRgb(), error))) {
       fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -411,3 +411,24 @@ Canvas DrawSplashPicture() {
   c.TextCentred(351, 200, "FLIGHT  \xB7  ENGINE  \xB7  NAVIGATION", 11, Grey);
   return c;
 }
+
+Canvas DrawAirfieldPicture() {
+  Canvas c(480, 272, DarkGreen);
+  c.TextCentred(240, 16, "AIRFIELD DIAGRAM", 16, White);
+  c.Rect(0, 32, 479, 33, LightGrey);
+  // Runway 09/27 across the field, runway 14/32 crossing it.
+  c.Line(40, 150, 440, 150, 22, Grey40);
+  c.Line(150, 60, 330, 250, 18, Grey40);
+  for (int x = 70; x <= 410; x += 30) c.Line(x, 150, x + 14, 150, 2, White);
+  c.TextCentred(62, 150, "09", 11, White);
+  c.TextCentred(418, 150, "27", 11, White);
+  c.TextCentred(166, 80, "14", 11, White);
+  c.TextCentred(314, 232, "32", 11, White);
+  // The taxiway to the apron and the tower.
+  c.Line(300, 150, 380, 90, 8, Grey30);
+  c.Rect(360, 60, 440, 90, Grey30);
+  c.Disc(455, 70, 7, Red);
+  c.TextCentred(400, 50, "APRON", 11, Yellow);
+  c.TextCentred(240, 262, "RWY 09/27 1200 m   RWY 14/32 800 m", 11, LightGrey);
+  return c;
+}

@@ -16,3 +16,5 @@ struct ArtPicture {
 std::vector<ArtPicture> DrawBuiltInPictures();
 // The 480 x 272 splash picture of the sample card.
 Canvas DrawSplashPicture();
+// The sample card's information page: a diagram of an airfield.
+Canvas DrawAirfieldPicture();

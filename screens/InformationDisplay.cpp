@@ -1,0 +1,40 @@
+// The information display screen.
+#include "screens/InformationDisplay.h"
+
+#include "display/Primitives.h"
+#include "display/Text.h"
+#include "navigation/Documents.h"
+
+void DrawChecklistText() {
+  const int first = ChecklistCursor < 13 ? 0 : ChecklistCursor - 12;
+  const int count =
+      ChecklistLineCount <= ChecklistMaxLines ? ChecklistLineCount : ChecklistMaxLines;
+  for (int i = first; i < count; ++i) {
+    const int y = 20 * (i - first);
+    if (y > 240) break;
+    const uint8_t colour = i == ChecklistCursor ? 247 : 15;
+    int x = 0;
+    for (int c = 0; c < ChecklistLineLength && ChecklistLines[i][c] != 0 && x < 460; ++c) {
+      const char glyph[2] = {ChecklistLines[i][c], 0};
+      DrawText(static_cast<uint16_t>(x), static_cast<uint16_t>(y), glyph, 10, 1, colour);
+      x += TextEndX - TextLeftX;
+    }
+  }
+}
+
+void DrawInformationDisplay() {
+  switch (InfoDisplayContent) {
+  case 1:
+    CopyBackgroundToScreen();
+    break;
+  case 2:
+    ClearScreen();
+    DrawChecklistText();
+    break;
+  default:
+    ClearScreen();
+    DrawText(240, 90, "INFORMATION", 20, 0, 15);
+    DrawText(240, 140, "DISPLAY", 20, 0, 15);
+    break;
+  }
+}

@@ -1,0 +1,193 @@
+// The power-distribution unit page.
+#include "screens/PowerUnitDisplay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "display/PageFurniture.h"
+#include "display/Primitives.h"
+#include "display/Text.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/SettingsRecord.h"
+
+const char VpxStatusTexts[17][14] = {
+    "OK",
+    "RESERVED",
+    "RESERVED",
+    "RESERVED",
+    "RESERVED",
+    "RESERVED",
+    "OVER VOLTAGE",
+    "SHORT CIRCUIT",
+    "OVER CURRENT",
+    "CURRENT FAULT",
+    "FLAP RUNAWAY",
+    "FLAP ACTIVE",
+    "FLAP DISABLED",
+    "RESERVED",
+    "TRIM RUNAWAY",
+    "TRIM DISABLED",
+    "TRIM ACTIVE",
+};
+
+const char* const VpxEepromTexts[7] = {"EEPROM ERROR", "SYS CONFIG",  "DEVICE CONFIG",
+                                       "FLAP CONFIG",  "TRIM CONFIG", "WIGWAG CONFIG",
+                                       "XBUS ERROR"};
+
+namespace {
+
+constexpr uint8_t Red = 247, Grey = 250, White = 15, Cyan = 251, Magenta = 248, Green = 254;
+
+// A label in grey, then its value in white right after it.
+void DrawLabelled(uint16_t x, uint16_t y, const char* label, const char* value) {
+  const uint16_t end = DrawText(x, y, label, 8, 1, Grey);
+  DrawText(end, y, value, 8, 1, White);
+}
+
+void DrawTenths(uint16_t x, uint16_t y, const char* label, uint16_t tenths, const char* unit) {
+  char text[16];
+  snprintf(text, sizeof text, "%.1f%s", tenths * 0.1, unit);
+  DrawLabelled(x, y, label, text);
+}
+
+void DrawLogo() {
+  for (uint16_t i = 0; i < 10; ++i) {
+    DrawHLine(0, static_cast<uint16_t>(10 - i), i, Red);
+    DrawHLine(static_cast<uint16_t>(12 + i), 22, i, Red);
+    DrawHLine(static_cast<uint16_t>(11 - i), static_cast<uint16_t>(11 + i),
+              static_cast<uint16_t>(11 + i), White);
+  }
+  PutPixel(0, 10, Red);
+  PutPixel(22, 10, Red);
+  DrawHLine(1, 21, 21, White);
+  DrawHLine(0, 22, 22, White);
+  DrawText(30, 5, "Vertical", 10, 1, Red);
+  DrawText(115, 5, "Power", 10, 1, White);
+}
+
+// A channel's name, NUL-terminated at its field's end.
+void CopyName(const TVpxChannel& channel, char (&name)[sizeof channel.Name + 1]) {
+  std::memcpy(name, channel.Name, sizeof channel.Name);
+  name[sizeof channel.Name] = 0;
+}
+
+void DrawSelectedChannel(uint8_t s) {
+  const TVpxChannel& channel = VpxChannels[s];
+  char name[sizeof channel.Name + 1];
+  CopyName(channel, name);
+  DrawLabelled(235, 0, "NAME: ", name);
+  char text[16];
+  snprintf(text, sizeof text, "%dA", s == 0 ? VpxFlapsBreaker : channel.BreakerRating);
+  DrawLabelled(235, 15, "CB: ", text);
+  DrawTenths(235, 30, "CURRENT: ", channel.Current, "A");
+  // Status codes beyond the table come only from a unit; they read as the first entry.
+  DrawLabelled(235, 45, "STATUS: ", VpxStatusTexts[channel.Status <= 16 ? channel.Status : 0]);
+  DrawLabelled(235, 60, "LOCATION: ", VpxDefaultNames[s]);
+}
+
+void DrawChannelList(uint8_t s) {
+  int k = 0;
+  uint16_t cx = 0, cy = 82;
+  for (int i = 0; i < VpxChannelSlots; ++i) {
+    const TVpxChannel& channel = VpxChannels[i];
+    if (channel.Present != 1) continue;
+    const uint8_t mark = channel.Tripped == 1 ? Red : channel.On == 0 ? White : Green;
+    DrawVpxChannelGlyph(static_cast<uint16_t>(cx + 2), static_cast<uint16_t>(cy + 3), mark);
+    char name[sizeof channel.Name + 1];
+    CopyName(channel, name);
+    if (i == s)
+      DrawRect(cx, cy, static_cast<uint16_t>(cx + 155), static_cast<uint16_t>(cy + 15), Magenta);
+    DrawText(static_cast<uint16_t>(cx + 15), cy, name, 8, 1, i == s ? White : Grey);
+    cy = static_cast<uint16_t>(cy + 15);
+    if (k == 10 || k == 21) {
+      cx = static_cast<uint16_t>(cx + 157);
+      cy = 82;
+    }
+    ++k;
+  }
+}
+
+void DrawKeyLabels(uint8_t s) {
+  const TVpxChannel& channel = VpxChannels[s];
+  if (channel.Tripped == 1) {
+    DrawText(260, 254, "RESET", 8, 0, White);
+  } else if (s == 0 || s == 30) {
+    DrawText(112, 254, "UP", 8, 0, White);
+    DrawText(186, 254, "DOWN", 8, 0, White);
+  } else if (s == 29) {
+    DrawText(112, 254, "LEFT", 8, 0, White);
+    DrawText(186, 254, "RIGHT", 8, 0, White);
+  } else if (s != 1) {
+    if (channel.On == 0)
+      DrawText(112, 254, "ON", 8, 0, White);
+    else
+      DrawText(186, 254, "OFF", 8, 0, White);
+  }
+}
+
+const char* StatusText() {
+  if (VpxState != 'U') return "INITIALIZING";
+  struct Fault {
+    const uint8_t& bits;
+    uint8_t mask;
+    const char* text;
+  };
+  const Fault faults[] = {
+      {VpxFaultsA, 0x08, "FLAP FAIL"},      {VpxFaultsA, 0x04, "PITCH FAIL"},
+      {VpxFaultsA, 0x02, "ROLL FAIL"},      {VpxFaultsB, 0x80, "CURRENT >48A"},
+      {VpxFaultsB, 0x40, "CURRENT >60A"},   {VpxFaultsB, 0x20, "STARTER VOLT DIFF"},
+      {VpxFaultsB, 0x08, nullptr},          {VpxFaultsB, 0x04, "BUS VOLT MAX DIFF"},
+      {VpxFaultsB, 0x02, "XBUS COMM FAIL"}, {VpxFaultsB, 0x01, "EXT. DATA MISSING"},
+  };
+  for (const Fault& fault : faults) {
+    if ((fault.bits & fault.mask) == 0) continue;
+    if (fault.text) return fault.text;
+    return VpxEepromTexts[VpxEepromError <= 6 ? VpxEepromError : 0];
+  }
+  return "CONNECTED";
+}
+
+void DrawLowerFrame() {
+  DrawHLine(315, 479, 225, Grey);
+  DrawVLine(225, 250, 315, Grey);
+  DrawHLine(0, 479, 250, Grey);
+  for (uint16_t x : {74, 148, 222, 296, 371}) DrawVLine(250, 271, x, Grey);
+  DrawLeftArrow(17);
+  DrawRightArrow();
+  DrawRotarySymbol();
+}
+
+} // namespace
+
+void DrawVpxChannelGlyph(uint16_t x, uint16_t y, uint8_t colour) {
+  static const uint8_t Inset[10] = {3, 2, 1, 0, 0, 0, 0, 1, 2, 3};
+  for (uint16_t row = 0; row < 10; ++row)
+    DrawHLine(static_cast<uint16_t>(x + Inset[row]), static_cast<uint16_t>(x + 9 - Inset[row]),
+              static_cast<uint16_t>(y + row), colour);
+}
+
+void DrawVpxDisplay() {
+  ClearScreen();
+  if (Settings.ElecSystem == 0) return;
+  const uint8_t s = VpxSelectedChannel < VpxChannelSlots ? VpxSelectedChannel : 0;
+  DrawLogo();
+  DrawHLine(0, 479, 78, Grey);
+  DrawTenths(10, 30, "CURRENT: ", VpxTotalCurrent, "A");
+  DrawTenths(10, 45, "BATTERY: ", VpxBatteryVolts, "V");
+  DrawTenths(10, 60, "AUX BAT: ", VpxAuxBatteryVolts, "V");
+  if ((VpxFaultsA & 0x40) == 0) {
+    DrawText(190, 39, "WIG", 8, 0, Cyan);
+    DrawText(190, 54, "WAG", 8, 0, Cyan);
+  }
+  DrawVLine(0, 78, 225, Grey);
+  DrawSelectedChannel(s);
+  DrawChannelList(s);
+  DrawKeyLabels(s);
+  DrawText(400, 230, StatusText(), 8, 0, White);
+  DrawLowerFrame();
+  if (VpxPresent == 0) {
+    DrawThickLine(50, 50, 429, 221, Red);
+    DrawThickLine(50, 221, 429, 50, Red);
+  }
+}
