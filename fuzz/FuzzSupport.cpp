@@ -38,7 +38,8 @@ public:
 void EnterScratchFolder() {
   char pattern[] = "/tmp/pelora-fuzz-XXXXXX";
   const char* dir = mkdtemp(pattern);
-  if (!dir || chdir(dir) != 0 || mkdir("SDCARD", 0755) != 0) {
+  if (!dir || chdir(dir) != 0 || mkdir("SDCARD", 0755) != 0 ||
+      mkdir("SDCARD/CHECKLST", 0755) != 0 || mkdir("SDCARD/INFOPAGE", 0755) != 0) {
     std::perror("pelora fuzz: scratch folder");
     std::abort();
   }
