@@ -9,6 +9,7 @@
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DisplaySetup.h"
+#include "menus/EfisSetup.h"
 #include "screens/HomePage.h"
 #include "instrument/DeviceLinks.h"
 #include "menus/EcuPage.h"
@@ -123,7 +124,7 @@ const Tile MainMenuTiles[] = {
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
     {"EMS", "SETUP", EmsSetupIcon, nullptr, nullptr, ShowEmsSetupMenuPage},
     {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, nullptr},    // ShowCompassSetupPage
-    {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, nullptr},    // ShowHorizonSetupPage
+    {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
     {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, nullptr},            // ShowGpsSetupPage
     {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
     {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, nullptr}, // ShowElecSystemSetupPage
@@ -145,11 +146,11 @@ const TileScreen MainMenuScreens[] = {
 };
 
 const Tile EfisSetupTiles[] = {
-    {"ALTITUDE", "SETUP", AltitudeIcon, nullptr, nullptr, nullptr}, // ShowAltitudeSetupPage
-    {"ASI", "SETUP", AsiIcon, nullptr, nullptr, nullptr},           // ShowAsiSetupPage
-    {"VSI", "SETUP", VsiIcon, nullptr, nullptr, nullptr},           // ShowVsiSetupPage
-    {"VOLTS", "SETUP", VoltsIcon, nullptr, nullptr, nullptr},       // ShowVoltsSetupPage
-    {"OAT", "SETUP", OatIcon, nullptr, nullptr, nullptr},           // ShowOatSetupPage
+    {"ALTITUDE", "SETUP", AltitudeIcon, nullptr, nullptr, ShowAltitudeSetupPage},
+    {"ASI", "SETUP", AsiIcon, nullptr, nullptr, ShowAsiSetupPage},
+    {"VSI", "SETUP", VsiIcon, nullptr, nullptr, ShowVsiSetupPage},
+    {"VOLTS", "SETUP", VoltsIcon, nullptr, nullptr, ShowVoltsSetupPage},
+    {"OAT", "SETUP", OatIcon, nullptr, nullptr, ShowOatSetupPage},
 };
 
 const TileScreen EfisSetupScreens[] = {
