@@ -8,6 +8,7 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/CompassSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
 #include "screens/HomePage.h"
@@ -123,7 +124,7 @@ const Tile MainMenuTiles[] = {
     {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, nullptr},       // ShowRouteSetupPage
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
     {"EMS", "SETUP", EmsSetupIcon, nullptr, nullptr, ShowEmsSetupMenuPage},
-    {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, nullptr},    // ShowCompassSetupPage
+    {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},
     {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
     {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, nullptr},            // ShowGpsSetupPage
     {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
