@@ -11,6 +11,7 @@
 #include "menus/CompassSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
+#include "menus/RpmSetup.h"
 #include "screens/HomePage.h"
 #include "instrument/DeviceLinks.h"
 #include "menus/EcuPage.h"
@@ -159,8 +160,8 @@ const TileScreen EfisSetupScreens[] = {
 };
 
 const Tile EmsSetupTiles[] = {
-    {"RPM 1", "SETUP", RpmIcon, nullptr, nullptr, nullptr},            // ShowRpm1SetupPage
-    {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, nullptr},            // ShowRpm2SetupPage
+    {"RPM 1", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm1SetupPage},
+    {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm2SetupPage},
     {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, nullptr},          // ShowEgtSetupPage
     {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, nullptr},          // ShowChtSetupPage
     {"FUEL", "SETUP", FuelIcon, nullptr, nullptr, nullptr},            // ShowFuelSetupPage
