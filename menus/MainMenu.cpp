@@ -11,6 +11,7 @@
 #include "menus/CompassSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
+#include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "screens/HomePage.h"
 #include "instrument/DeviceLinks.h"
@@ -162,10 +163,10 @@ const TileScreen EfisSetupScreens[] = {
 const Tile EmsSetupTiles[] = {
     {"RPM 1", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm1SetupPage},
     {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm2SetupPage},
-    {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, nullptr},          // ShowEgtSetupPage
-    {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, nullptr},          // ShowChtSetupPage
+    {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, ShowEgtSetupPage},
+    {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, ShowChtSetupPage},
     {"FUEL", "SETUP", FuelIcon, nullptr, nullptr, nullptr},            // ShowFuelSetupPage
-    {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, nullptr}, // ShowMapSetupPage
+    {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, ShowMapSetupPage},
     {"OIL", "TEMP", AnalogIcon, nullptr, SelectOilTemp, nullptr},      // ShowAnalogChannelSetupPage
     {"OIL", "PRESSURE", AnalogIcon, nullptr, SelectOilPressure, nullptr},  // the same
     {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, nullptr},         // the same
