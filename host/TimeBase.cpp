@@ -2,6 +2,7 @@
 // one-second step on every tenth tick, whether the instrument is powered or not.
 #include "host/HostCore.h"
 #include "instrument/AirData.h"
+#include "instrument/AltitudeEncoder.h"
 #include "instrument/Alarms.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
@@ -68,6 +69,8 @@ void HostCore::OneSecondStep() {
   if (SlowBlinkCounter >= 1 && SlowBlinkCounter <= 3) SlowBlink = 1;
   else if (SlowBlinkCounter >= 4 && SlowBlinkCounter <= 7) SlowBlink = 0;
   else if (SlowBlinkCounter >= 8) SlowBlinkCounter = 0;
+  // The sentence built one step earlier (empty the first time) goes to the comms window.
+  if (Settings.AltitudeSerialOutput == 1) host_.AddMemoLine(AltitudeSentence);
   if (TimerShown == 1 && TimerRunning == 1) {
     if (TimerCountUp == 1) TimerValue += 1;
     else if (TimerValue != 0) TimerValue -= 1;
@@ -75,6 +78,7 @@ void HostCore::OneSecondStep() {
   if (CompassTimeout != 0) CompassTimeout -= 1;
   else CompassValid = 0;
   if (StartupHold != 0) StartupHold -= 1;
+  if (Settings.AltitudeSerialOutput == 1) BuildAltitudeSentence();
   CountHourMeters();
 }
 

@@ -42,6 +42,9 @@ const char* FormatListValue(const ListRow& row, char* buffer, size_t size) {
   if (row.names && row.nameCount > 0) {
     const int64_t index = (v >= 0 && v < row.nameCount) ? v : 0;
     snprintf(buffer, size, "%s", row.names[index]);
+  } else if (row.formatNumber) {
+    row.formatNumber(static_cast<int32_t>(v), buffer, size);
+    buffer[size - 1] = 0;
   } else if (row.format) {
     if (row.tenths)
       snprintf(buffer, size, row.format, static_cast<double>(v) * 0.1);
@@ -50,9 +53,10 @@ const char* FormatListValue(const ListRow& row, char* buffer, size_t size) {
   } else {
     snprintf(buffer, size, "%d", static_cast<int>(v));
   }
-  if (row.suffix) {
+  const char* suffix = row.suffixOf ? row.suffixOf() : row.suffix;
+  if (suffix) {
     const size_t used = strlen(buffer);
-    snprintf(buffer + used, size - used, "%s", row.suffix);
+    snprintf(buffer + used, size - used, "%s", suffix);
   }
   return buffer;
 }

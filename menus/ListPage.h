@@ -25,7 +25,8 @@
 // values), as before; both forms mix. Row hooks: .ShownIf (condition), .Limits (lo/hi from
 // a function), .LowerFrom/.UpperFrom (a limit that is another field), .Stepped (multiple of
 // EditStep, label over the step key), .StepLabel (the label made while drawing; it may
-// rewrite EditStep), .FormatWith (value text), .OnPush (a per-row editor of the push),
+// rewrite EditStep), .FormatWith (value text), .FormatNumber (text of the field's value),
+// .UnitWith (a unit made while drawing), .OnPush (a per-row editor of the push),
 // .Strict (a wrap or stop that always lands inside lo..hi), .OnChange (after each change).
 // Page columns: parent and back cursor (or .backCursorOf), the step set and step key, the
 // soft-key bar flags, labels over keys 3-5 (static or from .keyLabel) and their actions.
@@ -114,8 +115,10 @@ struct ListRow {
   StepStyle stepStyle = StepStyle::Whole;
   const char* (*stepLabelOf)() = nullptr; // the step label while drawing (null: none)
   void (*formatValue)(char* text, size_t size) = nullptr; // the value text
-  void (*push)() = nullptr; // value rows: the push, instead of the EditMode toggle
-  bool strict = false;      // a value outside lo..hi steps onto a limit, never past it
+  void (*push)() = nullptr;            // value rows: the push, instead of the EditMode toggle
+  bool strict = false;                 // a value outside lo..hi steps onto a limit, never past it
+  const char* (*suffixOf)() = nullptr; // the unit after the value, as the settings name it
+  void (*formatNumber)(int32_t value, char* text, size_t size) = nullptr; // text of the value
 
   // Modifiers, for writing a row as one expression; constexpr, so a static table is made
   // at compile time (no guard, nothing run on the first pass).
@@ -174,6 +177,14 @@ struct ListRow {
   }
   constexpr ListRow OnPush(void (*hook)()) const {
     return With([&](ListRow& r) { r.push = hook; });
+  }
+  // A unit that follows another setting (speed unit, temperature unit).
+  constexpr ListRow UnitWith(const char* (*hook)()) const {
+    return With([&](ListRow& r) { r.suffixOf = hook; });
+  }
+  // The field's value made into text by the hook (the unit, if any, follows it).
+  constexpr ListRow FormatNumber(void (*hook)(int32_t value, char* text, size_t size)) const {
+    return With([&](ListRow& r) { r.formatNumber = hook; });
   }
   constexpr ListRow Strict() const {
     return With([](ListRow& r) { r.strict = true; });

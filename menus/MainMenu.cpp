@@ -8,7 +8,11 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/CompassSetup.h"
 #include "menus/DisplaySetup.h"
+#include "menus/EfisSetup.h"
+#include "menus/EngineSetup.h"
+#include "menus/RpmSetup.h"
 #include "screens/HomePage.h"
 #include "instrument/DeviceLinks.h"
 #include "menus/EcuPage.h"
@@ -122,8 +126,8 @@ const Tile MainMenuTiles[] = {
     {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, nullptr},       // ShowRouteSetupPage
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
     {"EMS", "SETUP", EmsSetupIcon, nullptr, nullptr, ShowEmsSetupMenuPage},
-    {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, nullptr},    // ShowCompassSetupPage
-    {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, nullptr},    // ShowHorizonSetupPage
+    {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},
+    {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
     {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, nullptr},            // ShowGpsSetupPage
     {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
     {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, nullptr}, // ShowElecSystemSetupPage
@@ -145,11 +149,11 @@ const TileScreen MainMenuScreens[] = {
 };
 
 const Tile EfisSetupTiles[] = {
-    {"ALTITUDE", "SETUP", AltitudeIcon, nullptr, nullptr, nullptr}, // ShowAltitudeSetupPage
-    {"ASI", "SETUP", AsiIcon, nullptr, nullptr, nullptr},           // ShowAsiSetupPage
-    {"VSI", "SETUP", VsiIcon, nullptr, nullptr, nullptr},           // ShowVsiSetupPage
-    {"VOLTS", "SETUP", VoltsIcon, nullptr, nullptr, nullptr},       // ShowVoltsSetupPage
-    {"OAT", "SETUP", OatIcon, nullptr, nullptr, nullptr},           // ShowOatSetupPage
+    {"ALTITUDE", "SETUP", AltitudeIcon, nullptr, nullptr, ShowAltitudeSetupPage},
+    {"ASI", "SETUP", AsiIcon, nullptr, nullptr, ShowAsiSetupPage},
+    {"VSI", "SETUP", VsiIcon, nullptr, nullptr, ShowVsiSetupPage},
+    {"VOLTS", "SETUP", VoltsIcon, nullptr, nullptr, ShowVoltsSetupPage},
+    {"OAT", "SETUP", OatIcon, nullptr, nullptr, ShowOatSetupPage},
 };
 
 const TileScreen EfisSetupScreens[] = {
@@ -157,12 +161,12 @@ const TileScreen EfisSetupScreens[] = {
 };
 
 const Tile EmsSetupTiles[] = {
-    {"RPM 1", "SETUP", RpmIcon, nullptr, nullptr, nullptr},            // ShowRpm1SetupPage
-    {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, nullptr},            // ShowRpm2SetupPage
-    {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, nullptr},          // ShowEgtSetupPage
-    {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, nullptr},          // ShowChtSetupPage
+    {"RPM 1", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm1SetupPage},
+    {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm2SetupPage},
+    {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, ShowEgtSetupPage},
+    {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, ShowChtSetupPage},
     {"FUEL", "SETUP", FuelIcon, nullptr, nullptr, nullptr},            // ShowFuelSetupPage
-    {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, nullptr}, // ShowMapSetupPage
+    {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, ShowMapSetupPage},
     {"OIL", "TEMP", AnalogIcon, nullptr, SelectOilTemp, nullptr},      // ShowAnalogChannelSetupPage
     {"OIL", "PRESSURE", AnalogIcon, nullptr, SelectOilPressure, nullptr},  // the same
     {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, nullptr},         // the same

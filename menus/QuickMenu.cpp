@@ -14,6 +14,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/Bugs.h"
 #include "instrument/CompassCalibration.h"
+#include "menus/CompassSetup.h"
 #include "navigation/Documents.h"
 
 namespace {
@@ -330,11 +331,14 @@ void OpenMainMenu() {
   ListScroll = 0;
   EditStep = 1;
   PopupBCountdown = 0;
-  // While an in-flight compass calibration runs the row opens COMPASS SETUP on row 3
-  // instead; that page arrives with the compass setup.
+  // While an in-flight compass calibration runs the row opens COMPASS SETUP on its
+  // END IN-FLIGHT CALIBRATION row instead.
   if (CompassCalibrating == 0) {
     ListCursor = 0;
     CurrentPage = ShowMainMenuPage;
+  } else {
+    ListCursor = 3;
+    CurrentPage = ShowCompassSetupPage;
   }
 }
 

@@ -1,4 +1,6 @@
 // The time base: ticks, the blink phase, the one-second step and what it counts.
+#include "instrument/AirData.h"
+#include "instrument/AltitudeEncoder.h"
 #include "instrument/RawInputs.h"
 #include "instrument/StoreHooks.h"
 #include "tests/host/HostFixture.h"
@@ -219,3 +221,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeBase, TheAltitudeLineIsTheSentenceOfTheStepBefore) {
+  Settings.AltitudeSerialOutput = 2; // COM2: no line
+  Settings.AltitudeSerialProtocol = 2;
+  Settings.AltitudeSerialResolution = 0;
+  PressureAltitudeFt = 1500;
+  Steps(2);
+  EXPECT_TRUE(host.memo.empty());
+  Settings.AltitudeSerialOutput = 1;
+  AltitudeSentence[0] = 0;
+  Steps(1);
+  PressureAltitudeFt = 1600;
+  Steps(1);
+  PressureAltitudeFt = 1700;
+  Steps(1);
+  const std::vector<std::string> expected = {"", "ALT 01500\r", "ALT 01600\r"};
+  EXPECT_EQ(host.memo, expected);
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 
 InstrumentTest::InstrumentTest() : core(host) {
   core.FormCreate();
+  // Firmware that waits for a countdown lets the time base run one tick per wait.
+  host.onWait = [this] { core.Timer1Timer(); };
   // Page state outlives power-on; every test starts from a fresh window's.
   PreviousPage = ShowHomePage;
   PendingKey = 0;

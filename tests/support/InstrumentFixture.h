@@ -21,17 +21,23 @@ public:
   void ProcessMessages() override {
     if (onPump) onPump();
   }
-  void WaitWhileFirmwareWaits() override {}
+  void WaitWhileFirmwareWaits() override {
+    ++waits;
+    if (onWait) onWait();
+  }
   void SetLamp(bool red) override { lampRed = red; }
   void SetCaption(const char* text) override { caption = text; }
   void SetLabel(int, const char*) override {}
-  void AddMemoLine(const char*) override {}
+  void AddMemoLine(const char* text) override { memo.emplace_back(text); }
   std::time_t ReadClock() override { return 946684800; }
 
   long presented = 0;
   bool lampRed = false;
   std::string caption;
   std::function<void()> onPump;
+  std::function<void()> onWait; // the instrument test's: one tick of the time base
+  long waits = 0;
+  std::vector<std::string> memo;
 };
 
 // Sensor bar positions at which the factory settings raise no alarm (the bars' design

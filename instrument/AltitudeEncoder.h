@@ -1,0 +1,14 @@
+// The serial altitude encoder: the pressure altitude as a text sentence in one of six
+// receiver protocols (chosen on ALTITUDE SETUP).
+#pragma once
+
+#include <cstdint>
+
+constexpr int AltitudeSentenceSize = 52;
+extern char AltitudeSentence[AltitudeSentenceSize]; // the last sentence built
+
+// Builds AltitudeSentence from the pressure altitude, or from the test altitude while the
+// encoder test page is shown.
+void BuildAltitudeSentence();
+// The byte sum of a NUL-terminated text, modulo 256.
+uint8_t SumChecksum8(const char* text);

@@ -1,0 +1,12 @@
+// COMPASS SETUP and the calibration pages of the compass unit: the deviation calibration
+// (start, the live page, clear), the alignment and the in-flight calibration; and the
+// COMMUNICATION ERROR message their commands show when the unit does not answer.
+#pragma once
+
+void ShowCompassSetupPage();
+void ShowStartDeviationPage();
+void ShowDeviationCalibratePage();
+void ShowClearDeviationPage();
+void ShowCompassAlignmentPage();
+// Returns to PreviousPage on any key; the page that shows it sets PreviousPage first.
+void ShowCommErrorPage();

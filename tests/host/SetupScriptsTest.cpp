@@ -1,0 +1,81 @@
+// Setup pages driven through the headless driver's script from power-on: the compass
+// acknowledgement wait, and the altitude-encoder lines of the comms window.
+#include <sstream>
+
+#include "display/Page.h"
+#include "instrument/AltitudeEncoder.h"
+#include "instrument/TimeBase.h"
+#include "menus/CompassSetup.h"
+#include "menus/EfisSetup.h"
+#include "tests/host/HostFixture.h"
+#include "tools/headless/HeadlessDriver.h"
+
+namespace {
+
+class SetupScript : public ::testing::Test {
+protected:
+  SetupScript() {
+    MainLoopStop = 0;
+    PendingKey = 0;
+    AlarmShown = 0;
+  }
+  std::string Run(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    try {
+      HeadlessDriver driver(in, out);
+      driver.Run();
+    } catch (const ScriptError& e) {
+      return out.str() + "error: " + e.what();
+    }
+    return out.str();
+  }
+  // Each key followed by the frame that handles it.
+  static std::string Keys(std::initializer_list<int> keys) {
+    std::string s;
+    for (int k : keys) s += "key " + std::to_string(k) + "\nframes 1\n";
+    return s;
+  }
+  ScratchCard card;
+};
+
+const char* SkipScreens = "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\n";
+
+TEST_F(SetupScript, StartDeviationEndsInCommunicationErrorAfterExactly500Ticks) {
+  const std::string toYes = std::string(SkipScreens) + "frames 1\n" +
+                            Keys({6, 8, 6, 7, 7, 7, 7, 7, 6}) + // MAIN MENU, COMPASS SETUP
+                            Keys({7, 6, 7, 6}) +                // COMPASS TYPE: GROUND
+                            Keys({7, 7, 6, 7});                 // START DEVIATION, YES
+  TickCount = 0;
+  EXPECT_EQ(Run(toYes), "");
+  ASSERT_EQ(CurrentPage, ShowStartDeviationPage);
+  EXPECT_EQ(TickCount, 0u);
+  TickCount = 0;
+  EXPECT_EQ(Run(toYes + Keys({6})), "");
+  EXPECT_EQ(TickCount, 500u);
+  EXPECT_EQ(CurrentPage, ShowCommErrorPage);
+  EXPECT_EQ(Run(toYes + Keys({6, 3})), "");
+  EXPECT_EQ(CurrentPage, ShowCompassSetupPage);
+  EXPECT_EQ(ListCursor, 3);
+}
+
+TEST_F(SetupScript, TheEncoderTestSendsItsAltitudeToTheCommsWindow) {
+  AltitudeSentence[0] = 0;
+  const std::string script = std::string(SkipScreens) + "frames 1\n" +
+                             Keys({6, 8, 6, 7, 7, 7, 6, 6}) + // MAIN MENU, EFIS, ALTITUDE
+                             Keys({7, 7, 7, 7, 6, 7, 6}) +    // SERIAL OUTPUT: COM1
+                             Keys({7, 7, 7, 6, 6}) +          // TEST, the warning, the test
+                             "tick 20\nprint memo\n" + Keys({7}) + "tick 20\n" +
+                             Keys({2, 8, 8, 6, 7, 6}) + // back, SERIAL PROTOCOL: MAGELLAN
+                             Keys({7, 7, 6, 6, 7}) + "tick 20\nprint memo\n";
+  EXPECT_EQ(Run(script), "\n"
+                         "#AL -01000T+25D4\r\n"
+                         "\n"
+                         "#AL -01000T+25D4\r\n"
+                         "#AL -01000T+25D4\r\n"
+                         "#AL -00900T+25DC\r\n"
+                         "#AL -00900T+25DC\r\n"
+                         "$KVD-00900T+2515\r\n");
+}
+
+} // namespace
