@@ -8,10 +8,22 @@ uint8_t ListCursor = 0;
 uint8_t ListScroll = 0;
 uint8_t EditMode = 0;
 uint16_t EditStep = 1;
+uint8_t HomeScreenIndex = 0;
+uint8_t HomeInfoPanelMode = 0;
+PageFunction PopupA = NoPopup;
+uint8_t PopupACountdown = 0;
+PageFunction PopupB = NoPopup;
+uint8_t PopupBCountdown = 0;
+
+void NoPopup() {}
 
 // The host presents FrameBuffer at the end of every pass; nothing is shown earlier.
 void PresentFrame() {}
 
 void PowerOnPageState() {
   EditStep = 1;
+}
+
+void PowerOnHomePage() {
+  HomeScreenIndex = 0;
 }

@@ -7,7 +7,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
-#include "screens/HomePage.h"
+#include "display/Page.h"
 #include "instrument/StoreHooks.h"
 
 namespace {

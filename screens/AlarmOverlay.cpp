@@ -11,14 +11,13 @@
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
-#include "instrument/Engine.h"
-#include "instrument/FlightRecord.h"
-#include "instrument/RawInputs.h"
-#include "instrument/SettingsRecord.h"
-#include "screens/HomePage.h"
 #include "instrument/Autopilot.h"
 #include "instrument/CompassCalibration.h"
+#include "instrument/Engine.h"
+#include "instrument/FlightRecord.h"
 #include "instrument/NavigationMaths.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
 
 uint8_t AlarmShown = 0;
 
