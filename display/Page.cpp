@@ -27,3 +27,19 @@ void PowerOnPageState() {
 void PowerOnHomePage() {
   HomeScreenIndex = 0;
 }
+
+void ResetPageState() {
+  CurrentPage = nullptr;
+  PreviousPage = nullptr;
+  PendingKey = 0;
+  ListCursor = 0;
+  ListScroll = 0;
+  EditMode = 0;
+  EditStep = 1;
+  HomeScreenIndex = 0;
+  HomeInfoPanelMode = 0;
+  PopupA = NoPopup;
+  PopupACountdown = 0;
+  PopupB = NoPopup;
+  PopupBCountdown = 0;
+}

@@ -47,6 +47,10 @@ void PresentFrame();
 void PowerOnPageState();
 // Power-on: home screen 0.
 void PowerOnHomePage();
+// The page state of a fresh program: no page, no key, cursors and modes at 0, the edit
+// step 1, home screen 0 and both pop-up slots closed. Tests start from it; power-on
+// leaves the current page alone.
+void ResetPageState();
 
 void ShowMessageDonePage();
 void ShowInsertCardPage();

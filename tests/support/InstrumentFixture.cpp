@@ -8,18 +8,9 @@
 #include "screens/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
-  core.FormCreate();
   // Page state outlives power-on; every test starts from a fresh window's.
-  PreviousPage = ShowHomePage;
-  PendingKey = 0;
-  ListCursor = 0;
-  ListScroll = 0;
-  EditMode = 0;
-  PopupA = NoPopup;
-  PopupB = NoPopup;
-  PopupACountdown = 0;
-  PopupBCountdown = 0;
-  HomeInfoPanelMode = 0;
+  ResetPageState();
+  core.FormCreate();
   AlarmShown = 0;
 }
 
@@ -43,7 +34,7 @@ std::string QuietBarsScript() {
 
 void InstrumentTest::PowerOn() {
   MoveBarsToQuietPositions(core);
-  host.onPump = [this] {
+  host.onPump = [this](long) {
     if (PendingKey == 0) core.KeyClick(1);
   };
   core.PowerOn();
