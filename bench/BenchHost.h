@@ -1,27 +1,13 @@
-// A host without a window for the benchmarks: keeps the presented frame, ends each
-// start-up screen with a key while powering on, and reads a fixed clock.
+// The benchmarks' instrument: the one recording host of the tests (it keeps the presented
+// frame and reads a fixed clock), powered on with a key on each start-up screen.
 #pragma once
 
-#include <cstring>
-#include <ctime>
-#include <vector>
-
-#include "display/FrameBuffer.h"
 #include "host/HostCore.h"
+#include "tests/support/TestHost.h"
 
-class BenchHost : public HostInterface {
-public:
-  void PresentFrame() override { std::memcpy(frame.data(), FrameBuffer, ScreenBytes); }
-  void ProcessMessages() override {
-    if (starting) core->KeyClick(1);
-  }
-  void WaitWhileFirmwareWaits() override {}
-  void SetLamp(bool) override {}
-  void SetCaption(const char*) override {}
-  void SetLabel(int, const char*) override {}
-  void AddMemoLine(const char*) override {}
-  std::time_t ReadClock() override { return 946684800; }
-  std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenBytes);
-  HostCore* core = nullptr;
-  bool starting = true;
-};
+inline void PowerOnPastStartup(TestHost& host, HostCore& core) {
+  core.FormCreate();
+  host.onPump = [&core](long) { core.KeyClick(1); };
+  core.PowerOn();
+  host.onPump = nullptr;
+}

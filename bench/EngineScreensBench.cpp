@@ -26,12 +26,9 @@ void FitEverything() {
 
 // A powered instrument on the given home screen; state.range(0) is the screen.
 void BM_HomeScreenPass(benchmark::State& state) {
-  BenchHost host;
+  TestHost host;
   HostCore core(host);
-  host.core = &core;
-  core.FormCreate();
-  core.PowerOn();
-  host.starting = false;
+  PowerOnPastStartup(host, core);
   FitEverything();
   HomeScreenIndex = static_cast<uint8_t>(state.range(0));
   for (auto _ : state) core.RunPass();

@@ -13,12 +13,9 @@
 namespace {
 
 void BM_HeadlessPass(benchmark::State& state) {
-  BenchHost host;
+  TestHost host;
   HostCore core(host);
-  host.core = &core;
-  core.FormCreate();
-  core.PowerOn();
-  host.starting = false;
+  PowerOnPastStartup(host, core);
   for (auto _ : state) core.RunPass();
   state.SetItemsProcessed(state.iterations());
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations()),

@@ -89,12 +89,9 @@ BENCHMARK_TEMPLATE(BM_ScreenPass, DrawScreen5)->Args({5, 0})->Name("Screen5Pass"
 
 // A whole firmware pass of a powered instrument on the screen.
 void BM_FirmwarePass(benchmark::State& state) {
-  BenchHost host;
+  TestHost host;
   HostCore core(host);
-  host.core = &core;
-  core.FormCreate();
-  core.PowerOn();
-  host.starting = false;
+  PowerOnPastStartup(host, core);
   HomeScreenIndex = static_cast<uint8_t>(state.range(0));
   for (auto _ : state) core.RunPass();
   state.counters["passes/s"] =

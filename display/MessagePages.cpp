@@ -26,10 +26,6 @@ void ShowMessageDonePage() {
 }
 
 void ShowInsertCardPage() {
-  ClearScreen();
-  DrawRect(150, 96, 330, 176, 15);
-  FillRect(151, 97, 329, 175, 247);
-  DrawText(240, 104, "INSERT", 16, 0, 15);
-  DrawText(240, 138, "SD CARD", 16, 0, 15);
+  DrawTwoLineRedBox(150, 330, "INSERT", "SD CARD");
   ReturnOnAnyKey();
 }

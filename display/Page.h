@@ -5,19 +5,52 @@
 
 using PageFunction = void (*)();
 
-extern PageFunction CurrentPage;   // run once per pass
-extern PageFunction PreviousPage;  // where message pages return
-extern uint8_t PendingKey;         // 0 none, 1-5 soft keys, 6 menu/push, 7 "+", 8 "-"
+extern PageFunction CurrentPage;  // run once per pass
+extern PageFunction PreviousPage; // where message pages return
+extern uint8_t PendingKey;        // 0 none, 1-5 soft keys, 6 menu/push, 7 "+", 8 "-"
 extern uint8_t ListCursor;
 extern uint8_t ListScroll;
 extern uint8_t EditMode;
 extern uint16_t EditStep;
+
+// The home page's state, read by the screens' widgets and written by the pages.
+constexpr uint8_t HomeScreenCount = 9;
+extern uint8_t HomeScreenIndex;   // home screen shown, 0..8
+extern uint8_t HomeInfoPanelMode; // information panel of the VFR screens 3 and 4
+
+// Pop-up slots. A pop-up is a page-like function drawn over the home screen while its
+// countdown (one-second steps, counted down by the time base) is non-zero; it handles
+// PendingKey itself. Open one by storing it and setting the countdown to 10; it closes
+// itself by setting the countdown to 0. A slot always holds a function (NoPopup at start).
+extern PageFunction PopupA; // drawn first; nothing fills it in this system
+extern uint8_t PopupACountdown;
+extern PageFunction PopupB;
+extern uint8_t PopupBCountdown;
+
+// The pop-up that draws nothing and takes no key.
+void NoPopup();
+
+// The way home, for every page and pop-up. The home page (screens/HomePage.cpp) defines
+// both; pages reach it through this header so that no folder includes one above it.
+void ShowHomePage();
+void GoHome();
+
+// Pages of navigation/ that the quick menu opens, declared here for the same reason; each
+// sets the folder to browse, then opens the file browser (navigation/Documents.cpp).
+void OpenChecklists();
+void OpenInfoPages();
 
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();
 
 // Power-on: the edit step back to 1.
 void PowerOnPageState();
+// Power-on: home screen 0.
+void PowerOnHomePage();
+// The page state of a fresh program: no page, no key, cursors and modes at 0, the edit
+// step 1, home screen 0 and both pop-up slots closed. Tests start from it; power-on
+// leaves the current page alone.
+void ResetPageState();
 
 void ShowMessageDonePage();
 void ShowInsertCardPage();

@@ -130,3 +130,16 @@ void DrawBottomBar(const char* title, const char* k1, const char* k2, const char
   const uint16_t centres[] = {37, 112, 186, 260, 334};
   for (int i = 0; i < 5; ++i) DrawText(centres[i], SoftKeyLabelY, keys[i], 8, Centred, White);
 }
+
+void DrawRedBox(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) {
+  DrawRect(x0, y0, x1, y1, 15);
+  FillRect(static_cast<uint16_t>(x0 + 1), static_cast<uint16_t>(y0 + 1),
+           static_cast<uint16_t>(x1 - 1), static_cast<uint16_t>(y1 - 1), 247);
+}
+
+void DrawTwoLineRedBox(uint16_t x0, uint16_t x1, const char* first, const char* second) {
+  ClearScreen();
+  DrawRedBox(x0, 96, x1, 176);
+  DrawText(240, 104, first, 16, 0, 15);
+  DrawText(240, 138, second, 16, 0, 15);
+}

@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// The red message box: a white outline at x0..x1, y0..y1 filled red inside.
+void DrawRedBox(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
+// A cleared screen with the red box at x0..x1, y 96..176 and two lines of size 16 centred
+// at x 240, at y 104 and 138 (INSERT SD CARD, the expired timers).
+void DrawTwoLineRedBox(uint16_t x0, uint16_t x1, const char* first, const char* second);
+
 // Clears the screen and draws the product name, the group (red) and title (white) at the
 // right, and the white line under them at y 40.
 void DrawPageHeader(const char* group, const char* title);

@@ -5,6 +5,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
 #include "display/Page.h"
+#include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
@@ -47,11 +48,7 @@ void DrawSplash() {
 }
 
 void DrawExpiredBox(uint16_t x0, uint16_t x1, const char* title) {
-  ClearScreen();
-  DrawRect(x0, 96, x1, 176, 15);
-  FillRect(x0 + 1, 97, x1 - 1, 175, 247);
-  DrawText(240, 104, title, 16, 0, 15);
-  DrawText(240, 138, "HAS EXPIRED", 16, 0, 15);
+  DrawTwoLineRedBox(x0, x1, title, "HAS EXPIRED");
 }
 
 void DrawMaintenanceBox() {

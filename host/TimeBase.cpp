@@ -1,15 +1,16 @@
 // The time base: Timer1 every 100 ms advances the tick counters and runs the firmware's
 // one-second step on every tenth tick, whether the instrument is powered or not.
+#include "instrument/TimeBase.h"
+#include "display/Page.h"
 #include "host/HostCore.h"
 #include "instrument/AirData.h"
-#include "instrument/AltitudeEncoder.h"
 #include "instrument/Alarms.h"
+#include "instrument/AltitudeEncoder.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
-#include "screens/HomePage.h"
 #include "instrument/StoreHooks.h"
+#include "menus/EfisSetup.h"
 
 namespace {
 constexpr uint8_t Scanning = 1;
@@ -22,7 +23,9 @@ uint8_t ScanDwell(uint8_t index) {
 }
 
 // The channel counts, limited to the thermocouple channels that exist.
-int EgtCount() { return Settings.EgtChannels < MaxChannels ? Settings.EgtChannels : MaxChannels; }
+int EgtCount() {
+  return Settings.EgtChannels < MaxChannels ? Settings.EgtChannels : MaxChannels;
+}
 int ChtCount() {
   const int room = MaxChannels - EgtCount();
   return Settings.ChtChannels < room ? Settings.ChtChannels : room;
@@ -46,7 +49,7 @@ void CountDownMinute(uint16_t& hours, uint8_t& minutes) {
     minutes = 59;
   }
 }
-}  // namespace
+} // namespace
 
 void HostCore::Timer1Timer() {
   TickCount += 1;
@@ -66,19 +69,27 @@ void HostCore::OneSecondStep() {
   if (PopupBCountdown != 0) PopupBCountdown -= 1;
   StepEngineScan();
   SlowBlinkCounter += 1;
-  if (SlowBlinkCounter >= 1 && SlowBlinkCounter <= 3) SlowBlink = 1;
-  else if (SlowBlinkCounter >= 4 && SlowBlinkCounter <= 7) SlowBlink = 0;
-  else if (SlowBlinkCounter >= 8) SlowBlinkCounter = 0;
+  if (SlowBlinkCounter >= 1 && SlowBlinkCounter <= 3)
+    SlowBlink = 1;
+  else if (SlowBlinkCounter >= 4 && SlowBlinkCounter <= 7)
+    SlowBlink = 0;
+  else if (SlowBlinkCounter >= 8)
+    SlowBlinkCounter = 0;
   // The sentence built one step earlier (empty the first time) goes to the comms window.
   if (Settings.AltitudeSerialOutput == 1) host_.AddMemoLine(AltitudeSentence);
   if (TimerShown == 1 && TimerRunning == 1) {
-    if (TimerCountUp == 1) TimerValue += 1;
-    else if (TimerValue != 0) TimerValue -= 1;
+    if (TimerCountUp == 1)
+      TimerValue += 1;
+    else if (TimerValue != 0)
+      TimerValue -= 1;
   }
-  if (CompassTimeout != 0) CompassTimeout -= 1;
-  else CompassValid = 0;
+  if (CompassTimeout != 0)
+    CompassTimeout -= 1;
+  else
+    CompassValid = 0;
   if (StartupHold != 0) StartupHold -= 1;
-  if (Settings.AltitudeSerialOutput == 1) BuildAltitudeSentence();
+  if (Settings.AltitudeSerialOutput == 1)
+    BuildAltitudeSentence(CurrentPage == ShowEncoderTestPage ? &EncoderTestAltitude : nullptr);
   CountHourMeters();
 }
 

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/Page.h"
 #include "instrument/AirData.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/EfisSetup.h"
 
 char AltitudeSentence[AltitudeSentenceSize] = {};
 
@@ -40,12 +38,11 @@ uint8_t SumChecksum8(const char* text) {
   return static_cast<uint8_t>(sum & 0xFF);
 }
 
-void BuildAltitudeSentence() {
-  const bool testing = CurrentPage == ShowEncoderTestPage;
+void BuildAltitudeSentence(const int32_t* testAltitude) {
   const long a =
-      testing ? static_cast<long>(EncoderTestAltitude) : RoundedAltitude(PressureAltitudeFt);
+      testAltitude ? static_cast<long>(*testAltitude) : RoundedAltitude(PressureAltitudeFt);
   const long b =
-      testing ? static_cast<long>(EncoderTestAltitude) : static_cast<long>(BaroAltitudeFt);
+      testAltitude ? static_cast<long>(*testAltitude) : static_cast<long>(BaroAltitudeFt);
   char s[AltitudeSentenceSize];
   switch (Settings.AltitudeSerialProtocol) {
   case 1:

@@ -7,8 +7,8 @@
 constexpr int AltitudeSentenceSize = 52;
 extern char AltitudeSentence[AltitudeSentenceSize]; // the last sentence built
 
-// Builds AltitudeSentence from the pressure altitude, or from the test altitude while the
-// encoder test page is shown.
-void BuildAltitudeSentence();
+// Builds AltitudeSentence from the pressure altitude, or from the test altitude given (the
+// encoder test page's, while that page is shown).
+void BuildAltitudeSentence(const int32_t* testAltitude);
 // The byte sum of a NUL-terminated text, modulo 256.
 uint8_t SumChecksum8(const char* text);

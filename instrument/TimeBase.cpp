@@ -47,3 +47,15 @@ void ResetHourMeters() {
   AirframeMinutes = 0;
   AirframeHours = 0;
 }
+
+void ResetTimeBaseCounters() {
+  TickCount = 0;
+  CommandTimeout = 0;
+  BlinkDivider = BlinkPhase = SlowTickDivider = 0;
+  EngineBarGroup = EgtScanChannel = ChtScanChannel = 0;
+  EgtScanDwell = ChtScanDwell = EngineScanHold = 0;
+  SlowBlinkCounter = SlowBlink = 0;
+  TimerValue = 0;
+  TimerShown = TimerRunning = TimerCountUp = 0;
+  HobbsSecondCounter = MaintenanceSecondCounter = AirframeSecondCounter = 0;
+}

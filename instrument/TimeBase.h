@@ -53,3 +53,7 @@ void WaitForTimeBase();
 
 // Power-on: the Hobbs, maintenance and airframe meters to 0:0.
 void ResetHourMeters();
+// The counters the time base advances as the program starts them: ticks, blink phases,
+// the engine scan, the timer and the hour meters' second counters (the meters keep
+// their values). Power-on leaves them alone; tests start from here.
+void ResetTimeBaseCounters();

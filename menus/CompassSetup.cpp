@@ -19,7 +19,7 @@
 #include "menus/ConfirmPage.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "display/Page.h"
 
 namespace {
 

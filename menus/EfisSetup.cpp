@@ -18,7 +18,7 @@
 #include "screens/AttitudeIndicator.h"
 #include "screens/BarGauge.h"
 #include "screens/GpsInfoScreen.h"
-#include "screens/HomePage.h"
+#include "display/Page.h"
 
 int32_t EncoderTestAltitude = 0;
 

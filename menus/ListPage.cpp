@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 namespace {
 

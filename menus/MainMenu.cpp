@@ -3,18 +3,18 @@
 #include "menus/MainMenu.h"
 
 #include "display/Image.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/CompassSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
-#include "screens/HomePage.h"
-#include "instrument/DeviceLinks.h"
 #include "menus/EcuPage.h"
 
 uint8_t AnalogChannelIndex = 0;

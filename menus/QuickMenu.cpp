@@ -1,21 +1,22 @@
 // The quick menus: one row table for the six variants, drawn from the bottom row upwards.
 #include "menus/QuickMenu.h"
 
+#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "instrument/FlightRecord.h"
-#include "instrument/Fuel.h"
-#include "instrument/RawInputs.h"
-#include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "instrument/Autopilot.h"
-#include "instrument/PowerUnitLink.h"
-#include "instrument/DeviceLinks.h"
 #include "instrument/Bugs.h"
 #include "instrument/CompassCalibration.h"
+#include "instrument/DeviceLinks.h"
+#include "instrument/FlightRecord.h"
+#include "instrument/Fuel.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
 #include "menus/CompassSetup.h"
-#include "navigation/Documents.h"
+#include "menus/MainMenu.h"
+
+uint8_t QuickMenuItemCount = 0;
 
 namespace {
 
@@ -62,38 +63,59 @@ enum Action : uint8_t {
   ActionCount
 };
 
+// What a row does when the menu key is pressed on it; the menu has set its countdown back
+// to 10 first, so a row without a function leaves the menu open. A row whose pop-up or
+// page arrives later gets its open function here, beside its label.
+using RowOpen = void (*)();
+
 struct QuickMenuRow {
   const char* label; // null: START FLIGHT / STOP FLIGHT by FlightRunning
   When when[VariantCount];
+  RowOpen open;
 };
+
+void CloseQuickMenu() {
+  PopupBCountdown = 0;
+}
+
+void OpenWigWagPopup() {
+  ListCursor = 0;
+  PopupB = ShowWigWagPopup;
+}
 
 constexpr When A = When::Always, N = When::Never;
 
 // From the bottom row upwards, indexed by Action. Columns: EFIS, EFIS/EMS, VFR, EMS,
-// VPX/GPS, INFORMATION.
+// VPX/GPS, INFORMATION; then the row's open function. BACKLIGHT, MIN/MAX, TIMER, FUEL
+// TOTALS, CRUISE MODE, LEAN MODE, FUEL REFILL, the bugs, LEVEL PITCH, REALIGN AHRS, AP
+// PREFLIGHT, MARK WAYPT and TRANSPONDER open pop-ups and pages that arrive with them;
+// START/STOP FLIGHT closes the menu until the flight pop-ups arrive.
 const QuickMenuRow QuickMenuRows[ActionCount] = {
-    {"MENU", {A, A, A, A, A, A}},
-    {"BACKLIGHT", {A, A, A, A, A, A}},
-    {"MIN/MAX", {A, A, A, A, A, A}},
-    {"TIMER", {A, A, A, A, N, N}},
-    {"CHECKLISTS", {N, N, N, N, N, A}},
-    {"INFO PAGES", {N, N, N, N, N, A}},
-    {"FUEL TOTALS", {N, When::Flow, When::Screen4Flow, When::Flow, N, N}},
-    {"CRUISE MODE", {N, N, N, When::Thermocouples, N, N}},
-    {"LEAN MODE", {N, N, N, When::Egt, N, N}},
-    {"FUEL REFILL", {N, When::CalculatedTank, When::Screen4Tank, When::CalculatedTank, N, N}},
-    {"HEADING BUG", {A, A, A, N, N, N}},
-    {"ALTITUDE BUG", {A, A, N, N, N, N}},
-    {"LEVEL PITCH", {When::Ahrs, When::Ahrs, N, N, N, N}},
-    {"REALIGN AHRS", {When::Ahrs, When::Ahrs, N, N, N, N}},
-    {"AP PREFLIGHT", {When::Servo, When::Servo, N, N, N, N}},
+    {"MENU", {A, A, A, A, A, A}, OpenMainMenu},
+    {"BACKLIGHT", {A, A, A, A, A, A}, nullptr},
+    {"MIN/MAX", {A, A, A, A, A, A}, nullptr},
+    {"TIMER", {A, A, A, A, N, N}, nullptr},
+    {"CHECKLISTS", {N, N, N, N, N, A}, OpenChecklists},
+    {"INFO PAGES", {N, N, N, N, N, A}, OpenInfoPages},
+    {"FUEL TOTALS", {N, When::Flow, When::Screen4Flow, When::Flow, N, N}, nullptr},
+    {"CRUISE MODE", {N, N, N, When::Thermocouples, N, N}, nullptr},
+    {"LEAN MODE", {N, N, N, When::Egt, N, N}, nullptr},
+    {"FUEL REFILL",
+     {N, When::CalculatedTank, When::Screen4Tank, When::CalculatedTank, N, N},
+     nullptr},
+    {"HEADING BUG", {A, A, A, N, N, N}, nullptr},
+    {"ALTITUDE BUG", {A, A, N, N, N, N}, nullptr},
+    {"LEVEL PITCH", {When::Ahrs, When::Ahrs, N, N, N, N}, nullptr},
+    {"REALIGN AHRS", {When::Ahrs, When::Ahrs, N, N, N, N}, nullptr},
+    {"AP PREFLIGHT", {When::Servo, When::Servo, N, N, N, N}, nullptr},
     {nullptr,
      {When::ManualFlight, When::ManualFlight, When::ManualFlight, When::ManualFlight,
-      When::ManualFlight, When::ManualFlight}},
-    {"MARK WAYPT", {A, A, A, A, A, A}},
-    {"WIG-WAG", {N, N, N, N, When::Screen6, N}},
-    {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}},
-    {"EXIT", {A, A, A, A, A, A}},
+      When::ManualFlight, When::ManualFlight},
+     CloseQuickMenu},
+    {"MARK WAYPT", {A, A, A, A, A, A}, nullptr},
+    {"WIG-WAG", {N, N, N, N, When::Screen6, N}, OpenWigWagPopup},
+    {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, nullptr},
+    {"EXIT", {A, A, A, A, A, A}, CloseQuickMenu},
 };
 
 Variant VariantOf(uint8_t screen) {
@@ -171,42 +193,10 @@ const char* RowLabel(const QuickMenuRow& row) {
   return FlightRunning ? "STOP FLIGHT" : "START FLIGHT";
 }
 
-void RunRowAction(uint8_t action) {
-  switch (action) {
-  case Menu:
-    OpenMainMenu();
-    break;
-  case Checklists:
-    FileBrowserKind = 1;
-    OpenFileBrowser();
-    break;
-  case InfoPages:
-    FileBrowserKind = 0;
-    OpenFileBrowser();
-    break;
-  case Flight:
-    // ToggleFlight arrives with the flight pop-ups; the row closes the menu either way.
-    PopupBCountdown = 0;
-    break;
-  case WigWag:
-    ListCursor = 0;
-    PopupB = ShowWigWagPopup;
-    break;
-  case Exit:
-    PopupBCountdown = 0;
-    break;
-  default:
-    // BACKLIGHT, MIN/MAX, TIMER, FUEL TOTALS, CRUISE MODE, LEAN MODE, FUEL REFILL, the
-    // bugs, LEVEL PITCH, REALIGN AHRS, AP PREFLIGHT, MARK WAYPT and TRANSPONDER open the
-    // pop-ups and pages that arrive with them.
-    break;
-  }
-}
-
 void HandleQuickMenuItem(uint8_t action, uint8_t row) {
   if (PendingKey != 6 || ListCursor != row) return;
   PopupBCountdown = 10;
-  RunRowAction(action);
+  if (QuickMenuRows[action].open) QuickMenuRows[action].open();
   PendingKey = 0;
 }
 

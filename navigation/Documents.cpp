@@ -6,22 +6,18 @@
 
 #include "display/CardFiles.h"
 #include "display/Image.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "screens/HomePage.h"
 
 uint8_t FileBrowserKind = 0;
 uint16_t FileMatchCount = 0;
 uint16_t FileDirEntryCount = 0;
 uint16_t FileIndex = 0;
 char FileNameWindow[FileNameRows][FileNameSlot] = {};
-char ChecklistLines[ChecklistMaxLines][ChecklistLineLength] = {};
-uint8_t ChecklistLineCount = 0;
-uint8_t ChecklistCursor = 0;
-uint8_t InfoDisplayContent = 0;
 
 namespace {
 
@@ -72,6 +68,16 @@ void OpenFileBrowser() {
   FileIndex = 0;
   ListCursor = 0;
   LoadFileNameWindow(0);
+}
+
+void OpenChecklists() {
+  FileBrowserKind = 1;
+  OpenFileBrowser();
+}
+
+void OpenInfoPages() {
+  FileBrowserKind = 0;
+  OpenFileBrowser();
 }
 
 void LoadFileNameWindow(uint16_t index) {

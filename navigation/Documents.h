@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int ChecklistMaxLines = 30;
-constexpr int ChecklistLineLength = 60;
+#include "screens/InformationDisplay.h"
+
 constexpr int FileNameRows = 11;
 constexpr int FileNameSlot = 20; // 19 characters and a NUL; longer names are not listed
 
@@ -15,11 +15,6 @@ extern uint16_t FileMatchCount;
 extern uint16_t FileDirEntryCount;
 extern uint16_t FileIndex;
 extern char FileNameWindow[FileNameRows][FileNameSlot];
-// A line shorter than 60 characters ends with a NUL; a full line has none.
-extern char ChecklistLines[ChecklistMaxLines][ChecklistLineLength];
-extern uint8_t ChecklistLineCount; // complete lines read, 0..30
-extern uint8_t ChecklistCursor;    // selected line, moved by the home page's rotary keys
-extern uint8_t InfoDisplayContent; // 0 the title, 1 the picture, 2 the checklist
 
 // Counts the files of the folder of FileBrowserKind and opens the list pop-up, or the
 // INSERT SD CARD or NO FILES page.

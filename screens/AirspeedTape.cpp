@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -10,7 +11,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/GpsInfoScreen.h"
-#include "screens/HomePage.h"
 
 namespace {
 

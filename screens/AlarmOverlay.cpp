@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "display/Page.h"
+#include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
-#include "instrument/Engine.h"
-#include "instrument/FlightRecord.h"
-#include "instrument/RawInputs.h"
-#include "instrument/SettingsRecord.h"
-#include "screens/HomePage.h"
 #include "instrument/Autopilot.h"
 #include "instrument/CompassCalibration.h"
+#include "instrument/Engine.h"
+#include "instrument/FlightRecord.h"
 #include "instrument/NavigationMaths.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
 
 uint8_t AlarmShown = 0;
 
@@ -155,10 +155,8 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
     if (lines[i] == sizing) sizingLine = i;
   DrawText(240, At(d, LineY[sizingLine]), sizing, 12, 0, 15);
   const uint16_t left = TextLeftX, right = TextEndX;
-  DrawRect(static_cast<uint16_t>(left - 5), At(d, 113), static_cast<uint16_t>(right + 5),
-           At(d, bottom), 15);
-  FillRect(static_cast<uint16_t>(left - 4), At(d, 114), static_cast<uint16_t>(right + 4),
-           At(d, bottom - 1), 247);
+  DrawRedBox(static_cast<uint16_t>(left - 5), At(d, 113), static_cast<uint16_t>(right + 5),
+             At(d, bottom));
   for (int i = 0; i < lineCount; ++i) DrawText(240, At(d, LineY[i]), lines[i], 12, 0, 15);
 }
 

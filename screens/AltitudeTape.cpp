@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
-#include "instrument/SettingsRecord.h"
 #include "instrument/Bugs.h"
+#include "instrument/SettingsRecord.h"
 #include "screens/GpsInfoScreen.h"
-#include "screens/HomePage.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "display/FrameBuffer.h"
+#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
@@ -15,7 +16,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
 
 uint8_t EgtCount() {
   return Settings.EgtChannels < EngineChannelCount ? Settings.EgtChannels : EngineChannelCount;

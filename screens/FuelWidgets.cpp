@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/Fuel.h"
@@ -11,7 +12,6 @@
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
 #include "screens/EngineReadouts.h"
-#include "screens/HomePage.h"
 
 void FormatTankQuantity(char* out, int32_t quantity) {
   if (Settings.FuelUnit % 2 == 0 && Settings.TankLitreResolution == 0)

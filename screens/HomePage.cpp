@@ -3,39 +3,28 @@
 
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
+#include "instrument/Autopilot.h"
+#include "instrument/CompassCalibration.h"
 #include "instrument/Engine.h"
+#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/QuickMenu.h"
+#include "navigation/Documents.h"
+#include "navigation/RouteFiles.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
 #include "screens/GpsInfoScreen.h"
 #include "screens/InformationDisplay.h"
 #include "screens/PowerUnitDisplay.h"
-#include "instrument/PowerUnitLink.h"
-#include "instrument/Autopilot.h"
-#include "instrument/CompassCalibration.h"
-#include "navigation/RouteFiles.h"
-#include "navigation/Documents.h"
 #include "screens/VfrDisplay.h"
-
-uint8_t HomeScreenIndex = 0;
-PageFunction PopupA = NoPopup;
-uint8_t PopupACountdown = 0;
-PageFunction PopupB = NoPopup;
-uint8_t PopupBCountdown = 0;
-uint8_t HomeInfoPanelMode = 0;
-uint8_t QuickMenuItemCount = 0;
-
-void NoPopup() {}
 
 namespace {
 
-// The screens of the ring. Until a screen's drawers land it shows a black frame; each
-// owner puts its drawers (named in the comment) into its screen's function here.
+// The screens of the ring. Until a screen's drawers land it shows a black frame.
 void DrawFlightScreen() {
   DrawEfisDisplay();
 }
@@ -68,12 +57,6 @@ void DrawPowerUnitScreen() {
 void DrawInformationScreen() {
   DrawInformationDisplay();
 }
-
-void (*const HomeScreenDrawers[HomeScreenCount])() = {
-    DrawFlightScreen,    DrawFlightEngineScreen, DrawFlightHsiScreen,
-    DrawVfrScreen,       DrawVfrEngineScreen,    DrawEngineScreen,
-    DrawPowerUnitScreen, DrawGpsDisplay,         DrawInformationScreen,
-};
 
 constexpr uint32_t AltimeterUpperBound = 1080250; // a step up must stay below
 constexpr uint32_t AltimeterLowerBound = 940250;  // a step down must stay above
@@ -172,52 +155,85 @@ void StepChecklist(int direction) {
   if (direction < 0 && ChecklistCursor > 0) --ChecklistCursor;
 }
 
+// The keys of each screen that are its own: 2, 3 and 4, and "+"/"-" (7, 8). The soft keys
+// 1 and 5 step the ring and the menu key opens the quick menu on every screen.
+void NoScreenKeys(uint8_t) {}
+
+// Screens 0-2. Key 4 opens the AUTOPILOT pop-up here with a servo installed; it arrives
+// with the autopilot pages. Keys 2 and 3 open GOTO/NEAREST and the route pages with the
+// card; they arrive with the navigation pages (also on screens 3-5, 7 and 8).
+void FlightScreenKeys(uint8_t key) {
+  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+}
+
+void VfrScreenKeys(uint8_t key) {
+  if (key == 4) HomeInfoPanelMode = HomeInfoPanelMode == 0 ? 1 : 0;
+  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+}
+
+void VfrEngineScreenKeys(uint8_t key) {
+  if (key == 4)
+    HomeInfoPanelMode = HomeInfoPanelMode < 2 ? static_cast<uint8_t>(HomeInfoPanelMode + 1) : 0;
+  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+}
+
+void PowerUnitScreenKeys(uint8_t key) {
+  switch (key) {
+  case 2:
+  case 3:
+    SendVpxSwitchKey(key == 2);
+    break;
+  case 4:
+    if (VpxCommandsAccepted() && VpxChannels[VpxSelectedChannel].Tripped == 1)
+      SendVpxBreakerReset(VpxSelectedChannel);
+    break;
+  case 7:
+  case 8:
+    StepVpxChannel(key == 7 ? 1 : -1);
+    break;
+  default:
+    break;
+  }
+}
+
+void InformationScreenKeys(uint8_t key) {
+  if (key == 7 || key == 8) StepChecklist(key == 7 ? 1 : -1);
+}
+
+// The ring: each screen's drawing and its own keys. A screen's owner puts its drawers
+// (named in the comment of its draw function above) and its keys here.
+struct HomeScreen {
+  void (*draw)();
+  void (*keys)(uint8_t key);
+};
+
+const HomeScreen HomeScreens[HomeScreenCount] = {
+    {DrawFlightScreen, FlightScreenKeys},           {DrawFlightEngineScreen, FlightScreenKeys},
+    {DrawFlightHsiScreen, FlightScreenKeys},        {DrawVfrScreen, VfrScreenKeys},
+    {DrawVfrEngineScreen, VfrEngineScreenKeys},     {DrawEngineScreen, NoScreenKeys},
+    {DrawPowerUnitScreen, PowerUnitScreenKeys},     {DrawGpsDisplay, NoScreenKeys},
+    {DrawInformationScreen, InformationScreenKeys},
+};
+
 void HandleHomeKey(uint8_t key) {
   const uint8_t screen = HomeScreenIndex;
   switch (key) {
   case 1:
     StepScreen(-1);
-    break;
+    return;
   case 5:
     StepScreen(+1);
-    break;
-  case 2:
-    RouteMode = 0;
-    // Other screens than 6 open GOTO/NEAREST here with the card; that page arrives with
-    // the navigation pages.
-    if (screen == 6) SendVpxSwitchKey(true);
-    break;
-  case 3:
-    // Other screens than 6 open the route pages here with the card; they arrive with the
-    // navigation pages.
-    if (screen == 6) SendVpxSwitchKey(false);
-    break;
-  case 4:
-    if (screen == 3) {
-      HomeInfoPanelMode = HomeInfoPanelMode == 0 ? 1 : 0;
-    } else if (screen == 4) {
-      HomeInfoPanelMode = HomeInfoPanelMode < 2 ? static_cast<uint8_t>(HomeInfoPanelMode + 1) : 0;
-    } else if (screen == 6) {
-      if (VpxCommandsAccepted() && VpxChannels[VpxSelectedChannel].Tripped == 1)
-        SendVpxBreakerReset(VpxSelectedChannel);
-    }
-    // Screens 0-2 open the AUTOPILOT pop-up here with a servo installed; it arrives with
-    // the autopilot pages.
-    break;
+    return;
   case 6:
     OpenQuickMenu(screen);
+    return;
+  case 2:
+    RouteMode = 0;
     break;
-  case 7:
-  case 8: {
-    const int direction = key == 7 ? 1 : -1;
-    if (screen <= 4) StepAltimeter(direction);
-    if (screen == 6) StepVpxChannel(direction);
-    if (screen == 8) StepChecklist(direction);
-    break;
-  }
   default:
     break;
   }
+  if (screen < HomeScreenCount) HomeScreens[screen].keys(key);
 }
 
 } // namespace
@@ -230,7 +246,7 @@ void SelectNextEnabledScreen() {
 }
 
 void ShowHomePage() {
-  HomeScreenDrawers[HomeScreenIndex % HomeScreenCount]();
+  HomeScreens[HomeScreenIndex % HomeScreenCount].draw();
   if (CompassCalibrating == 1) DrawCompassCalibration();
   if (PopupACountdown != 0 && PopupA) PopupA();
   if (PopupBCountdown != 0 && PopupB) PopupB();
@@ -252,8 +268,4 @@ void GoHome() {
   ListScroll = 0;
   RouteMode = 0;
   OnSettingsChanged();
-}
-
-void PowerOnHomePage() {
-  HomeScreenIndex = 0;
 }

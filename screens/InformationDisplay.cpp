@@ -3,7 +3,11 @@
 
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "navigation/Documents.h"
+
+char ChecklistLines[ChecklistMaxLines][ChecklistLineLength] = {};
+uint8_t ChecklistLineCount = 0;
+uint8_t ChecklistCursor = 0;
+uint8_t InfoDisplayContent = 0;
 
 void DrawChecklistText() {
   const int first = ChecklistCursor < 13 ? 0 : ChecklistCursor - 12;

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "display/Page.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/BarGauge.h"
 #include "screens/EngineReadouts.h"
-#include "screens/HomePage.h"
 
 const char* EngineLabelName(uint8_t label) {
   return EngineLabelNames[label < 9 ? label : 0];

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
@@ -13,7 +14,6 @@
 #include "screens/EfisOverlays.h"
 #include "screens/EngineDisplay.h"
 #include "screens/GpsFixTag.h"
-#include "screens/HomePage.h"
 #include "screens/Hsi.h"
 #include "screens/VfrDials.h"
 #include "screens/VfrPanels.h"

@@ -2,30 +2,11 @@
 // counted, and a run through the primitives, the furniture and the message pages adds none.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
+#include "support/AllocationCounter.h"
 #include "support/PageFixture.h"
-
-namespace {
-std::atomic<long> Allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -34,14 +15,14 @@ void Idle() {}
 using KitAllocation = PageFixture;
 
 TEST_F(KitAllocation, CounterSeesAllocations) {
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   int* volatile p = new int(1);
   delete p;
-  EXPECT_GT(Allocations.load(), before);
+  EXPECT_GT(AllocationCount(), before);
 }
 
 TEST_F(KitAllocation, DrawingAllocatesNothing) {
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   ClipRight = 353;
   ClipLine(-10, -10, 600, 400);
   DrawLine(0, 0, 479, 271, 15);
@@ -66,7 +47,7 @@ TEST_F(KitAllocation, DrawingAllocatesNothing) {
   ShowInsertCardPage();
   CopyBackgroundToScreen();
   ClearBackground();
-  EXPECT_EQ(Allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct PageProbe {
   int calls = 0;
 };
 PageProbe Probe;
-FakeHost* ProbeHost = nullptr;
+TestHost* ProbeHost = nullptr;
 
 void ProbePage() {
   ++Probe.calls;

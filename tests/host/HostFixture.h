@@ -1,5 +1,4 @@
-// A host without a window for tests of the host core: it records what the core shows
-// and lets a test act at each message pump, the way a user would between frames.
+// A fresh host core for its tests, with the one recording host (support/TestHost.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +13,8 @@
 #include "display/Page.h"
 #include "host/HostCore.h"
 #include "instrument/AirData.h"
-#include "instrument/Bugs.h"
 #include "instrument/Alarms.h"
+#include "instrument/Bugs.h"
 #include "instrument/Engine.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
@@ -23,67 +22,21 @@
 #include "screens/AlarmOverlay.h"
 #include "screens/HomePage.h"
 #include "support/ScratchCard.h"
-
-class FakeHost : public HostInterface {
-public:
-  void PresentFrame() override {
-    ++presented;
-    lastFrame.assign(FrameBuffer, FrameBuffer + ScreenBytes);
-  }
-  void ProcessMessages() override {
-    ++pumps;
-    if (onPump) onPump(pumps);
-  }
-  void WaitWhileFirmwareWaits() override {
-    ++waits;
-    if (onWait) onWait();
-  }
-  void SetLamp(bool red) override {
-    lampRed = red;
-    ++lampSets;
-  }
-  void SetCaption(const char* text) override { caption = text; }
-  void SetLabel(int label, const char* text) override { labels[label] = text; }
-  void AddMemoLine(const char* text) override { memo.emplace_back(text); }
-  std::time_t ReadClock() override { return clock; }
-  bool SerialConnected() override { return serial; }
-  bool serial = false;
-
-  long presented = 0, pumps = 0, waits = 0, lampSets = 0;
-  bool lampRed = false;
-  std::string caption;
-  std::map<int, std::string> labels;
-  std::vector<std::string> memo;
-  std::vector<uint8_t> lastFrame;
-  std::time_t clock = 946684800;
-  std::function<void(long)> onPump;  // called with the pump's number, from 1
-  std::function<void()> onWait;
-};
+#include "support/TestHost.h"
 
 // A fresh core in a scratch working directory with an empty card.
 class HostTest : public ::testing::Test {
 protected:
   HostTest() : core(host) {
+    ResetPageState();
     core.FormCreate();
-    ResetTimeBase();
-  }
-
-  static void ResetTimeBase() {
-    TickCount = 0;
-    BlinkDivider = BlinkPhase = SlowTickDivider = 0;
-    SlowBlinkCounter = SlowBlink = 0;
-    CommandTimeout = 0;
-    PopupACountdown = PopupBCountdown = 0;
-    EngineBarGroup = EgtScanChannel = ChtScanChannel = 0;
-    EgtScanDwell = ChtScanDwell = EngineScanHold = 0;
-    TimerValue = TimerShown = TimerRunning = TimerCountUp = 0;
-    HobbsSecondCounter = MaintenanceSecondCounter = AirframeSecondCounter = 0;
-    PendingKey = 0;
+    ResetTimeBaseCounters();
     MainLoopStop = 0;
-    ActiveAlarms = AcknowledgedAlarms = 0;
+    ClearAlarmSets();
     AlarmShown = 0;
     Gps = {};
-    GpsValid = GpsPresent = 0;
+    PowerOnGps();
+    GpsPresent = 0;
     MagVariation = 0;
   }
 
@@ -103,6 +56,6 @@ protected:
   }
 
   ScratchCard card;
-  FakeHost host;
+  TestHost host;
   HostCore core;
 };

@@ -27,7 +27,8 @@ protected:
     Settings.AltitudeSerialResolution = resolution;
     PressureAltitudeFt = pressureFt;
     BaroAltitudeFt = baroFt;
-    BuildAltitudeSentence();
+    // The one-second step hands the builder the test altitude while the test page shows.
+    BuildAltitudeSentence(CurrentPage == ShowEncoderTestPage ? &EncoderTestAltitude : nullptr);
     return AltitudeSentence;
   }
   TSettingsRecord saved_;

@@ -29,19 +29,18 @@ protected:
     SetFactoryDefaults();
     ZeroRawInputs();
     ZeroMeasurements();
-    AltimeterSetting = 1013250;
-    for (uint32_t& p : FlowPeriod) p = 10000;
-    ActiveAlarms = AcknowledgedAlarms = 0;
-    StartupHold = 0;
+    PowerOnAirData();
+    ResetFlowPeriods();
+    ClearAlarmSets();
     TickCount = 0;
     StartFuelClock();
     MinMax = {};
     Flight = {};
     FlightRunning = 0;
-    NavActive = 0;
+    ResetNavigationTarget();
     TargetDistance = 0;
-    GpsValid = 0;
     Gps = {};
+    PowerOnGps();
     ClearStoreHookCalls();
   }
 

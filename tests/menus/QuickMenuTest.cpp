@@ -12,6 +12,7 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "menus/QuickMenu.h"
+#include "navigation/Documents.h"
 #include "screens/HomePage.h"
 #include "instrument/PowerUnitLink.h"
 #include "instrument/DeviceLinks.h"
@@ -259,3 +260,30 @@ TEST_F(QuickMenuTest, WigWagPopupSwitchesBetweenAutoAndSteady) {
 }
 
 } // namespace
+
+TEST_F(QuickMenuTest, DocumentRowsChooseTheFolderAndRowsWithoutPagesKeepTheMenuOpen) {
+  Open(8);
+  const PageFunction menu = PopupB;
+  Keys({8, 8, 8, 8}); // EXIT -> MENU -> BACKLIGHT -> MIN/MAX -> CHECKLISTS
+  ASSERT_EQ(ListCursor, 3);
+  FileBrowserKind = 0;
+  Key(6);
+  EXPECT_EQ(FileBrowserKind, 1);
+  EXPECT_EQ(CurrentPage, ShowInsertCardPage); // the card has no checklist folder
+  Key(1);
+  ASSERT_EQ(CurrentPage, ShowHomePage);
+  ASSERT_EQ(PopupB, menu); // back home within its countdown: the menu still shows
+  Key(8);                  // INFO PAGES
+  Key(6);
+  EXPECT_EQ(FileBrowserKind, 0);
+  EXPECT_EQ(CurrentPage, ShowInsertCardPage);
+  Key(1);
+  Keys({7, 7, 7}); // BACKLIGHT: its pop-up is not built, the menu stays as it was
+  ASSERT_EQ(ListCursor, 1);
+  PopupBCountdown = 4;
+  Key(6);
+  EXPECT_EQ(PopupBCountdown, 10);
+  EXPECT_EQ(PopupB, menu);
+  EXPECT_EQ(CurrentPage, ShowHomePage);
+  EXPECT_EQ(ListCursor, 1);
+}

@@ -1,47 +1,28 @@
 // The engine and VFR screens draw without allocating: every allocation of this test
-// program is counted (the program's only replacement of operator new), and drawing the
-// engine compositions and the VFR layouts in every mode adds none.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// program is counted (support/AllocationCounter.h), and drawing the engine compositions
+// and the VFR layouts in every mode adds none.
 #include "instrument/NavigationMaths.h"
 #include "screens/EngineDisplay.h"
 #include "screens/VfrDisplay.h"
+#include "support/AllocationCounter.h"
 #include "tests/screens/EngineFixture.h"
-
-namespace {
-std::atomic<long> Allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
 using EngineAllocation = EngineScreenTest;
 
 TEST_F(EngineAllocation, CounterSeesAllocations) {
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   int* volatile p = new int(1);
   delete p;
-  EXPECT_GT(Allocations.load(), before);
+  EXPECT_GT(AllocationCount(), before);
 }
 
 TEST_F(EngineAllocation, EnginePageAndColumnAllocateNothing) {
   Settings.EgtChannels = 4, Settings.ChtChannels = 4;
   for (int k = 0; k < 4; ++k) Settings.AnalogFunction[k] = static_cast<uint8_t>(1 + k % 3);
   Settings.CurrentDisplay = 1;
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (uint8_t type = 0; type < 16; ++type) {
     FuelSystemType = type;
     for (uint8_t rpm2 : {0, 2}) {
@@ -54,7 +35,7 @@ TEST_F(EngineAllocation, EnginePageAndColumnAllocateNothing) {
       DrawEmsColumn();
     }
   }
-  EXPECT_EQ(Allocations.load(), before);
+  EXPECT_EQ(AllocationCount(), before);
 }
 
 using VfrAllocation = EngineScreenTest;
@@ -62,7 +43,7 @@ using VfrAllocation = EngineScreenTest;
 TEST_F(VfrAllocation, VfrScreensAllocateNothing) {
   Settings.CoMonitor = 1;
   Settings.WindDisplay = 1;
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (uint8_t mode = 0; mode < 4; ++mode) {
     for (uint8_t nav : {0, 1}) {
       HomeInfoPanelMode = mode;
@@ -77,7 +58,7 @@ TEST_F(VfrAllocation, VfrScreensAllocateNothing) {
       DrawEmsColumn();
     }
   }
-  EXPECT_EQ(Allocations.load(), before);
+  EXPECT_EQ(AllocationCount(), before);
   NavActive = 0, HomeInfoPanelMode = 0;
 }
 

@@ -8,20 +8,11 @@
 #include "screens/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
+  // Page state outlives power-on; every test starts from a fresh window's.
+  ResetPageState();
   core.FormCreate();
   // Firmware that waits for a countdown lets the time base run one tick per wait.
   host.onWait = [this] { core.Timer1Timer(); };
-  // Page state outlives power-on; every test starts from a fresh window's.
-  PreviousPage = ShowHomePage;
-  PendingKey = 0;
-  ListCursor = 0;
-  ListScroll = 0;
-  EditMode = 0;
-  PopupA = NoPopup;
-  PopupB = NoPopup;
-  PopupACountdown = 0;
-  PopupBCountdown = 0;
-  HomeInfoPanelMode = 0;
   AlarmShown = 0;
 }
 
@@ -45,7 +36,7 @@ std::string QuietBarsScript() {
 
 void InstrumentTest::PowerOn() {
   MoveBarsToQuietPositions(core);
-  host.onPump = [this] {
+  host.onPump = [this](long) {
     if (PendingKey == 0) core.KeyClick(1);
   };
   core.PowerOn();

@@ -14,31 +14,7 @@
 #include "display/FrameBuffer.h"
 #include "host/HostCore.h"
 #include "support/ScratchCard.h"
-
-class RecordingHost : public HostInterface {
-public:
-  void PresentFrame() override { ++presented; }
-  void ProcessMessages() override {
-    if (onPump) onPump();
-  }
-  void WaitWhileFirmwareWaits() override {
-    ++waits;
-    if (onWait) onWait();
-  }
-  void SetLamp(bool red) override { lampRed = red; }
-  void SetCaption(const char* text) override { caption = text; }
-  void SetLabel(int, const char*) override {}
-  void AddMemoLine(const char* text) override { memo.emplace_back(text); }
-  std::time_t ReadClock() override { return 946684800; }
-
-  long presented = 0;
-  bool lampRed = false;
-  std::string caption;
-  std::function<void()> onPump;
-  std::function<void()> onWait; // the instrument test's: one tick of the time base
-  long waits = 0;
-  std::vector<std::string> memo;
-};
+#include "support/TestHost.h"
 
 // Sensor bar positions at which the factory settings raise no alarm (the bars' design
 // positions of 0 read as low volts, OAT, MAP, analog inputs and fuel pressure), and the
@@ -79,6 +55,6 @@ protected:
   int CountColour(uint8_t colour, int x0, int y0, int x1, int y1) const;
 
   ScratchCard card;
-  RecordingHost host;
+  TestHost host;
   HostCore core;
 };

@@ -22,15 +22,4 @@ protected:
   }
   // One pass of the firmware loop's page call.
   static void RunPass() { CurrentPage(); }
-
-private:
-  static void ResetPageState() {
-    CurrentPage = nullptr;
-    PreviousPage = nullptr;
-    PendingKey = 0;
-    ListCursor = 0;
-    ListScroll = 0;
-    EditMode = 0;
-    EditStep = 1;
-  }
 };
