@@ -250,6 +250,18 @@ TEST_F(CompassSetupTest, AcknowledgedDeviationCalibrationShowsTheLiveDataAndEnds
   EXPECT_EQ(CurrentPage, ShowCompassSetupPage);
 }
 
+TEST_F(CompassSetupTest, WithoutATimeBaseTheWaitEndsAtOnce) {
+  SetGround();
+  Open();
+  Select(3);
+  Keys({6, 7});
+  void (*hook)() = TimeBaseWaitHook;
+  TimeBaseWaitHook = nullptr;
+  Key(6);
+  TimeBaseWaitHook = hook;
+  EXPECT_EQ(CurrentPage, ShowCommErrorPage);
+}
+
 TEST_F(CompassSetupTest, WithoutCommunicationNoWaitIsMade) {
   SetGround();
   Open();
