@@ -52,7 +52,7 @@ TEST(SerialPortRule, EachRowClearsTheMembersItNamesOnItsPort) {
     EXPECT_EQ(p.gps, c.after.gps);
     EXPECT_EQ(p.nmea, c.after.nmea);
     // Clearing the power-distribution unit disables its screen.
-    EXPECT_EQ(Settings.ScreenEnabled[6], p.elec == 0 ? 0 : 1);
+    EXPECT_EQ(+Settings.ScreenEnabled[6], p.elec == 0 ? 0 : 1);
   }
   Settings = saved;
 }
