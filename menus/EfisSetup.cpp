@@ -17,7 +17,6 @@
 #include "menus/SerialPortRule.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/BarGauge.h"
-#include "screens/GpsInfoScreen.h"
 #include "display/Page.h"
 
 int32_t EncoderTestAltitude = 0;
@@ -28,6 +27,10 @@ const char* const OffOnTexts[] = {"OFF", "ON"};
 const char* const VsiUnitNames[] = {"ft/min", "m/s"};
 const char* const VsiScaleNamesFpm[] = {"1000ft/min", "2000ft/min", "4000ft/min"};
 const char* const VsiScaleNamesMps[] = {"5m/s", "10m/s", "20m/s"};
+// The unit names of this file's rows: a row table made at compile time needs tables whose
+// address it can see.
+const char* const SpeedUnitNames[] = {"mph", "km/h", "kts"};
+const char* const AltitudeUnitNames[] = {"ft", "m"};
 const char* const AsiFilterNames[] = {"NONE", "FAST", "SLOW"};
 const char* const PressureUnitTexts[] = {"mb", "\"Hg"};
 const char* const AltitudeOutputNames[] = {"OFF", "ON - RS232 COM1", "ON - RS232 COM2"};
@@ -61,7 +64,7 @@ void FormatVsiScale(char* text, size_t size) {
 // --- ASI ---------------------------------------------------------------------------------
 
 const char* SpeedUnitText() {
-  return SpeedUnitTexts[Settings.SpeedUnit < 3 ? Settings.SpeedUnit : 0];
+  return Option(SpeedUnitNames, Settings.SpeedUnit);
 }
 
 void FormatAsiFactor(char* text, size_t size) {
@@ -186,7 +189,7 @@ void ShowAsiSetupPage() {
   // Vs0 <= Vs1 <= Vfe <= Vno <= Vne <= AsiSpan: each speed wraps between its neighbours.
   static constexpr ListRow rows[] = {
       ActionRow("ZERO ASI SENSOR", OpenZeroAsi),
-      CycleRow("ASI UNIT: ", LIST_FIELD(Settings.SpeedUnit), SpeedUnitTexts, 3),
+      CycleRow("ASI UNIT: ", LIST_FIELD(Settings.SpeedUnit), SpeedUnitNames, 3),
       CycleRow("ASI FILTER: ", LIST_FIELD(Settings.AsiFilter), AsiFilterNames, 3),
       WrapRow("ASI SPAN (TAPE&DIAL): ", LIST_FIELD(Settings.AsiSpan), 10, 450)
           .Stepped()
@@ -245,7 +248,7 @@ void ShowAltitudeSetupPage() {
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
-      ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitTexts, 2),
+      ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
       ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), PressureUnitTexts, 2),
       ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnTexts,
                 2),

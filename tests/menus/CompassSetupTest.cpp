@@ -81,10 +81,10 @@ TEST_F(CompassSetupTest, GroundCalibrationWithManualVariationShowsTenRows) {
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 10); }));
   Settings.ManualVariation = -180;
   Edit(9, {8});
-  EXPECT_EQ(Settings.ManualVariation, -180);
+  EXPECT_EQ(+Settings.ManualVariation, -180);
   Settings.ManualVariation = 179;
   Edit(9, {7, 7});
-  EXPECT_EQ(Settings.ManualVariation, 180);
+  EXPECT_EQ(+Settings.ManualVariation, 180);
   Pass();
   EXPECT_TRUE(ShowsRow(9, "MANUAL LOCAL VARIATION: ",
                        "180\xB0"
@@ -248,6 +248,18 @@ TEST_F(CompassSetupTest, AcknowledgedDeviationCalibrationShowsTheLiveDataAndEnds
   Pass();
   Key(7);
   EXPECT_EQ(CurrentPage, ShowCompassSetupPage);
+}
+
+TEST_F(CompassSetupTest, WithoutATimeBaseTheWaitEndsAtOnce) {
+  SetGround();
+  Open();
+  Select(3);
+  Keys({6, 7});
+  void (*hook)() = TimeBaseWaitHook;
+  TimeBaseWaitHook = nullptr;
+  Key(6);
+  TimeBaseWaitHook = hook;
+  EXPECT_EQ(CurrentPage, ShowCommErrorPage);
 }
 
 TEST_F(CompassSetupTest, WithoutCommunicationNoWaitIsMade) {

@@ -62,7 +62,7 @@ TEST_F(EfisSetupTest, VsiRowsAndTheScaleInEitherUnit) {
   EXPECT_TRUE(ShowsRow(1, "VSI SCALE: ", "4000ft/min"));
   Edit(0, {7}); // the unit changes, the scale index stays
   Pass();
-  EXPECT_EQ(Settings.VsiScale, 2);
+  EXPECT_EQ(+Settings.VsiScale, 2);
   EXPECT_TRUE(ShowsRow(0, "VSI UNIT: ", "m/s"));
   EXPECT_TRUE(ShowsRow(1, "VSI SCALE: ", "20m/s"));
   Edit(1, {7});
@@ -74,10 +74,10 @@ TEST_F(EfisSetupTest, VsiRowsAndTheScaleInEitherUnit) {
 
   Calibration.VsiCalibration = 149;
   Edit(2, {7, 7});
-  EXPECT_EQ(Calibration.VsiCalibration, 150);
+  EXPECT_EQ(+Calibration.VsiCalibration, 150);
   Calibration.VsiCalibration = 50;
   Edit(2, {8});
-  EXPECT_EQ(Calibration.VsiCalibration, 50);
+  EXPECT_EQ(+Calibration.VsiCalibration, 50);
   Select(2);
   EXPECT_FALSE(ShowsStepLabel("X1"));
   ClearStoreHookCalls();
@@ -99,25 +99,25 @@ TEST_F(EfisSetupTest, AsiSpanWrapsAndTheSpeedsChainBetweenTheirNeighbours) {
   EXPECT_TRUE(ShowsStepLabel("X10"));
   EXPECT_TRUE(ShowsRow(3, "ASI SPAN (TAPE&DIAL): ", "445kts"));
   Edit(3, {7});
-  EXPECT_EQ(Settings.AsiSpan, 10);
+  EXPECT_EQ(+Settings.AsiSpan, 10);
   Settings.AsiSpan = 15;
   Edit(3, {8});
-  EXPECT_EQ(Settings.AsiSpan, 450);
+  EXPECT_EQ(+Settings.AsiSpan, 450);
 
   Settings.AsiSpan = 200;
   Settings.Vne = 200;
   Settings.Vno = 150;
   Edit(5, {7}); // above the span: its lower neighbour
-  EXPECT_EQ(Settings.Vne, 150);
+  EXPECT_EQ(+Settings.Vne, 150);
   Edit(5, {8}); // below Vno: its upper neighbour
-  EXPECT_EQ(Settings.Vne, 200);
+  EXPECT_EQ(+Settings.Vne, 200);
   Edit(3, {7}); // the span moves, Vne stays
-  EXPECT_EQ(Settings.Vne, 200);
+  EXPECT_EQ(+Settings.Vne, 200);
 
   Settings.Vs0 = 12;
   Settings.Vs1 = 55;
   Edit(9, {8});
-  EXPECT_EQ(Settings.Vs0, 55);
+  EXPECT_EQ(+Settings.Vs0, 55);
 
   // Key 3 acts only on the stepped rows.
   Select(10);
@@ -160,7 +160,7 @@ TEST_F(EfisSetupTest, ZeroAsiConfirmsTakesTheReadingAndReportsDone) {
 
   Calibration.AsiZero = 0;
   Keys({6, 7, 1, 6}); // open, YES, a key without effect, push
-  EXPECT_EQ(Calibration.AsiZero, AirspeedRaw);
+  EXPECT_EQ(+Calibration.AsiZero, AirspeedRaw);
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   Pass();
   Key(5);
@@ -169,7 +169,7 @@ TEST_F(EfisSetupTest, ZeroAsiConfirmsTakesTheReadingAndReportsDone) {
 
 TEST_F(EfisSetupTest, AltitudeOutputRowsComeAndGoAndTakeThePort) {
   Open(AltitudeTile);
-  ASSERT_EQ(Settings.AltitudeSerialOutput, 0);
+  ASSERT_EQ(+Settings.AltitudeSerialOutput, 0);
   EXPECT_TRUE(ShowsRow(0, "ALTITUDE UNIT: ", "ft"));
   EXPECT_TRUE(ShowsRow(4, "SERIAL OUTPUT: ", "OFF"));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 5); }));
@@ -182,22 +182,22 @@ TEST_F(EfisSetupTest, AltitudeOutputRowsComeAndGoAndTakeThePort) {
   Settings.TransponderType = 3;
   Edit(4, {7});
   Pass();
-  EXPECT_EQ(Settings.AltitudeSerialOutput, 1);
-  EXPECT_EQ(Settings.ElecSystem, 0);
-  EXPECT_EQ(Settings.ScreenEnabled[6], 0);
-  EXPECT_EQ(Settings.GpsSource, 0);
-  EXPECT_EQ(Settings.CoMonitor, 2);       // on the other port
-  EXPECT_EQ(Settings.TransponderType, 3); // a port of its own
+  EXPECT_EQ(+Settings.AltitudeSerialOutput, 1);
+  EXPECT_EQ(+Settings.ElecSystem, 0);
+  EXPECT_EQ(+Settings.ScreenEnabled[6], 0);
+  EXPECT_EQ(+Settings.GpsSource, 0);
+  EXPECT_EQ(+Settings.CoMonitor, 2);       // on the other port
+  EXPECT_EQ(+Settings.TransponderType, 3); // a port of its own
   EXPECT_TRUE(ShowsRow(4, "SERIAL OUTPUT: ", "ON - RS232 COM1"));
   EXPECT_TRUE(ShowsRow(5, "SERIAL PROTOCOL: ", "GARMIN AT"));
   EXPECT_TRUE(ShowsRow(6, "SERIAL RESOLUTION: ", "1ft"));
   EXPECT_TRUE(ShowsAction(7, "TEST ALTITUDE ENCODER"));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(4, 8); }));
   Edit(4, {7}); // COM2 clears the COM2 holders
-  EXPECT_EQ(Settings.CoMonitor, 0);
+  EXPECT_EQ(+Settings.CoMonitor, 0);
 
   Edit(5, {8});
-  EXPECT_EQ(Settings.AltitudeSerialProtocol, 5);
+  EXPECT_EQ(+Settings.AltitudeSerialProtocol, 5);
   Pass();
   EXPECT_TRUE(ShowsRow(5, "SERIAL PROTOCOL: ", "MICROAIR"));
   Edit(6, {8});
@@ -213,10 +213,10 @@ TEST_F(EfisSetupTest, AltitudeFactorStopsAtItsLimitsAndShowsTheAltitude) {
   Open(AltitudeTile);
   Calibration.AltitudeCalibration = 126;
   Edit(3, {7});
-  EXPECT_EQ(Calibration.AltitudeCalibration, 126);
+  EXPECT_EQ(+Calibration.AltitudeCalibration, 126);
   Calibration.AltitudeCalibration = -126;
   Edit(3, {8});
-  EXPECT_EQ(Calibration.AltitudeCalibration, -126);
+  EXPECT_EQ(+Calibration.AltitudeCalibration, -126);
   Pass();
   char text[32];
   snprintf(text, sizeof text, "-126 %ldft", static_cast<long>(PressureAltitudeFt));
@@ -283,12 +283,12 @@ TEST_F(EfisSetupTest, HorizonRowsAndTheSlipZeroNeedAttitudeData) {
   Select(1);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowHorizonSetupPage);
-  EXPECT_EQ(Settings.SlipZero, 7);
+  EXPECT_EQ(+Settings.SlipZero, 7);
   core.SetCheckBox(1, true);
   Pass();
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
-  EXPECT_EQ(Settings.SlipZero, Slip);
+  EXPECT_EQ(+Settings.SlipZero, Slip);
   Pass();
   Key(7);
   EXPECT_EQ(CurrentPage, ShowHorizonSetupPage);
@@ -307,10 +307,10 @@ TEST_F(EfisSetupTest, VoltsStepInTenthsAndWrapOverTheRange) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1.0"));
   Edit(1, {7});
-  EXPECT_EQ(Settings.VoltsDisplayMax, 80);
+  EXPECT_EQ(+Settings.VoltsDisplayMax, 80);
   Settings.VoltsLowAlarm = 85;
   Edit(8, {8});
-  EXPECT_EQ(Settings.VoltsLowAlarm, 300);
+  EXPECT_EQ(+Settings.VoltsLowAlarm, 300);
   Select(9);
   char text[32];
   snprintf(text, sizeof text, "100%% %.1fV", Volts * 0.1);
@@ -333,18 +333,18 @@ TEST_F(EfisSetupTest, OatLimitsFollowTheUnitWithoutConvertingValues) {
                        "300\xB0"
                        "F"));
   Edit(2, {7});
-  EXPECT_EQ(Settings.OatDisplayMax, -58);
+  EXPECT_EQ(+Settings.OatDisplayMax, -58);
   Edit(1, {7}); // degrees C: the value stays
-  EXPECT_EQ(Settings.OatDisplayMax, -58);
+  EXPECT_EQ(+Settings.OatDisplayMax, -58);
   Settings.OatDisplayMax = 145;
   Edit(2, {7});
-  EXPECT_EQ(Settings.OatDisplayMax, -50);
+  EXPECT_EQ(+Settings.OatDisplayMax, -50);
   Settings.OatLowAlarm = -45;
   Edit(7, {8});
-  EXPECT_EQ(Settings.OatLowAlarm, 150);
+  EXPECT_EQ(+Settings.OatLowAlarm, 150);
   Calibration.OatCalibration = 20;
   Edit(8, {7});
-  EXPECT_EQ(Calibration.OatCalibration, 20);
+  EXPECT_EQ(+Calibration.OatCalibration, 20);
   Pass();
   char text[32];
   snprintf(text, sizeof text, "+20 %d", static_cast<int>(OatCelsius));

@@ -64,7 +64,7 @@ TEST_F(EngineSetupTest, EgtRowsAndScanTimeComingAndGoing) {
   Key(7);
   EXPECT_EQ(ListCursor, 0);
   Edit(7, {7, 7, 7}); // K, J, E, back to K
-  EXPECT_EQ(Settings.EgtProbe, 0);
+  EXPECT_EQ(+Settings.EgtProbe, 0);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
   EXPECT_EQ(ListCursor, 2);
@@ -75,15 +75,15 @@ TEST_F(EngineSetupTest, EgtChannelsTrimTheChtChannels) {
   Settings.ChtChannels = 4;
   Open(2);
   Edit(0, {7});
-  EXPECT_EQ(Settings.EgtChannels, 11);
-  EXPECT_EQ(Settings.ChtChannels, 1);
+  EXPECT_EQ(+Settings.EgtChannels, 11);
+  EXPECT_EQ(+Settings.ChtChannels, 1);
   Edit(0, {7});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
   Edit(0, {7});
-  EXPECT_EQ(Settings.EgtChannels, 0);
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.EgtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.EgtChannels, 12);
+  EXPECT_EQ(+Settings.EgtChannels, 12);
 }
 
 TEST_F(EngineSetupTest, ChtChannelsNeverPassTheInputsLeft) {
@@ -92,36 +92,36 @@ TEST_F(EngineSetupTest, ChtChannelsNeverPassTheInputsLeft) {
   Open(3);
   ASSERT_EQ(CurrentPage, ShowChtSetupPage);
   Edit(0, {7, 7, 7, 7});
-  EXPECT_EQ(Settings.ChtChannels, 4);
+  EXPECT_EQ(+Settings.ChtChannels, 4);
   Edit(0, {7});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.ChtChannels, 4);
+  EXPECT_EQ(+Settings.ChtChannels, 4);
   Edit(7, {8}); // NTC: the count stays, then cycles over the two NTC inputs
-  EXPECT_EQ(Settings.ChtProbe, 3);
-  EXPECT_EQ(Settings.ChtChannels, 4);
+  EXPECT_EQ(+Settings.ChtProbe, 3);
+  EXPECT_EQ(+Settings.ChtChannels, 4);
   Edit(0, {7});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.ChtChannels, 2);
+  EXPECT_EQ(+Settings.ChtChannels, 2);
 
   // The NTC count too stays within the inputs the EGT channels leave.
   Settings.EgtChannels = 11;
   Settings.ChtChannels = 1;
   Edit(0, {7});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.ChtChannels, 1);
+  EXPECT_EQ(+Settings.ChtChannels, 1);
   Settings.EgtChannels = 12;
   Settings.ChtChannels = 0;
   Edit(0, {7, 8, 8});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
 
   // No key sequence makes the sum pass 12; a recalled count above it is clamped in use.
   Settings.EgtChannels = 200;
   Settings.ChtChannels = 3;
   Edit(0, {7});
-  EXPECT_EQ(Settings.ChtChannels, 0);
+  EXPECT_EQ(+Settings.ChtChannels, 0);
 }
 
 TEST_F(EngineSetupTest, ChtProbeNamesFollowTheChannelCount) {
@@ -137,7 +137,7 @@ TEST_F(EngineSetupTest, ChtProbeNamesFollowTheChannelCount) {
   Pass();
   EXPECT_TRUE(ShowsRow(7, "PROBE: ", "NTC (AUX 1/2)"));
   Edit(7, {7});
-  EXPECT_EQ(Settings.ChtProbe, 0);
+  EXPECT_EQ(+Settings.ChtProbe, 0);
   Key(2);
   EXPECT_EQ(ListCursor, 3);
 }
@@ -151,7 +151,7 @@ TEST_F(EngineSetupTest, TemperaturesWrapOverTheRangeOfTheirUnit) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
   Edit(5, {7});
-  EXPECT_EQ(Settings.ChtHighAlarm, 0);
+  EXPECT_EQ(+Settings.ChtHighAlarm, 0);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X100"));
@@ -164,12 +164,12 @@ TEST_F(EngineSetupTest, TemperaturesWrapOverTheRangeOfTheirUnit) {
 
   OpenTile(2);
   Edit(1, {7}); // degrees F: the values stay
-  EXPECT_EQ(Settings.TemperatureUnit, 1);
+  EXPECT_EQ(+Settings.TemperatureUnit, 1);
   Settings.EgtDisplayMin = 35;
   Select(3);
   Key(3);
   Edit(3, {8});
-  EXPECT_EQ(Settings.EgtDisplayMin, 2190);
+  EXPECT_EQ(+Settings.EgtDisplayMin, 2190);
   Pass();
   EXPECT_TRUE(ShowsRow(3, "DISPLAY MIN: ",
                        "2190\xB0"
@@ -186,7 +186,7 @@ TEST_F(EngineSetupTest, MapStepsInMillibarsNeverBelowTen) {
   EXPECT_TRUE(ShowsStepLabel("X10"));
   EXPECT_TRUE(ShowsRow(2, "DISPLAY MAX: ", "2495mb"));
   Edit(2, {7});
-  EXPECT_EQ(Settings.MapDisplayMax, 250);
+  EXPECT_EQ(+Settings.MapDisplayMax, 250);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X100"));
@@ -203,10 +203,10 @@ TEST_F(EngineSetupTest, MapStepsInMillibarsNeverBelowTen) {
   EXPECT_TRUE(ShowsRow(11, "MAP CALIBRATION FACTOR: ", text));
   Calibration.MapCalibration = 50;
   Edit(11, {7});
-  EXPECT_EQ(Calibration.MapCalibration, 50);
+  EXPECT_EQ(+Calibration.MapCalibration, 50);
   Calibration.MapCalibration = -49;
   Edit(11, {8, 8}); // steps of 1 whatever the step
-  EXPECT_EQ(Calibration.MapCalibration, -50);
+  EXPECT_EQ(+Calibration.MapCalibration, -50);
   ClearStoreHookCalls();
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
@@ -215,7 +215,7 @@ TEST_F(EngineSetupTest, MapStepsInMillibarsNeverBelowTen) {
 }
 
 TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
-  ASSERT_EQ(Settings.MapUnit, 1);
+  ASSERT_EQ(+Settings.MapUnit, 1);
   Settings.MapDisplayMin = 75;
   Settings.MapHighCaution = 299;
   Open(5);
@@ -227,7 +227,7 @@ TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1"));
   Edit(3, {8});
-  EXPECT_EQ(Settings.MapDisplayMin, 738);
+  EXPECT_EQ(+Settings.MapDisplayMin, 738);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
@@ -235,7 +235,7 @@ TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
   EXPECT_EQ(EditStep, 1);
   Edit(1, {7}); // to mb: the number stays, the step becomes 10
   Pass();
-  EXPECT_EQ(Settings.MapDisplayMin, 738);
+  EXPECT_EQ(+Settings.MapDisplayMin, 738);
   EXPECT_EQ(EditStep, 10);
   EXPECT_TRUE(ShowsRow(3, "DISPLAY MIN: ", "738mb"));
 }
@@ -243,7 +243,7 @@ TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
 TEST_F(EngineSetupTest, MapDisplayOffLeavesOneRow) {
   Open(5);
   Edit(0, {7});
-  EXPECT_EQ(Settings.MapDisplay, 0);
+  EXPECT_EQ(+Settings.MapDisplay, 0);
   Pass();
   EXPECT_TRUE(ShowsRow(0, "MAP DISPLAY: ", "OFF"));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 1); }));

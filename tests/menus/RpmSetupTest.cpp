@@ -71,14 +71,14 @@ TEST_F(RpmSetupTest, ValuesWrapOverTheirLimitsByTheStep) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
   Edit(1, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMax, 100u);
+  EXPECT_EQ(+Settings.Rpm1DisplayMax, 100u);
   Settings.Rpm1DisplayMin = 5;
   Edit(2, {8});
-  EXPECT_EQ(Settings.Rpm1DisplayMin, 99000u);
+  EXPECT_EQ(+Settings.Rpm1DisplayMin, 99000u);
   Keys({3, 3, 3}); // 100, 1000, back to 1
   ASSERT_EQ(EditStep, 1);
   Edit(2, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMin, 0u);
+  EXPECT_EQ(+Settings.Rpm1DisplayMin, 0u);
   Select(0); // key 3 acts on any row
   Key(3);
   EXPECT_EQ(EditStep, 10);
@@ -94,10 +94,10 @@ TEST_F(RpmSetupTest, PulsesPerRevStepsInTenthsAndDropsTheLargestStep) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1.0"));
   Edit(9, {7});
-  EXPECT_EQ(Settings.Rpm1PulsesPerRev, 1);
+  EXPECT_EQ(+Settings.Rpm1PulsesPerRev, 1);
   Settings.Rpm1PulsesPerRev = 5;
   Edit(9, {8});
-  EXPECT_EQ(Settings.Rpm1PulsesPerRev, 5000);
+  EXPECT_EQ(+Settings.Rpm1PulsesPerRev, 5000);
   Pass();
   EXPECT_TRUE(ShowsRow(9, "PULSES/REV: ", "500.0"));
   Key(3);
@@ -115,28 +115,28 @@ TEST_F(RpmSetupTest, PulsesPerRevStepsInTenthsAndDropsTheLargestStep) {
 
 TEST_F(RpmSetupTest, Rpm1MayBeOffOnlyWhileRpm2IsOff) {
   Open(0);
-  ASSERT_EQ(Settings.Rpm2DisplayMode, 2);
+  ASSERT_EQ(+Settings.Rpm2DisplayMode, 2);
   Edit(0, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 1);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 1);
   Edit(0, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 2);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 2);
   Pass();
   EXPECT_TRUE(ShowsRow(0, "RPM DISPLAY: ", "OFF"));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 1); }));
   Keys({7, 8});
   EXPECT_EQ(ListCursor, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 1);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 1);
   Settings.Rpm2DisplayMode = 0;
   Edit(0, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 0);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 0);
   Edit(0, {8});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 1);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 1);
   Settings.Rpm1DisplayMode = 9; // recalled out of range: read and stepped as RPM
   Pass();
   EXPECT_TRUE(ShowsRow(0, "RPM DISPLAY: ", "RPM"));
   Edit(0, {7});
-  EXPECT_EQ(Settings.Rpm1DisplayMode, 1);
+  EXPECT_EQ(+Settings.Rpm1DisplayMode, 1);
 }
 
 TEST_F(RpmSetupTest, LeavingRpm1RecomputesTheConstantAndRpm2DoesNot) {
@@ -161,7 +161,7 @@ TEST_F(RpmSetupTest, LeavingRpm1RecomputesTheConstantAndRpm2DoesNot) {
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "RPM 2 SETUP"); }));
   EXPECT_TRUE(ShowsRow(0, "RPM DISPLAY: ", "OFF"));
   Edit(0, {7, 7, 7, 8}); // a free cycle: RPM, PERCENT, OFF, PERCENT
-  EXPECT_EQ(Settings.Rpm2DisplayMode, 1);
+  EXPECT_EQ(+Settings.Rpm2DisplayMode, 1);
   Settings.Rpm1PulsesPerRev = 40;
   RpmConversionConstant = 0;
   Key(2);
