@@ -108,6 +108,7 @@ void HostCore::PowerOn() {
     AllocateRasterPoints(); // once; later power-ons reuse the lists
     BuildTrigTables();
     InitVpxChannels();
+    PowerOnCoMonitor();
     PowerOnGps();
     PowerOnPageState();
     ResetNavigationTarget();
