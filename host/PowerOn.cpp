@@ -105,6 +105,7 @@ void HostCore::PowerOn() {
     AllocateRasterPoints(); // once; later power-ons reuse the lists
     BuildTrigTables();
     InitVpxChannels();
+    PowerOnCoMonitor();
     PowerOnGps();
     PowerOnPageState();
     ResetNavigationTarget();

@@ -1,6 +1,10 @@
 // The state of the serial device links.
 #include "instrument/DeviceLinks.h"
 
+#include <cstdio>
+
+#include "instrument/RawInputs.h"
+
 uint8_t AhrsUnitType = 0;
 uint8_t AttitudeExceeded = 0;
 uint8_t CoLinkOk = 0;
@@ -9,6 +13,17 @@ uint8_t TransponderIdentActive = 0;
 uint8_t TransponderIdentRequest = 0;
 uint8_t TransponderReply = 0;
 uint8_t TransponderLinkOk = 0;
+
+char CoModelText[4] = "---";
+char CoVersionText[5] = "-.--";
+char CoSerialText[7] = "------";
+
+void PowerOnCoMonitor() {
+  snprintf(CoModelText, sizeof CoModelText, "---");
+  snprintf(CoSerialText, sizeof CoSerialText, "------");
+  snprintf(CoVersionText, sizeof CoVersionText, "-.--");
+  CoUnitFault = 1;
+}
 
 void PowerOnTransponder() {
   TransponderMode = 0;

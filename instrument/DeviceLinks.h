@@ -14,5 +14,13 @@ extern uint8_t TransponderIdentRequest;
 extern uint8_t TransponderReply;
 extern uint8_t TransponderLinkOk;
 
+// The CO monitor's identification, as its link would report it.
+extern char CoModelText[4];
+extern char CoVersionText[5];
+extern char CoSerialText[7];
+
+// Power-on: the CO monitor's texts as dashes and its unit at fault until the host's
+// "Unit OK" box says otherwise.
+void PowerOnCoMonitor();
 // Power-on: the transponder off, no ident.
 void PowerOnTransponder();

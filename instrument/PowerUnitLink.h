@@ -27,6 +27,10 @@ extern uint16_t VpxAuxBatteryVolts; // 0.1 V
 extern uint8_t VpxStatusFrameReady;
 extern uint8_t VpxChannelFrameReady;
 extern uint8_t VpxFlapsBreaker; // the breaker value shown for channel 0
+extern uint8_t VpxHardwareType; // index into VpxHardwareNames
+extern uint8_t VpxSoftwareMajor;
+extern uint8_t VpxSoftwareMinor;
+extern const char VpxHardwareNames[4][7];
 
 // The report fields the unit's receiver would fill.
 extern uint8_t VpxRawSupply[6]; // three big-endian u16: total current, battery, aux battery

@@ -11,6 +11,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/CompassSetup.h"
+#include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
 #include "menus/EngineSetup.h"
@@ -128,10 +129,10 @@ const Tile MainMenuTiles[] = {
     {"EMS", "SETUP", EmsSetupIcon, nullptr, nullptr, ShowEmsSetupMenuPage},
     {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},
     {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
-    {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, nullptr},            // ShowGpsSetupPage
+    {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, ShowGpsSetupPage},
     {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
-    {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, nullptr}, // ShowElecSystemSetupPage
-    {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, nullptr}, // ShowCoMonitorSetupPage
+    {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, ShowElecSystemSetupPage},
+    {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, ShowCoMonitorSetupPage},
     {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
      nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
