@@ -2,9 +2,10 @@
 // built-in pictures into FrameBuffer.
 #include "display/Image.h"
 
+#include <cstring>
+
 #include "display/CardFiles.h"
 #include "display/FrameBuffer.h"
-#include "display/Primitives.h"
 
 uint16_t ImageWidth = 0;
 uint16_t ImageHeight = 0;
@@ -86,19 +87,31 @@ void LoadImageToBackground(uint16_t x0, uint16_t y0, const char* path) {
 
 void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image) {
   if (!image) return;
-  uint16_t width = static_cast<uint16_t>(image[0] | image[1] << 8);
-  uint16_t height = static_cast<uint16_t>(image[2] | image[3] << 8);
+  const uint16_t width = static_cast<uint16_t>(image[0] | image[1] << 8);
+  const uint16_t height = static_cast<uint16_t>(image[2] | image[3] << 8);
   const uint8_t* p = image + 4;
-  DecodeRuns(
-      width, height,
-      [&p](uint8_t& byte) {
-        byte = *p++;
-        return true;
-      },
-      [x0, y0](uint32_t x, uint32_t y, uint8_t v) {
-        // Positions past 65535 are off the display; PutPixel clips the rest.
-        uint32_t px = x0 + x, py = y0 + y;
-        if (px <= 0xFFFF && py <= 0xFFFF)
-          PutPixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py), v);
-      });
+  // The columns and rows are 32-bit: a run past the picture's width or the display's edge
+  // is cut at the edge, never wrapped.
+  for (uint32_t row = 0; row < height; ++row) {
+    const uint32_t py = y0 + row;
+    uint8_t* line = FrameBuffer != nullptr && py < static_cast<uint32_t>(ScreenHeight)
+                        ? FrameBuffer + ScreenWidth * py
+                        : nullptr;
+    uint32_t x = x0;
+    do {
+      const uint8_t n = *p++;
+      const uint32_t count = n < 0x80 ? n : n - 0x80u;
+      const uint32_t shown = x >= static_cast<uint32_t>(ScreenWidth) ? 0
+                             : count < ScreenWidth - x               ? count
+                                                                     : ScreenWidth - x;
+      if (n < 0x80) {
+        if (line && shown) std::memcpy(line + x, p, shown);
+        p += count;
+      } else {
+        if (line && shown) std::memset(line + x, *p, shown);
+        ++p;
+      }
+      x += count;
+    } while (x - x0 < width);
+  }
 }

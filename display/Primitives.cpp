@@ -7,6 +7,7 @@
 // FrameBuffer at all every write is dropped.
 #include "display/Primitives.h"
 
+#include <bit>
 #include <cstring>
 
 #include "display/FrameBuffer.h"
@@ -68,6 +69,21 @@ void WalkLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, Plot plot) {
   }
 }
 
+// colour into p[0], p[2], p[4], ... below p[length], eight bytes at a time.
+void StippleRun(uint8_t* p, uint32_t length, uint8_t colour) {
+  static_assert(std::endian::native == std::endian::little, "byte 0 is a word's low byte");
+  constexpr uint64_t EveryOther = 0x00FF00FF00FF00FFull; // the bytes 0, 2, 4 and 6 of a word
+  const uint64_t set = EveryOther & (0x0101010101010101ull * colour);
+  uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    word = (word & ~EveryOther) | set;
+    std::memcpy(p + i, &word, 8);
+  }
+  for (; i < length; i += 2) p[i] = colour;
+}
+
 inline uint16_t Offset16(uint16_t base, int32_t delta) {
   return static_cast<uint16_t>(base + delta);
 }
@@ -93,11 +109,6 @@ void FillBand(uint16_t cx, uint16_t cy, uint16_t width, uint16_t r, int16_t a0, 
 int32_t AbsInt(int32_t v) {
   // Negated in unsigned arithmetic: the most negative value stays as it is, without overflow.
   return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
-}
-
-void PutPixel(uint16_t x, uint16_t y, uint8_t colour) {
-  if (FrameBuffer != nullptr && x < ScreenWidth && y < ScreenHeight)
-    FrameBuffer[OffsetOf(x, y)] = colour;
 }
 
 void DrawLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
@@ -200,9 +211,17 @@ void FillRect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour
 }
 
 void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
+  // Every other pixel of x0 + phase .. x1 - 1 + phase, the phase alternating by row; the
+  // pixels between keep what is under them.
+  const uint32_t count = x1 > x0 ? (x1 - x0 + 1u) / 2 : 0;
   uint32_t phase = 0;
   for (uint32_t y = y0; y <= y1 && OffsetOf(x0, y) < static_cast<uint32_t>(ScreenBytes); ++y) {
-    for (uint32_t x = x0; x < x1; x += 2) WriteAt(OffsetOf(x + phase, y), colour);
+    if (count != 0 && FrameBuffer != nullptr) {
+      const uint32_t first = OffsetOf(x0 + phase, y);
+      uint32_t last = first + 2 * (count - 1);
+      if (last >= static_cast<uint32_t>(ScreenBytes)) last = ScreenBytes - 1;
+      if (first <= last) StippleRun(FrameBuffer + first, last - first + 1, colour);
+    }
     phase ^= 1;
   }
   DrawRect(x0, y0, x1, y1, 0);

@@ -7,24 +7,51 @@
 // for it. A size without a font draws nothing.
 #include "display/Text.h"
 
+#include <bit>
+#include <cstring>
+
 #include "display/Fonts.h"
-#include "display/Primitives.h"
+#include "display/FrameBuffer.h"
 
 uint16_t TextLeftX = 0;
 uint16_t TextEndX = 0;
 
 namespace {
 
-// The pixels a drawing may write, before PutPixel clips to the display. Signed 32-bit
-// bounds, so a bound computed below 0 (a small xlimit or a wide band) admits nothing.
+// The pixels a drawing may write, before the display's own bounds. Signed 32-bit bounds,
+// so a bound computed below 0 (a small xlimit or a wide band) admits nothing.
 struct ClipBox {
   int32_t xmin, xmax, ymin, ymax;
 };
 constexpr ClipBox kWholeRange = {0, 0xFFFF, 0, 0xFFFF};
 
-inline void PutClipped(uint16_t x, uint16_t y, uint8_t colour, const ClipBox& box) {
-  if (x >= box.xmin && x <= box.xmax && y >= box.ymin && y <= box.ymax) PutPixel(x, y, colour);
-}
+// The box met with the display: the columns and rows a glyph pixel may land on. Glyph
+// positions are 16-bit, so a glyph running past 65535 comes back in at column 0.
+struct Window {
+  int32_t xlo, xhi, ylo, yhi;
+  Window(const ClipBox& box)
+      : xlo(box.xmin > 0 ? box.xmin : 0), xhi(box.xmax < ScreenWidth ? box.xmax : ScreenWidth - 1),
+        ylo(box.ymin > 0 ? box.ymin : 0),
+        yhi(box.ymax < ScreenHeight ? box.ymax : ScreenHeight - 1) {}
+  bool Empty() const { return FrameBuffer == nullptr || xlo > xhi || ylo > yhi; }
+  bool HoldsRow(uint16_t y) const { return y >= ylo && y <= yhi; }
+  bool HoldsColumn(uint16_t x) const { return x >= xlo && x <= xhi; }
+
+  // Columns first..last of row y (32-bit, before the 16-bit wrap) set to colour.
+  void FillRun(uint32_t first, uint32_t last, uint16_t y, uint8_t colour) const {
+    uint8_t* row = FrameBuffer + ScreenWidth * y;
+    auto fill = [&](int32_t a, int32_t b) {
+      if (a < xlo) a = xlo;
+      if (b > xhi) b = xhi;
+      if (a <= b) std::memset(row + a, colour, static_cast<size_t>(b - a + 1));
+    };
+    if (first <= 0xFFFF)
+      fill(static_cast<int32_t>(first), static_cast<int32_t>(last < 0xFFFF ? last : 0xFFFF));
+    if (last > 0xFFFF)
+      fill(static_cast<int32_t>(first > 0xFFFF ? first - 0x10000 : 0),
+           static_cast<int32_t>(last - 0x10000));
+  }
+};
 
 class ProportionalFont {
 public:
@@ -47,27 +74,19 @@ public:
     return total;
   }
 
-  // Draws every held character from x on and returns the x after the last one.
+  // Draws every held character from x on and returns the x after the last one. Each row
+  // of a glyph is written as runs of its set bits.
   uint16_t Draw(uint16_t x, uint16_t y, const char* text, uint8_t colour,
                 const ClipBox& box) const {
+    const Window window(box);
     for (const char* p = text; *p; ++p) {
       const unsigned char c = static_cast<unsigned char>(*p);
       if (!Holds(c)) continue;
       const uint8_t* d = Descriptor(c);
       const uint8_t width = d[1];
-      const uint8_t* row = table_ + (d[0] << 16 | d[3] << 8 | d[2]);
-      const int rowBytes = (width + 7) / 8;
-      for (int r = 0; r < height_; ++r, row += rowBytes) {
-        const uint16_t py = static_cast<uint16_t>(y + r);
-        for (int j = 0; j < rowBytes; ++j) {
-          // Every bit of the byte, also past the width: the tables pad with zeros.
-          const uint8_t bits = row[j];
-          for (int b = 0; bits && b < 8; ++b) {
-            if (bits & (0x80 >> b)) {
-              PutClipped(static_cast<uint16_t>(x + 8 * j + b), py, colour, box);
-            }
-          }
-        }
+      if (!window.Empty()) {
+        const uint8_t* row = table_ + (d[0] << 16 | d[3] << 8 | d[2]);
+        DrawGlyph(x, y, row, (width + 7) / 8, colour, window);
       }
       x = static_cast<uint16_t>(x + width + 1);
     }
@@ -75,6 +94,31 @@ public:
   }
 
 private:
+  void DrawGlyph(uint16_t x, uint16_t y, const uint8_t* row, int rowBytes, uint8_t colour,
+                 const Window& window) const {
+    for (int r = 0; r < height_; ++r, row += rowBytes) {
+      const uint16_t py = static_cast<uint16_t>(y + r);
+      if (!window.HoldsRow(py)) continue;
+      // Every bit of the row's bytes, also past the width: the tables pad with zeros.
+      // Up to 8 bytes at a time, leftmost pixel in the top bit.
+      for (int j = 0; j < rowBytes; j += 8) {
+        const int bytes = rowBytes - j < 8 ? rowBytes - j : 8;
+        uint64_t bits = 0;
+        for (int k = 0; k < bytes; ++k) bits |= uint64_t{row[j + k]} << (56 - 8 * k);
+        uint32_t column = static_cast<uint32_t>(x) + 8 * static_cast<uint32_t>(j);
+        while (bits != 0) {
+          const int gap = std::countl_zero(bits);
+          bits <<= gap;
+          column += static_cast<uint32_t>(gap);
+          const int run = std::countl_one(bits);
+          window.FillRun(column, column + static_cast<uint32_t>(run) - 1, py, colour);
+          bits = run < 64 ? bits << run : 0;
+          column += static_cast<uint32_t>(run);
+        }
+      }
+    }
+  }
+
   const uint8_t* table_;
   uint16_t first_, last_;
   uint8_t height_;
@@ -127,21 +171,29 @@ const FixedFont* SelectFixed(uint8_t size) {
   }
 }
 
+// The cells are stored by columns, so each column's set pixels are written directly, with
+// the box and the display applied once per column and once per text for the rows.
 void DrawCells(const FixedFont& font, uint16_t x, uint16_t y, const char* text, uint8_t colour,
                const ClipBox& box) {
+  const Window window(box);
+  if (window.Empty()) return;
+  // Bit r: cell row r lands on a row the window holds.
+  uint32_t rows = 0;
+  for (int r = 0; r < 8 * font.bands; ++r)
+    if (window.HoldsRow(static_cast<uint16_t>(y + r))) rows |= 1u << r;
   for (const char* p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c < ' ' || c > font.last) continue;
     const uint8_t* column = font.glyphs + (c - ' ') * font.stride;
-    for (int k = 0; k < font.columns; ++k) {
+    for (int k = 0; k < font.columns; ++k, column += font.bands) {
       const uint16_t px = static_cast<uint16_t>(x + k);
-      for (int band = 0; band < font.bands; ++band, ++column) {
-        const uint8_t bits = *column;
-        for (int bit = 0; bits && bit < 8; ++bit) {
-          if (bits & BitMasks[bit]) {
-            PutClipped(px, static_cast<uint16_t>(y + 8 * band + bit), colour, box);
-          }
-        }
+      if (!window.HoldsColumn(px)) continue;
+      // Bit k of a band's byte is row k of the band (BitMasks).
+      uint32_t bits = 0;
+      for (int band = 0; band < font.bands; ++band) bits |= uint32_t{column[band]} << (8 * band);
+      for (bits &= rows; bits != 0; bits &= bits - 1) {
+        const uint16_t py = static_cast<uint16_t>(y + std::countr_zero(bits));
+        FrameBuffer[px + ScreenWidth * py] = colour;
       }
     }
     x = static_cast<uint16_t>(x + font.columns);
