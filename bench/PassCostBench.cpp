@@ -2,12 +2,13 @@
 // home screen and of the main menu on a powered instrument, next to a memset and a memcpy
 // of the 130560-byte frame. Each pass benchmark times its own copies of the frame after
 // its passes and reports its cost as multiples of them ("x_memcpy", "x_memset"), so one
-// run gives the ratios. The flight screen is also timed at banks from 0 to 180 degrees.
+// run gives the ratios; both in the thread's CPU time, so that a busy machine's other
+// work does not count. The flight screen is also timed at banks from 0 to 180 degrees.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "bench/BenchHost.h"
@@ -24,6 +25,12 @@ constexpr struct {
 } QuietBars[] = {{10, 1600}, {11, 2457}, {33, 1700}, {25, 200}, {26, 300}, {27, 200}, {43, 1500}};
 constexpr int PitchBar = 1, BankBar = 2;
 
+double ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e9 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec);
+}
+
 std::vector<uint8_t> CopySource(ScreenBytes, 7), CopyTarget(ScreenBytes);
 
 // Nanoseconds of one memcpy (or memset) of the frame: the best of a few short rounds.
@@ -31,7 +38,7 @@ double FrameWriteNs(bool copy) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     constexpr int Count = 200;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadNs();
     for (int i = 0; i < Count; ++i) {
       if (copy)
         std::memcpy(CopyTarget.data(), CopySource.data(), ScreenBytes);
@@ -39,8 +46,7 @@ double FrameWriteNs(bool copy) {
         std::memset(CopyTarget.data(), i, ScreenBytes);
       benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - start;
-    best = std::min(best, d.count() / Count);
+    best = std::min(best, (ThreadNs() - start) / Count);
   }
   return best;
 }
@@ -80,10 +86,9 @@ struct PoweredInstrument {
 };
 
 void TimePasses(benchmark::State& state, HostCore& core) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadNs();
   for (auto _ : state) core.RunPass();
-  const std::chrono::duration<double, std::nano> d = std::chrono::steady_clock::now() - start;
-  const double passNs = d.count() / static_cast<double>(state.iterations());
+  const double passNs = (ThreadNs() - start) / static_cast<double>(state.iterations());
   state.counters["x_memcpy"] = passNs / FrameWriteNs(true);
   state.counters["x_memset"] = passNs / FrameWriteNs(false);
 }

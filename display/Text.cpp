@@ -43,7 +43,7 @@ struct Window {
     auto fill = [&](int32_t a, int32_t b) {
       if (a < xlo) a = xlo;
       if (b > xhi) b = xhi;
-      if (a <= b) std::memset(row + a, colour, static_cast<size_t>(b - a + 1));
+      for (int32_t i = a; i <= b; ++i) row[i] = colour; // a few pixels: no call
     };
     if (first <= 0xFFFF)
       fill(static_cast<int32_t>(first), static_cast<int32_t>(last < 0xFFFF ? last : 0xFFFF));
@@ -96,6 +96,13 @@ public:
 private:
   void DrawGlyph(uint16_t x, uint16_t y, const uint8_t* row, int rowBytes, uint8_t colour,
                  const Window& window) const {
+    const uint32_t right = static_cast<uint32_t>(x) + 8 * static_cast<uint32_t>(rowBytes) - 1;
+    // Wholly left or right of the window, without wrapping past 65535: nothing to write.
+    if (right < static_cast<uint32_t>(window.xlo) || (x > window.xhi && right <= 0xFFFF)) return;
+    if (rowBytes <= 8 && x >= window.xlo && right <= static_cast<uint32_t>(window.xhi)) {
+      DrawGlyphInside(x, y, row, rowBytes, colour, window);
+      return;
+    }
     for (int r = 0; r < height_; ++r, row += rowBytes) {
       const uint16_t py = static_cast<uint16_t>(y + r);
       if (!window.HoldsRow(py)) continue;
@@ -116,6 +123,19 @@ private:
           column += static_cast<uint32_t>(run);
         }
       }
+    }
+  }
+
+  // A glyph whose every column lies inside the window: the set bits are written straight.
+  void DrawGlyphInside(uint16_t x, uint16_t y, const uint8_t* row, int rowBytes, uint8_t colour,
+                       const Window& window) const {
+    for (int r = 0; r < height_; ++r, row += rowBytes) {
+      const uint16_t py = static_cast<uint16_t>(y + r);
+      if (!window.HoldsRow(py)) continue;
+      uint64_t bits = 0;
+      for (int k = 0; k < rowBytes; ++k) bits |= uint64_t{row[k]} << (56 - 8 * k);
+      uint8_t* const line = FrameBuffer + ScreenWidth * py + x;
+      for (; bits != 0; bits &= bits - 1) line[63 - std::countr_zero(bits)] = colour;
     }
   }
 

@@ -7,7 +7,6 @@
 #include "screens/AttitudeIndicator.h"
 
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 #include "display/FrameBuffer.h"
@@ -72,8 +71,9 @@ void FillRow(int y, int x0, int x1, uint8_t colour) {
   if (FrameBuffer == nullptr || y < 0 || y > LastRow) return;
   if (x0 < 0) x0 = 0;
   if (x1 >= ScreenWidth) x1 = ScreenWidth - 1;
-  if (x0 > x1) return;
-  std::memset(FrameBuffer + x0 + ScreenWidth * y, colour, static_cast<size_t>(x1 - x0 + 1));
+  // The kit's run: its length is unknown to the compiler here, which would otherwise
+  // inline a slow string store for a run known to be at most a row.
+  if (x0 <= x1) DrawHLine(x0, x1, y, colour);
 }
 
 // Sky or ground of one pixel by the horizon's side test; used only for a region whose
