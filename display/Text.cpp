@@ -7,6 +7,7 @@
 // for it. A size without a font draws nothing.
 #include "display/Text.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -24,6 +25,17 @@ struct ClipBox {
   int32_t xmin, xmax, ymin, ymax;
 };
 constexpr ClipBox kWholeRange = {0, 0xFFFF, 0, 0xFFFF};
+
+// ByteMasks[b]: 0xFF in byte i of the word (byte 0 lowest, the leftmost pixel in memory)
+// where bit 7 - i of b is set, the leftmost pixel being the top bit of a glyph's byte.
+constexpr auto ByteMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80 >> i)) masks[b] |= uint64_t{0xFF} << (8 * i);
+  return masks;
+}();
+static_assert(std::endian::native == std::endian::little, "byte 0 is a word's lowest");
 
 // The box met with the display: the columns and rows a glyph pixel may land on. Glyph
 // positions are 16-bit, so a glyph running past 65535 comes back in at column 0.
@@ -126,16 +138,23 @@ private:
     }
   }
 
-  // A glyph whose every column lies inside the window: the set bits are written straight.
+  // A glyph whose every column lies inside the window (so its padded rows end inside the
+  // display's row): each byte of a row sets its pixels among eight at once.
   void DrawGlyphInside(uint16_t x, uint16_t y, const uint8_t* row, int rowBytes, uint8_t colour,
                        const Window& window) const {
+    const uint64_t ink = 0x0101010101010101ull * colour;
     for (int r = 0; r < height_; ++r, row += rowBytes) {
       const uint16_t py = static_cast<uint16_t>(y + r);
       if (!window.HoldsRow(py)) continue;
-      uint64_t bits = 0;
-      for (int k = 0; k < rowBytes; ++k) bits |= uint64_t{row[k]} << (56 - 8 * k);
-      uint8_t* const line = FrameBuffer + ScreenWidth * py + x;
-      for (; bits != 0; bits &= bits - 1) line[63 - std::countr_zero(bits)] = colour;
+      uint8_t* line = FrameBuffer + ScreenWidth * py + x;
+      for (int k = 0; k < rowBytes; ++k, line += 8) {
+        if (row[k] == 0) continue;
+        const uint64_t mask = ByteMasks[row[k]];
+        uint64_t word;
+        std::memcpy(&word, line, 8);
+        word = (word & ~mask) | (ink & mask);
+        std::memcpy(line, &word, 8);
+      }
     }
   }
 
