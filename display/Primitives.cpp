@@ -69,17 +69,19 @@ void WalkLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, Plot plot) {
   }
 }
 
-// colour into p[0], p[2], p[4], ... below p[length], eight bytes at a time.
+// colour into p[0], p[2], p[4], ... below p[length], sixteen bytes at a time (two words
+// loaded and stored together are markedly faster here than one at a time).
 void StippleRun(uint8_t* p, uint32_t length, uint8_t colour) {
   static_assert(std::endian::native == std::endian::little, "byte 0 is a word's low byte");
   constexpr uint64_t EveryOther = 0x00FF00FF00FF00FFull; // the bytes 0, 2, 4 and 6 of a word
   const uint64_t set = EveryOther & (0x0101010101010101ull * colour);
   uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    word = (word & ~EveryOther) | set;
-    std::memcpy(p + i, &word, 8);
+  for (; i + 16 <= length; i += 16) {
+    uint64_t words[2];
+    std::memcpy(words, p + i, 16);
+    words[0] = (words[0] & ~EveryOther) | set;
+    words[1] = (words[1] & ~EveryOther) | set;
+    std::memcpy(p + i, words, 16);
   }
   for (; i < length; i += 2) p[i] = colour;
 }
