@@ -7,6 +7,7 @@
 #include "screens/AttitudeIndicator.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "display/FrameBuffer.h"
@@ -66,15 +67,40 @@ void TurnAboutCentre(int16_t x, int16_t y, float c, float s, uint16_t cx, int16_
   *outY = static_cast<int16_t>(CentreY + ry);
 }
 
-// Row y from column x0 to x1 (inclusive) in one colour.
-void FillRow(int y, int x0, int x1, uint8_t colour) {
-  if (FrameBuffer == nullptr || y < 0 || y > LastRow) return;
-  if (x0 < 0) x0 = 0;
-  if (x1 >= ScreenWidth) x1 = ScreenWidth - 1;
-  // The kit's run: its length is unknown to the compiler here, which would otherwise
-  // inline a slow string store for a run known to be at most a row.
-  if (x0 <= x1) DrawHLine(x0, x1, y, colour);
-}
+// The painters' runs of rows: row y from column x0 to x1 (inclusive) in one colour, each
+// run held back while the next one continues it in the same colour, so that the rows of a
+// full-width window wholly on one side go to the frame as one block.
+class RowRuns {
+public:
+  RowRuns() = default;
+  RowRuns(const RowRuns&) = delete;
+  RowRuns& operator=(const RowRuns&) = delete;
+  ~RowRuns() { Flush(); }
+
+  void Fill(int y, int x0, int x1, uint8_t colour) {
+    if (FrameBuffer == nullptr || y < 0 || y > LastRow) return;
+    if (x0 < 0) x0 = 0;
+    if (x1 >= ScreenWidth) x1 = ScreenWidth - 1;
+    if (x0 > x1) return;
+    const size_t start = static_cast<size_t>(x0 + ScreenWidth * y);
+    const size_t length = static_cast<size_t>(x1 - x0 + 1);
+    if (length_ != 0 && colour == colour_ && start_ + length_ == start) {
+      length_ += length;
+      return;
+    }
+    Flush();
+    start_ = start, length_ = length, colour_ = colour;
+  }
+
+private:
+  void Flush() {
+    if (length_ != 0) std::memset(FrameBuffer + start_, colour_, length_);
+    length_ = 0;
+  }
+
+  size_t start_ = 0, length_ = 0;
+  uint8_t colour_ = 0;
+};
 
 // Sky or ground of one pixel by the horizon's side test; used only for a region whose
 // side the line's end does not tell (never reached with the layouts' geometry).
@@ -111,6 +137,8 @@ void PaintAroundFlatLine(int xMax, uint16_t cx, float c, float s) {
   for (int i = 0; i < n; ++i)
     if (RasterY[i] <= LastRow) ++onOrAbove[RasterY[i]];
   const bool fallsRight = RasterY[first] <= RasterY[last];
+  RowRuns runs;
+  auto FillRow = [&runs](int y, int x0, int x1, uint8_t colour) { runs.Fill(y, x0, x1, colour); };
   int count = 0;
   for (int y = 0; y <= LastRow; ++y) {
     count += onOrAbove[y];
@@ -133,6 +161,8 @@ void PaintAroundSteepLine(int xMax, uint16_t cx, float c, float s) {
   // sin(bank) > 0.
   const uint8_t left = s > 0 ? GroundColour() : SkyColour;
   const uint8_t right = s > 0 ? SkyColour : GroundColour();
+  RowRuns runs;
+  auto FillRow = [&runs](int y, int x0, int x1, uint8_t colour) { runs.Fill(y, x0, x1, colour); };
   const int n = RasterPointCount;
   for (int i = 0; i < n; ++i) {
     const int x = RasterX[i], y = RasterY[i];
