@@ -50,6 +50,23 @@ inline bool NextFileByte(uint8_t& byte) {
   return true;
 }
 
+// n bytes of value from p. Pictures hold many short runs (at most 127 pixels): these are
+// written with word stores inside the run, the last one overlapping, rather than a string
+// store, whose start-up would cost more than the run.
+void FillRun(uint8_t* p, uint8_t value, uint32_t n) {
+  if (n >= 8) {
+    const uint64_t v = 0x0101010101010101ull * value;
+    for (uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(p + i, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const uint32_t v = 0x01010101u * value;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) p[i] = value;
+  }
+}
+
 } // namespace
 
 bool RefillImageBlock() {
@@ -108,7 +125,7 @@ void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image) {
         if (line && shown) std::memcpy(line + x, p, shown);
         p += count;
       } else {
-        if (line && shown) std::memset(line + x, *p, shown);
+        if (line && shown) FillRun(line + x, *p, shown);
         ++p;
       }
       x += count;
