@@ -119,6 +119,13 @@ void DrawLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour
 
 void DrawThickLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
   WalkLine(x0, y0, x1, y1, [colour](uint16_t x, uint16_t y) {
+    // A point with its four neighbours on the display: no pixel needs its own check.
+    if (FrameBuffer != nullptr && x >= 1 && x <= ScreenWidth - 2 && y >= 1 &&
+        y <= ScreenHeight - 2) {
+      uint8_t* const p = FrameBuffer + OffsetOf(x, y);
+      p[0] = p[-1] = p[1] = p[-ScreenWidth] = p[ScreenWidth] = colour;
+      return;
+    }
     PutPixel(x, y, colour);
     PutPixel(static_cast<uint16_t>(x - 1), y, colour);
     PutPixel(static_cast<uint16_t>(x + 1), y, colour);

@@ -183,6 +183,40 @@ void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t
   DrawRect(x0, y0, x1, y1, 0);
 }
 
+// The line walk of DrawLine, each point with its four neighbours through PutPixel.
+void DrawThickLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
+  auto plot = [colour](uint16_t x, uint16_t y) {
+    PutPixel(x, y, colour);
+    PutPixel(static_cast<uint16_t>(x - 1), y, colour);
+    PutPixel(static_cast<uint16_t>(x + 1), y, colour);
+    PutPixel(x, static_cast<uint16_t>(y - 1), colour);
+    PutPixel(x, static_cast<uint16_t>(y + 1), colour);
+  };
+  const int32_t dx = AbsInt(static_cast<int16_t>(x1 - x0));
+  const int32_t dy = AbsInt(static_cast<int16_t>(y1 - y0));
+  const uint16_t sx = static_cast<int16_t>(x0) > static_cast<int16_t>(x1) ? 0xFFFF : 1;
+  const uint16_t sy = static_cast<int16_t>(y0) > static_cast<int16_t>(y1) ? 0xFFFF : 1;
+  uint16_t x = x0, y = y0;
+  const bool flat = dx >= dy;
+  int32_t decision = flat ? 2 * dy - dx : 2 * dx - dy;
+  for (int32_t i = 0; i <= (flat ? dx : dy); ++i) {
+    plot(x, y);
+    if (decision > 0) {
+      if (flat)
+        y = static_cast<uint16_t>(y + sy);
+      else
+        x = static_cast<uint16_t>(x + sx);
+      decision += flat ? 2 * dy - 2 * dx : 2 * dx - 2 * dy;
+    } else {
+      decision += flat ? 2 * dy : 2 * dx;
+    }
+    if (flat)
+      x = static_cast<uint16_t>(x + sx);
+    else
+      y = static_cast<uint16_t>(y + sy);
+  }
+}
+
 } // namespace oracle
 
 // Every byte 1..255 in one text, so each table's every glyph and every skipped code shows.
@@ -397,6 +431,23 @@ TEST_F(RunWritingIdentity, PictureRunsPastTheWidth) {
       ASSERT_TRUE(Same([&] { oracle::DrawImage(x, y, data.data()); },
                        [&] { DrawImage(x, y, data.data()); }))
           << "at " << x << ", " << y;
+    }
+  }
+}
+
+// Thick lines between points on, beside and just off every edge, and wrapped below 0.
+TEST_F(RunWritingIdentity, ThickLinesAcrossTheEdges) {
+  static constexpr uint16_t Lx[] = {0, 1, 2, 240, 477, 478, 479, 480, 65535};
+  static constexpr uint16_t Ly[] = {0, 1, 2, 136, 269, 270, 271, 272, 65535};
+  for (uint16_t ax : Lx) {
+    for (uint16_t ay : Ly) {
+      for (uint16_t bx : Lx) {
+        for (uint16_t by : Ly) {
+          ASSERT_TRUE(Same([&] { oracle::DrawThickLine(ax, ay, bx, by, 248); },
+                           [&] { DrawThickLine(ax, ay, bx, by, 248); }))
+              << ax << ", " << ay << " to " << bx << ", " << by;
+        }
+      }
     }
   }
 }
