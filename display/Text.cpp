@@ -37,6 +37,20 @@ constexpr auto ByteMasks = [] {
 }();
 static_assert(std::endian::native == std::endian::little, "byte 0 is a word's lowest");
 
+// The set bits of count bytes of a glyph row (leftmost pixel in the top bit) from line on,
+// each byte setting its pixels among eight at once.
+void SetRowPixels(uint8_t* line, const uint8_t* bytes, int count, uint8_t colour) {
+  const uint64_t ink = 0x0101010101010101ull * colour;
+  for (int k = 0; k < count; ++k, line += 8) {
+    if (bytes[k] == 0) continue;
+    const uint64_t mask = ByteMasks[bytes[k]];
+    uint64_t word;
+    std::memcpy(&word, line, 8);
+    word = (word & ~mask) | (ink & mask);
+    std::memcpy(line, &word, 8);
+  }
+}
+
 // The box met with the display: the columns and rows a glyph pixel may land on. Glyph
 // positions are 16-bit, so a glyph running past 65535 comes back in at column 0.
 struct Window {
@@ -139,22 +153,13 @@ private:
   }
 
   // A glyph whose every column lies inside the window (so its padded rows end inside the
-  // display's row): each byte of a row sets its pixels among eight at once.
+  // display's row).
   void DrawGlyphInside(uint16_t x, uint16_t y, const uint8_t* row, int rowBytes, uint8_t colour,
                        const Window& window) const {
-    const uint64_t ink = 0x0101010101010101ull * colour;
     for (int r = 0; r < height_; ++r, row += rowBytes) {
       const uint16_t py = static_cast<uint16_t>(y + r);
-      if (!window.HoldsRow(py)) continue;
-      uint8_t* line = FrameBuffer + ScreenWidth * py + x;
-      for (int k = 0; k < rowBytes; ++k, line += 8) {
-        if (row[k] == 0) continue;
-        const uint64_t mask = ByteMasks[row[k]];
-        uint64_t word;
-        std::memcpy(&word, line, 8);
-        word = (word & ~mask) | (ink & mask);
-        std::memcpy(line, &word, 8);
-      }
+      if (window.HoldsRow(py))
+        SetRowPixels(FrameBuffer + ScreenWidth * py + x, row, rowBytes, colour);
     }
   }
 
@@ -195,44 +200,119 @@ uint16_t DrawAligned(const ProportionalFont& font, uint16_t x, uint16_t y, const
   return font.Draw(start, y, text, colour, box);
 }
 
-const FixedFont* SelectFixed(uint8_t size) {
-  switch (size) {
-  case 10:
-    return &FontFixed10Cells;
-  case 12:
-    return &FontFixed12Cells;
-  case 20:
-    return &FontFixed20Cells;
-  case 30:
-    return &FontFixed30Cells;
-  default:
-    return nullptr;
+int CellCount(const FixedFont& font) {
+  return font.last - ' ' + 1;
+}
+
+// Bytes a row of a cell by rows: the columns padded to whole bytes.
+int RowBytes(const FixedFont& font) {
+  return (font.columns + 7) / 8;
+}
+
+// A font's cells by rows, turned from its column-major table (bit k of a band's byte is
+// row k of the band): RowBytes bytes a row, 8 x bands rows a cell, the leftmost column in
+// the top bit, as the proportional tables lay out their rows.
+void TurnIntoRows(const FixedFont& font, uint8_t* out) {
+  const int rowBytes = RowBytes(font), rows = 8 * font.bands;
+  for (int g = 0; g < CellCount(font); ++g, out += rows * rowBytes) {
+    const uint8_t* column = font.glyphs + g * font.stride;
+    for (int k = 0; k < font.columns; ++k, column += font.bands)
+      for (int band = 0; band < font.bands; ++band)
+        for (int bit = 0; bit < 8; ++bit)
+          if (column[band] & BitMasks[bit])
+            out[(8 * band + bit) * rowBytes + k / 8] |= static_cast<uint8_t>(0x80 >> (k % 8));
   }
 }
 
-// The cells are stored by columns, so each column's set pixels are written directly, with
-// the box and the display applied once per column and once per text for the rows.
-void DrawCells(const FixedFont& font, uint16_t x, uint16_t y, const char* text, uint8_t colour,
+// A fixed-cell font and its cells by rows (nullptr: drawn column by column only).
+struct FixedCells {
+  const FixedFont* font;
+  const uint8_t* rows;
+};
+
+const FixedFont* const FixedFonts[] = {&FontFixed10Cells, &FontFixed12Cells, &FontFixed20Cells,
+                                       &FontFixed30Cells};
+constexpr int FixedFontCount = sizeof FixedFonts / sizeof FixedFonts[0];
+
+// The cells of every fixed font by rows, made once; a font whose rows would not fit the
+// space is left without them.
+struct CellRows {
+  const uint8_t* rows[FixedFontCount];
+  uint8_t bytes[8192];
+};
+
+CellRows MakeCellRows() {
+  CellRows cells{};
+  size_t used = 0;
+  for (int i = 0; i < FixedFontCount; ++i) {
+    const FixedFont& font = *FixedFonts[i];
+    const size_t size = static_cast<size_t>(CellCount(font)) * 8 * font.bands * RowBytes(font);
+    if (CellCount(font) < 1 || size > sizeof cells.bytes - used) continue;
+    TurnIntoRows(font, cells.bytes + used);
+    cells.rows[i] = cells.bytes + used;
+    used += size;
+  }
+  return cells;
+}
+
+FixedCells SelectFixed(uint8_t size) {
+  static const CellRows cells = MakeCellRows();
+  int i;
+  switch (size) {
+  case 10:
+    i = 0;
+    break;
+  case 12:
+    i = 1;
+    break;
+  case 20:
+    i = 2;
+    break;
+  case 30:
+    i = 3;
+    break;
+  default:
+    return {nullptr, nullptr};
+  }
+  return {FixedFonts[i], cells.rows[i]};
+}
+
+// A cell whose columns (padded to whole bytes) all lie inside the window is written from
+// its rows, eight pixels at a time; any other cell column by column, each column's set
+// pixels written directly, with the box and the display applied once per column and once
+// per text for the rows.
+void DrawCells(const FixedCells& cells, uint16_t x, uint16_t y, const char* text, uint8_t colour,
                const ClipBox& box) {
+  const FixedFont& font = *cells.font;
   const Window window(box);
   if (window.Empty()) return;
   // Bit r: cell row r lands on a row the window holds.
   uint32_t rows = 0;
-  for (int r = 0; r < 8 * font.bands; ++r)
+  const int cellRows = 8 * font.bands;
+  for (int r = 0; r < cellRows; ++r)
     if (window.HoldsRow(static_cast<uint16_t>(y + r))) rows |= 1u << r;
+  const int rowBytes = RowBytes(font);
   for (const char* p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c < ' ' || c > font.last) continue;
-    const uint8_t* column = font.glyphs + (c - ' ') * font.stride;
-    for (int k = 0; k < font.columns; ++k, column += font.bands) {
-      const uint16_t px = static_cast<uint16_t>(x + k);
-      if (!window.HoldsColumn(px)) continue;
-      // Bit k of a band's byte is row k of the band (BitMasks).
-      uint32_t bits = 0;
-      for (int band = 0; band < font.bands; ++band) bits |= uint32_t{column[band]} << (8 * band);
-      for (bits &= rows; bits != 0; bits &= bits - 1) {
-        const uint16_t py = static_cast<uint16_t>(y + std::countr_zero(bits));
-        FrameBuffer[px + ScreenWidth * py] = colour;
+    if (cells.rows != nullptr && x >= window.xlo && x + 8 * rowBytes - 1 <= window.xhi) {
+      const uint8_t* row = cells.rows + (c - ' ') * cellRows * rowBytes;
+      for (int r = 0; r < cellRows; ++r, row += rowBytes) {
+        if (rows & (1u << r))
+          SetRowPixels(FrameBuffer + ScreenWidth * static_cast<uint16_t>(y + r) + x, row, rowBytes,
+                       colour);
+      }
+    } else {
+      const uint8_t* column = font.glyphs + (c - ' ') * font.stride;
+      for (int k = 0; k < font.columns; ++k, column += font.bands) {
+        const uint16_t px = static_cast<uint16_t>(x + k);
+        if (!window.HoldsColumn(px)) continue;
+        uint32_t bits = 0;
+        for (int band = 0; band < font.bands; ++band) bits |= uint32_t{column[band]} << (8 * band);
+        for (bits &= rows; bits != 0; bits &= bits - 1) {
+          const uint16_t py = static_cast<uint16_t>(y + std::countr_zero(bits));
+          FrameBuffer[px + ScreenWidth * py] = colour;
+        }
       }
     }
     x = static_cast<uint16_t>(x + font.columns);
@@ -254,14 +334,14 @@ uint16_t DrawText(uint16_t x, uint16_t y, const char* text, uint8_t size, uint8_
 }
 
 void DrawFixedText(uint16_t x, uint16_t y, const char* text, uint8_t size, uint8_t colour) {
-  if (const FixedFont* font = SelectFixed(size)) DrawCells(*font, x, y, text, colour, kWholeRange);
+  const FixedCells cells = SelectFixed(size);
+  if (cells.font) DrawCells(cells, x, y, text, colour, kWholeRange);
 }
 
 void DrawFixedTextClipped(uint16_t x, uint16_t y, const char* text, uint8_t size, uint8_t colour,
                           uint16_t xmin, uint16_t xmax, uint16_t ymin, uint16_t ymax) {
-  if (const FixedFont* font = SelectFixed(size)) {
-    DrawCells(*font, x, y, text, colour, ClipBox{xmin, xmax, ymin, ymax});
-  }
+  const FixedCells cells = SelectFixed(size);
+  if (cells.font) DrawCells(cells, x, y, text, colour, ClipBox{xmin, xmax, ymin, ymax});
 }
 
 void DrawTapeLabel(uint16_t xcentre, uint16_t y, const char* text, uint16_t xlimit) {
@@ -271,12 +351,12 @@ void DrawTapeLabel(uint16_t xcentre, uint16_t y, const char* text, uint16_t xlim
 }
 
 void DrawDigits24InBand(uint16_t x, uint16_t y, const char* text, uint8_t halfband) {
-  DrawCells(*SelectFixed(20), x, y, text, 15, ClipBox{0, 0xFFFF, 136 - halfband, 136 + halfband});
+  DrawCells(SelectFixed(20), x, y, text, 15, ClipBox{0, 0xFFFF, 136 - halfband, 136 + halfband});
 }
 
 void DrawDigits16ClipRows(uint16_t x, uint16_t y, const char* text, uint8_t colour, uint16_t ymin,
                           uint16_t ymax) {
-  DrawCells(*SelectFixed(12), x, y, text, colour, ClipBox{0, 0xFFFF, ymin, ymax});
+  DrawCells(SelectFixed(12), x, y, text, colour, ClipBox{0, 0xFFFF, ymin, ymax});
 }
 
 char ToUpperChar(char c) {
