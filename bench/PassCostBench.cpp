@@ -100,8 +100,9 @@ void BM_PassOfHomeScreen(benchmark::State& state) {
   instrument.core.RunPass();
   TimePasses(state, instrument.core);
 }
-// 0-2 flight screens, 4 the VFR screen's engine column, 5 the engine page, 7 the GPS page.
-BENCHMARK(BM_PassOfHomeScreen)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Arg(7);
+// 0-2 the flight screens, 3 and 4 the VFR screens, 5 the engine page, 6 the power unit,
+// 7 the GPS page, 8 the information screen.
+BENCHMARK(BM_PassOfHomeScreen)->DenseRange(0, 8);
 
 void BM_PassOfMainMenu(benchmark::State& state) {
   PoweredInstrument instrument(5, 15);
