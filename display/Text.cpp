@@ -69,7 +69,7 @@ struct Window {
     auto fill = [&](int32_t a, int32_t b) {
       if (a < xlo) a = xlo;
       if (b > xhi) b = xhi;
-      for (int32_t i = a; i <= b; ++i) row[i] = colour; // a few pixels: no call
+      for (int32_t i = a; i <= b; ++i) row[i] = colour;
     };
     if (first <= 0xFFFF)
       fill(static_cast<int32_t>(first), static_cast<int32_t>(last < 0xFFFF ? last : 0xFFFF));
