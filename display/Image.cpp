@@ -2,9 +2,10 @@
 // built-in pictures into FrameBuffer.
 #include "display/Image.h"
 
+#include <cstring>
+
 #include "display/CardFiles.h"
 #include "display/FrameBuffer.h"
-#include "display/Primitives.h"
 
 uint16_t ImageWidth = 0;
 uint16_t ImageHeight = 0;
@@ -49,6 +50,23 @@ inline bool NextFileByte(uint8_t& byte) {
   return true;
 }
 
+// n bytes of value from p. Pictures hold many short runs (at most 127 pixels): these are
+// written with word stores inside the run, the last one overlapping, rather than a string
+// store, whose start-up would cost more than the run.
+void FillRun(uint8_t* p, uint8_t value, uint32_t n) {
+  if (n >= 8) {
+    const uint64_t v = 0x0101010101010101ull * value;
+    for (uint32_t i = 0; i + 8 < n; i += 8) std::memcpy(p + i, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const uint32_t v = 0x01010101u * value;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) p[i] = value;
+  }
+}
+
 } // namespace
 
 bool RefillImageBlock() {
@@ -86,19 +104,31 @@ void LoadImageToBackground(uint16_t x0, uint16_t y0, const char* path) {
 
 void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image) {
   if (!image) return;
-  uint16_t width = static_cast<uint16_t>(image[0] | image[1] << 8);
-  uint16_t height = static_cast<uint16_t>(image[2] | image[3] << 8);
+  const uint16_t width = static_cast<uint16_t>(image[0] | image[1] << 8);
+  const uint16_t height = static_cast<uint16_t>(image[2] | image[3] << 8);
   const uint8_t* p = image + 4;
-  DecodeRuns(
-      width, height,
-      [&p](uint8_t& byte) {
-        byte = *p++;
-        return true;
-      },
-      [x0, y0](uint32_t x, uint32_t y, uint8_t v) {
-        // Positions past 65535 are off the display; PutPixel clips the rest.
-        uint32_t px = x0 + x, py = y0 + y;
-        if (px <= 0xFFFF && py <= 0xFFFF)
-          PutPixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py), v);
-      });
+  // The columns and rows are 32-bit: a run past the picture's width or the display's edge
+  // is cut at the edge, never wrapped.
+  for (uint32_t row = 0; row < height; ++row) {
+    const uint32_t py = y0 + row;
+    uint8_t* line = FrameBuffer != nullptr && py < static_cast<uint32_t>(ScreenHeight)
+                        ? FrameBuffer + ScreenWidth * py
+                        : nullptr;
+    uint32_t x = x0;
+    do {
+      const uint8_t n = *p++;
+      const uint32_t count = n < 0x80 ? n : n - 0x80u;
+      const uint32_t shown = x >= static_cast<uint32_t>(ScreenWidth) ? 0
+                             : count < ScreenWidth - x               ? count
+                                                                     : ScreenWidth - x;
+      if (n < 0x80) {
+        if (line && shown) std::memcpy(line + x, p, shown);
+        p += count;
+      } else {
+        if (line && shown) FillRun(line + x, *p, shown);
+        ++p;
+      }
+      x += count;
+    } while (x - x0 < width);
+  }
 }

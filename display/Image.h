@@ -11,7 +11,8 @@ struct CardFile;
 // cannot be opened or has a header outside 1..480 x 1..272 decodes nothing; a short file
 // decodes what it holds. Pixels outside the buffer are dropped.
 void LoadImageToBackground(uint16_t x0, uint16_t y0, const char* path);
-// Draws a built-in picture into FrameBuffer at (x0, y0), every pixel through PutPixel.
+// Draws a built-in picture into FrameBuffer at (x0, y0), every pixel clipped to the display
+// as PutPixel clips it (a run is written at once).
 void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image);
 
 // State of the file decoder: the header of the picture being decoded, the open file and

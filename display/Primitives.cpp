@@ -1,12 +1,14 @@
 // Drawing primitives into FrameBuffer.
 //
 // PutPixel clips to the display and everything shaped (lines, circles, arcs, ring sectors)
-// draws through it. The horizontal and vertical runs and the rectangles built from them
+// draws through it, or writes directly where every pixel it sets is known to lie on the
+// display (a thick line's point with its four neighbours). The horizontal and vertical runs and the rectangles built from them
 // write straight into the buffer without clipping, so a coordinate past the right edge
 // wraps onto the next row; but no write ever lands past the buffer's end, and with no
 // FrameBuffer at all every write is dropped.
 #include "display/Primitives.h"
 
+#include <bit>
 #include <cstring>
 
 #include "display/FrameBuffer.h"
@@ -68,6 +70,23 @@ void WalkLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, Plot plot) {
   }
 }
 
+// colour into p[0], p[2], p[4], ... below p[length], sixteen bytes at a time (two words
+// loaded and stored together are markedly faster here than one at a time).
+void StippleRun(uint8_t* p, uint32_t length, uint8_t colour) {
+  static_assert(std::endian::native == std::endian::little, "byte 0 is a word's low byte");
+  constexpr uint64_t EveryOther = 0x00FF00FF00FF00FFull; // the bytes 0, 2, 4 and 6 of a word
+  const uint64_t set = EveryOther & (0x0101010101010101ull * colour);
+  uint32_t i = 0;
+  for (; i + 16 <= length; i += 16) {
+    uint64_t words[2];
+    std::memcpy(words, p + i, 16);
+    words[0] = (words[0] & ~EveryOther) | set;
+    words[1] = (words[1] & ~EveryOther) | set;
+    std::memcpy(p + i, words, 16);
+  }
+  for (; i < length; i += 2) p[i] = colour;
+}
+
 inline uint16_t Offset16(uint16_t base, int32_t delta) {
   return static_cast<uint16_t>(base + delta);
 }
@@ -95,17 +114,19 @@ int32_t AbsInt(int32_t v) {
   return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
 }
 
-void PutPixel(uint16_t x, uint16_t y, uint8_t colour) {
-  if (FrameBuffer != nullptr && x < ScreenWidth && y < ScreenHeight)
-    FrameBuffer[OffsetOf(x, y)] = colour;
-}
-
 void DrawLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
   WalkLine(x0, y0, x1, y1, [colour](uint16_t x, uint16_t y) { PutPixel(x, y, colour); });
 }
 
 void DrawThickLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
   WalkLine(x0, y0, x1, y1, [colour](uint16_t x, uint16_t y) {
+    // A point with its four neighbours on the display: no pixel needs its own check.
+    if (FrameBuffer != nullptr && x >= 1 && x <= ScreenWidth - 2 && y >= 1 &&
+        y <= ScreenHeight - 2) {
+      uint8_t* const p = FrameBuffer + OffsetOf(x, y);
+      p[0] = p[-1] = p[1] = p[-ScreenWidth] = p[ScreenWidth] = colour;
+      return;
+    }
     PutPixel(x, y, colour);
     PutPixel(static_cast<uint16_t>(x - 1), y, colour);
     PutPixel(static_cast<uint16_t>(x + 1), y, colour);
@@ -200,9 +221,17 @@ void FillRect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour
 }
 
 void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour) {
+  // Every other pixel of x0 + phase .. x1 - 1 + phase, the phase alternating by row; the
+  // pixels between keep what is under them.
+  const uint32_t count = x1 > x0 ? (x1 - x0 + 1u) / 2 : 0;
   uint32_t phase = 0;
   for (uint32_t y = y0; y <= y1 && OffsetOf(x0, y) < static_cast<uint32_t>(ScreenBytes); ++y) {
-    for (uint32_t x = x0; x < x1; x += 2) WriteAt(OffsetOf(x + phase, y), colour);
+    if (count != 0 && FrameBuffer != nullptr) {
+      const uint32_t first = OffsetOf(x0 + phase, y);
+      uint32_t last = first + 2 * (count - 1);
+      if (last >= static_cast<uint32_t>(ScreenBytes)) last = ScreenBytes - 1;
+      if (first <= last) StippleRun(FrameBuffer + first, last - first + 1, colour);
+    }
     phase ^= 1;
   }
   DrawRect(x0, y0, x1, y1, 0);

@@ -3,12 +3,18 @@
 
 #include <cstdint>
 
+#include "display/FrameBuffer.h"
+
 // Exclusive right bound of ClipLine, and the end points it leaves.
 extern int16_t ClipRight;
 extern int16_t ClippedX0, ClippedY0, ClippedX1, ClippedY1;
 
 int32_t AbsInt(int32_t v);
-void PutPixel(uint16_t x, uint16_t y, uint8_t colour);
+// Inline: shaped drawing and single pixels of pages go through it thousands of times a pass.
+inline void PutPixel(uint16_t x, uint16_t y, uint8_t colour) {
+  if (FrameBuffer != nullptr && x < ScreenWidth && y < ScreenHeight)
+    FrameBuffer[x + ScreenWidth * y] = colour;
+}
 void DrawLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour);
 void DrawThickLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour);
 void DrawHLine(uint16_t x0, uint16_t x1, uint16_t y, uint8_t colour);

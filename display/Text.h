@@ -1,7 +1,7 @@
 // Text drawing in the instrument's bitmap fonts (tables in display/Fonts.h).
 //
-// Texts are NUL-terminated byte strings. Only set glyph pixels are written, through
-// PutPixel, so the background shows through and text is clipped to the display.
+// Texts are NUL-terminated byte strings. Only set glyph pixels are written, clipped to the
+// display as PutPixel clips, so the background shows through.
 #pragma once
 
 #include <cstdint>

@@ -67,23 +67,40 @@ void TurnAboutCentre(int16_t x, int16_t y, float c, float s, uint16_t cx, int16_
   *outY = static_cast<int16_t>(CentreY + ry);
 }
 
-// Column x from row y0 to y1 (inclusive) in one colour, written straight into the frame.
-void FillColumn(int x, int y0, int y1, uint8_t colour) {
-  if (FrameBuffer == nullptr || x < 0 || x >= ScreenWidth) return;
-  if (y0 < 0) y0 = 0;
-  if (y1 > LastRow) y1 = LastRow;
-  uint8_t* p = FrameBuffer + x + ScreenWidth * y0;
-  for (int y = y0; y <= y1; ++y, p += ScreenWidth) *p = colour;
-}
+// The painters' runs of rows: row y from column x0 to x1 (inclusive) in one colour, each
+// run held back while the next one continues it in the same colour, so that the rows of a
+// full-width window wholly on one side go to the frame as one block.
+class RowRuns {
+public:
+  RowRuns() = default;
+  RowRuns(const RowRuns&) = delete;
+  RowRuns& operator=(const RowRuns&) = delete;
+  ~RowRuns() { Flush(); }
 
-// Row y from column x0 to x1 (inclusive) in one colour.
-void FillRow(int y, int x0, int x1, uint8_t colour) {
-  if (FrameBuffer == nullptr || y < 0 || y > LastRow) return;
-  if (x0 < 0) x0 = 0;
-  if (x1 >= ScreenWidth) x1 = ScreenWidth - 1;
-  if (x0 > x1) return;
-  std::memset(FrameBuffer + x0 + ScreenWidth * y, colour, static_cast<size_t>(x1 - x0 + 1));
-}
+  void Fill(int y, int x0, int x1, uint8_t colour) {
+    if (FrameBuffer == nullptr || y < 0 || y > LastRow) return;
+    if (x0 < 0) x0 = 0;
+    if (x1 >= ScreenWidth) x1 = ScreenWidth - 1;
+    if (x0 > x1) return;
+    const size_t start = static_cast<size_t>(x0 + ScreenWidth * y);
+    const size_t length = static_cast<size_t>(x1 - x0 + 1);
+    if (length_ != 0 && colour == colour_ && start_ + length_ == start) {
+      length_ += length;
+      return;
+    }
+    Flush();
+    start_ = start, length_ = length, colour_ = colour;
+  }
+
+private:
+  void Flush() {
+    if (length_ != 0) std::memset(FrameBuffer + start_, colour_, length_);
+    length_ = 0;
+  }
+
+  size_t start_ = 0, length_ = 0;
+  uint8_t colour_ = 0;
+};
 
 // Sky or ground of one pixel by the horizon's side test; used only for a region whose
 // side the line's end does not tell (never reached with the layouts' geometry).
@@ -93,44 +110,59 @@ uint8_t SideColourAt(int x, int y, uint16_t cx, float c, float s) {
   return e < static_cast<long double>(PitchOffset4()) ? SkyColour : GroundColour();
 }
 
-// Paints the window 0..xMax x 0..271 from the rasterised horizon: the line runs across
-// more columns than rows, so each column is split at its point; columns beyond the line's
-// ends lie wholly on one side.
-void PaintByColumns(int xMax, uint16_t cx, float c, float s) {
+// Paints the window 0..xMax x 0..271 from the rasterised horizon when the line runs across
+// more columns than rows: within the line's columns a pixel lies above the line while its
+// row is above that column's point; columns beyond the line's ends lie wholly on one side.
+// Each row is painted as at most four runs, whatever the bank.
+void PaintAroundFlatLine(int xMax, uint16_t cx, float c, float s) {
   // Moving down raises the side test by cos(bank): above the line is sky while it is > 0.
   const uint8_t above = c > 0 ? SkyColour : GroundColour();
   const uint8_t below = c > 0 ? GroundColour() : SkyColour;
   const int n = RasterPointCount;
-  for (int i = 0; i < n; ++i) {
-    const int x = RasterX[i], y = RasterY[i];
-    if (y > 0) FillColumn(x, 0, y - 1, above);
-    FillColumn(x, y, LastRow, below);
-  }
   const int first = RasterX[0] <= RasterX[n - 1] ? 0 : n - 1;
   const int last = n - 1 - first;
+  const int xa = RasterX[first], xb = RasterX[last];
   // Beyond an end on the top edge the line runs above the window, on the bottom edge below.
   auto sideBeyond = [&](int end, int column) {
     if (RasterY[end] == 0) return below;
     if (RasterY[end] == LastRow) return above;
     return SideColourAt(column, CentreY, cx, c, s);
   };
-  if (RasterX[first] > 0) {
-    const uint8_t colour = sideBeyond(first, 0);
-    for (int x = 0; x < RasterX[first]; ++x) FillColumn(x, 0, LastRow, colour);
-  }
-  if (RasterX[last] < xMax) {
-    const uint8_t colour = sideBeyond(last, xMax);
-    for (int x = RasterX[last] + 1; x <= xMax; ++x) FillColumn(x, 0, LastRow, colour);
+  const uint8_t leftColour = xa > 0 ? sideBeyond(first, 0) : above;
+  const uint8_t rightColour = xb < xMax ? sideBeyond(last, xMax) : above;
+  // The line's points on or above each row: those columns are below the line there. One
+  // point per column, and the rows move one way along the line, so they are a run at the
+  // end where the line is highest.
+  int onOrAbove[ScreenHeight] = {};
+  for (int i = 0; i < n; ++i)
+    if (RasterY[i] <= LastRow) ++onOrAbove[RasterY[i]];
+  const bool fallsRight = RasterY[first] <= RasterY[last];
+  RowRuns runs;
+  auto FillRow = [&runs](int y, int x0, int x1, uint8_t colour) { runs.Fill(y, x0, x1, colour); };
+  int count = 0;
+  for (int y = 0; y <= LastRow; ++y) {
+    count += onOrAbove[y];
+    if (xa > 0) FillRow(y, 0, xa - 1, leftColour);
+    if (fallsRight) {
+      FillRow(y, xa, xa + count - 1, below);
+      FillRow(y, xa + count, xb, above);
+    } else {
+      FillRow(y, xa, xb - count, above);
+      FillRow(y, xb - count + 1, xb, below);
+    }
+    if (xb < xMax) FillRow(y, xb + 1, xMax, rightColour);
   }
 }
 
-// As PaintByColumns for a line that runs across more rows than columns: each row is split
-// at its point, rows beyond the ends lie wholly on one side.
-void PaintByRows(int xMax, uint16_t cx, float c, float s) {
+// As PaintAroundFlatLine for a line that runs across more rows than columns: each row is
+// split at its point, rows beyond the ends lie wholly on one side.
+void PaintAroundSteepLine(int xMax, uint16_t cx, float c, float s) {
   // Moving right raises the side test by -sin(bank): right of the line is sky while
   // sin(bank) > 0.
   const uint8_t left = s > 0 ? GroundColour() : SkyColour;
   const uint8_t right = s > 0 ? SkyColour : GroundColour();
+  RowRuns runs;
+  auto FillRow = [&runs](int y, int x0, int x1, uint8_t colour) { runs.Fill(y, x0, x1, colour); };
   const int n = RasterPointCount;
   for (int i = 0; i < n; ++i) {
     const int x = RasterX[i], y = RasterY[i];
@@ -251,9 +283,9 @@ void DrawHorizon(uint16_t cx, uint16_t xMax) {
   const int16_t cx0 = ClippedX0, cy0 = ClippedY0, cx1 = ClippedX1, cy1 = ClippedY1;
   RasteriseLineToPoints(cx0, cy0, cx1, cy1);
   if (AbsInt(cx1 - cx0) >= AbsInt(cy1 - cy0))
-    PaintByColumns(xMax, cx, c, s);
+    PaintAroundFlatLine(xMax, cx, c, s);
   else
-    PaintByRows(xMax, cx, c, s);
+    PaintAroundSteepLine(xMax, cx, c, s);
   DrawLine(cx0, cy0, cx1, cy1, White);
 }
 
