@@ -70,13 +70,10 @@ BENCHMARK(BM_FrameMemcpy);
 
 // A powered instrument past its start-up screens with quiet bars, in a banked climb.
 struct PoweredInstrument {
-  BenchHost host;
+  TestHost host;
   HostCore core{host};
   PoweredInstrument(int pitch, int bank) {
-    host.core = &core;
-    core.FormCreate();
-    core.PowerOn();
-    host.starting = false;
+    PowerOnPastStartup(host, core);
     for (const auto& q : QuietBars) core.ScrollBarChange(q.bar, q.position);
     core.ScrollBarChange(PitchBar, pitch);
     core.ScrollBarChange(BankBar, bank);
