@@ -219,7 +219,9 @@ constexpr ListRow ToggleRow(const char* label, ListField field, const char* cons
 // Options 0..count-1, named by names[0..count-1] (or by .Format when names is null).
 constexpr ListRow CycleRow(const char* label, ListField field, const char* const* names,
                            uint8_t count) {
-  ListRow r = ToggleRow(label, field, names, names ? count : 0);
+  // The count is kept even without names (the value text asks for both): a test of a name
+  // table's address against null is not a constant expression in the sanitizer builds.
+  ListRow r = ToggleRow(label, field, names, count);
   r.kind = ListEdit::Cycle;
   r.lo = 0;
   r.hi = count > 0 ? count - 1 : 0;
