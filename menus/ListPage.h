@@ -122,6 +122,14 @@ struct ListRow {
 
   // Modifiers, for writing a row as one expression; constexpr, so a static table is made
   // at compile time (no guard, nothing run on the first pass).
+  // A copy of the row with one change; defined before the modifiers that use it, so that
+  // every compiler can evaluate them in a constant expression.
+  template <class F> constexpr ListRow With(F change) const {
+    ListRow r = *this;
+    change(r);
+    return r;
+  }
+
   constexpr ListRow When(bool condition) const {
     return With([&](ListRow& r) { r.shown = condition; });
   }
@@ -190,12 +198,6 @@ struct ListRow {
     return With([](ListRow& r) { r.strict = true; });
   }
 
-private:
-  template <class F> constexpr ListRow With(F change) const {
-    ListRow r = *this;
-    change(r);
-    return r;
-  }
 };
 
 constexpr ListRow ActionRow(const char* label, void (*action)()) {
