@@ -17,18 +17,12 @@ void BuildTrigTables() {
   }
 }
 
-// Callers pass -360 to +360. Anything beyond is reduced by whole turns (keeping its sign,
-// so the result is the same angle) before the lookup, so no table is read out of range.
-static int ReduceDegrees(int16_t deg) {
-  return (deg < -360 || deg > 360) ? deg % 360 : deg;
-}
-
 float SinDeg(int16_t deg) {
-  const int d = ReduceDegrees(deg);
+  const int d = ReduceWholeTurns(deg);
   return d < 0 ? SinNeg[-d] : SinPos[d];
 }
 
 float CosDeg(int16_t deg) {
-  const int d = ReduceDegrees(deg);
+  const int d = ReduceWholeTurns(deg);
   return d < 0 ? CosNeg[-d] : CosPos[d];
 }

@@ -1,4 +1,5 @@
-// Whole-degree sine and cosine from tables built at power-on.
+// Whole-degree sine and cosine from tables built at power-on, and the named reductions
+// of whole-degree angles that every heading, track, course and table lookup goes through.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +7,26 @@
 extern float SinPos[361], SinNeg[361], CosPos[361], CosNeg[361];
 
 void BuildTrigTables();
-float SinDeg(int16_t deg);  // deg from -360 to +360
+float SinDeg(int16_t deg); // deg from -360 to +360; beyond, reduced by ReduceWholeTurns
 float CosDeg(int16_t deg);
 
-// An angle in whole degrees reduced to 0..359, for table lookups.
-inline int Modulo360(int a) {
+// Each reduction takes any value its type holds (a recalled setting or a record field
+// may hold anything) and takes off whole turns, so the result is the same direction.
+
+// Into 0..359: headings, tracks, courses, bearings, variations applied, table lookups.
+constexpr int Modulo360(int a) {
   const int m = a % 360;
   return m < 0 ? m + 360 : m;
+}
+
+// Into 0..3599: a heading or course in tenths of a degree.
+constexpr int Modulo3600(int a) {
+  const int m = a % 3600;
+  return m < 0 ? m + 3600 : m;
+}
+
+// An angle inside -360..360 as it stands (the tables hold their own entries for negative
+// angles); beyond, whole turns off with its sign kept, into -359..359.
+constexpr int ReduceWholeTurns(int a) {
+  return a < -360 || a > 360 ? a % 360 : a;
 }

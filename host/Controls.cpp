@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/Saturate.h"
+#include "display/Trig.h"
 #include "instrument/Bugs.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
@@ -102,9 +104,7 @@ uint16_t FilterHeading(uint16_t heading) {
     previous = v;
     sum += v;
   }
-  int32_t result = (sum / n) % 3600;
-  if (result < 0) result += 3600;
-  return static_cast<uint16_t>(result);
+  return static_cast<uint16_t>(Modulo3600(sum / n));
 }
 
 int32_t HostCore::ScrollBarPosition(int bar) const {
@@ -185,9 +185,11 @@ void HostCore::HeadingChange() {
   ShowLabel(5, position);
   const bool fix = Gps.FixType == 2 || Gps.FixType == 3;
   const int32_t variation = fix && Settings.VariationMode == 0
-                                ? static_cast<int32_t>(MagVariation)
+                                ? Saturate<int32_t>(MagVariation)
                                 : Settings.ManualVariation;
-  TrueHeading = static_cast<int16_t>(WrapValue(MagneticHeading + variation, 0, 360));
+  // Reduced by whole turns: a recalled variation may be any 16-bit value, and the true
+  // heading stays 0..359 like every heading the screens and the GPS course take.
+  TrueHeading = static_cast<int16_t>(Modulo360(MagneticHeading + variation));
 }
 
 void HostCore::RotorChange() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/Saturate.h"
 #include "instrument/Alarms.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/FlightRecord.h"
@@ -77,7 +78,7 @@ uint16_t MphToSpeedUnit(uint32_t mph) {
 
 int16_t CelsiusToFahrenheit(int16_t c) {
   const int32_t f = c * 18 / 10 + 32;
-  return static_cast<int16_t>(std::clamp<int32_t>(f, INT16_MIN, INT16_MAX)); // beyond +-18000 C
+  return Saturate<int16_t>(f); // beyond +-18000 C
 }
 
 uint32_t IntSqrt(uint32_t x) {

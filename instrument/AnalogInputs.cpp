@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "display/Saturate.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/CalibrationRecord.h"
@@ -32,17 +33,9 @@ namespace {
 constexpr int32_t OilChannel4mA = 664, OilChannel20mA = 1852;
 constexpr int32_t General4mA = 556, General20mA = 1780;
 
-int16_t SaturateInt16(int64_t v) {
-  return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-
-int32_t SaturateInt32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // v x num / den with a 64-bit product, truncating toward zero.
 int32_t Scale(int32_t v, int64_t num, int64_t den) {
-  return SaturateInt32(v * num / den);
+  return Saturate<int32_t>(v * num / den);
 }
 
 // The segment of the curve that holds the reading: rising curves by rule 1, falling
@@ -70,7 +63,7 @@ bool LookupCurve(const TSenderCurve& curve, int32_t raw, bool fallingRule, int16
   if (j < 0) return false;
   const TSenderPoint a = curve.Points[j];
   const TSenderPoint b = curve.Points[j + 1];
-  value = SaturateInt16(InterpolateLinear(a.Adc, b.Adc, a.Value, b.Value, raw));
+  value = Saturate<int16_t>(InterpolateLinear(a.Adc, b.Adc, a.Value, b.Value, raw));
   return true;
 }
 
@@ -189,7 +182,7 @@ bool BeyondLimits(int32_t v, int16_t low, uint8_t lowOn, int16_t high, uint8_t h
 // The zero-corrected current in 0.1 A.
 int16_t CurrentTenthsOf(uint16_t raw, uint16_t zero, int16_t gain) {
   const int32_t d = (static_cast<int32_t>(raw) * 16 - zero) / 16;
-  return SaturateInt16(int64_t{gain} * d / 1000);
+  return Saturate<int16_t>(int64_t{gain} * d / 1000);
 }
 
 TPressureSenderSetup& PressureSetupOf(uint8_t k) {
@@ -301,8 +294,8 @@ void UpdateAuxTemperature(uint8_t channel) {
     LookupAuxTempCurve(channel);
     t = AnalogTemperature[channel];
   }
-  AnalogTempCelsius[channel] = SaturateInt16(t);
-  if (s.Sender != 3 && Settings.TemperatureUnit == 1) t = CelsiusToFahrenheit(SaturateInt16(t));
+  AnalogTempCelsius[channel] = Saturate<int16_t>(t);
+  if (s.Sender != 3 && Settings.TemperatureUnit == 1) t = CelsiusToFahrenheit(Saturate<int16_t>(t));
   if (t < -100) t = -99;
   if (t > 999) t = 999;
   AnalogTemperature[channel] = static_cast<int16_t>(t);

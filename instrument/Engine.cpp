@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "display/Saturate.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
@@ -62,10 +63,6 @@ Segment SegmentLine(const ThermocoupleTable& table, int i) {
   const float intercept =
       static_cast<float>(table.Values[i + 1]) - slope * static_cast<float>(t0 + (i + 1) * d);
   return {slope, intercept};
-}
-
-int16_t SaturateInt16(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
 }
 
 // Bit 7: an EGT or CHT below -100 or at or above its limit. Channels past the twelfth
@@ -147,7 +144,7 @@ void UpdateMap() {
     default:
       break;
     }
-    MapMb = SaturateInt16(v * 100 / 163);
+    MapMb = Saturate<int16_t>(v * 100 / 163);
   }
   Map = Settings.MapUnit == 0 ? MapMb : static_cast<int16_t>(MapMb * 100000 / 338638);
   if (StartupHold) return;
@@ -215,7 +212,7 @@ void UpdateThermocouple(uint8_t channel) {
     const int32_t hot = ComputeCjcMicrovolts(TcRaw[k], ProbeK);
     const int32_t cold = ComputeCjcMicrovolts(CjcTemperature, ProbeK);
     const uint8_t probe = k < egtChannels ? Settings.EgtProbe : Settings.ChtProbe;
-    celsius = SaturateInt16(ComputeThermocoupleTemperature(hot - cold, probe) / 10);
+    celsius = Saturate<int16_t>(ComputeThermocoupleTemperature(hot - cold, probe) / 10);
   }
 
   EgtChtCelsius[k] = celsius;

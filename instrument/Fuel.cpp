@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "display/Saturate.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
@@ -59,16 +60,6 @@ bool WholeLitres() {
   return !IsGallonUnit() && Settings.TankLitreResolution == 0;
 }
 
-uint16_t SaturateU16(int64_t v) {
-  return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535));
-}
-uint32_t SaturateU32(uint64_t v) {
-  return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX));
-}
-int32_t SaturateI32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // The level of a tank from its sender reading and its calibration (readings at 0, 20,
 // 40, 60, 80 and 100 % of the size), rising or falling.
 uint16_t SenderLevel(const TTankSetup& tank, int32_t r) {
@@ -102,7 +93,7 @@ uint16_t SenderLevel(const TTankSetup& tank, int32_t r) {
           break;
         }
   }
-  return SaturateU16(level);
+  return Saturate<uint16_t>(level);
 }
 
 uint32_t FilterLevelReading(uint32_t& state, uint32_t raw, uint8_t filter) {
@@ -142,7 +133,7 @@ uint16_t InjectorPulses(uint16_t duty) {
 // 0.1 units per hour from the pulses of one measuring period.
 uint16_t FlowRate(uint32_t period, uint16_t pulses, uint32_t k) {
   if (k == 0) return 0;
-  return SaturateU16(static_cast<int64_t>((360000000u / period) * uint64_t{pulses} / k));
+  return Saturate<uint16_t>(static_cast<int64_t>((360000000u / period) * uint64_t{pulses} / k));
 }
 
 // Sender pulses of 1/900 hour (4 seconds) at a flow.
@@ -158,8 +149,8 @@ int32_t ClampRemaining(int64_t v) {
 uint16_t CalculatedLevel(int32_t remaining, uint32_t k, int16_t size) {
   if (k == 0) return 0;
   const int64_t scaled = int64_t{remaining} * (WholeLitres() ? 10 : 100) / k;
-  const int32_t level = RoundTenth(SaturateI32(scaled));
-  return SaturateU16(std::min<int32_t>(level, size));
+  const int32_t level = RoundTenth(Saturate<int32_t>(scaled));
+  return Saturate<uint16_t>(std::min<int32_t>(level, size));
 }
 
 // Adds `periods` periods of the present flows to the totals and the CALCULATED tanks.
@@ -183,8 +174,8 @@ void AccumulateFuel(int64_t periods, uint32_t k1, uint32_t k2) {
   }
 
   const int64_t used = IsGallonUnit() ? 10 : 1;
-  FuelUsed1 = SaturateU32(uint64_t{FuelUsed1} + static_cast<uint64_t>(d1 * used));
-  FuelUsed2 = SaturateU32(uint64_t{FuelUsed2} + static_cast<uint64_t>(d2 * used));
+  FuelUsed1 = Saturate<uint32_t>(uint64_t{FuelUsed1} + static_cast<uint64_t>(d1 * used));
+  FuelUsed2 = Saturate<uint32_t>(uint64_t{FuelUsed2} + static_cast<uint64_t>(d2 * used));
 
   if (s.Tank2Mode == TankCalculated) {
     const int64_t c = PulsesPerPeriod(k2, FuelFlow1) * periods;
@@ -281,16 +272,16 @@ void UpdateRangeAndEndurance() {
   } else if (f == 0) {
     FuelRange = FuelEndurance = 65535; // unknown
   } else if (whole) {
-    FuelRange = SaturateU16(s * q * 10 / f);
-    FuelEndurance = SaturateU16(q * 600 / f);
+    FuelRange = Saturate<uint16_t>(s * q * 10 / f);
+    FuelEndurance = Saturate<uint16_t>(q * 600 / f);
   } else {
-    FuelRange = SaturateU16(s * q / f);
-    FuelEndurance = SaturateU16(q * 60 / f);
+    FuelRange = Saturate<uint16_t>(s * q / f);
+    FuelEndurance = Saturate<uint16_t>(q * 60 / f);
   }
   if (NavActive == 1 && s != 0) {
     // Hundredths of an hour to the destination, then the fuel in the tank unit.
     const int64_t hours100 = DistanceInFuelUnit(TargetDistance) * 100 / s;
-    FuelAtWaypoint = SaturateI32(q - hours100 * f / (whole ? 1000 : 100));
+    FuelAtWaypoint = Saturate<int32_t>(q - hours100 * f / (whole ? 1000 : 100));
   }
 }
 
@@ -306,7 +297,7 @@ uint32_t ScaleFuelFactor(uint32_t k) {
   uint64_t v = k;
   if (Settings.FuelSenderMode == 1) v *= 10;
   if (IsGallonUnit()) v = v * 37854 / 10000;
-  return SaturateU32(v);
+  return Saturate<uint32_t>(v);
 }
 
 void StartFuelClock() {

@@ -1,7 +1,10 @@
 #include "instrument/GpsBinaryRecords.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "display/Saturate.h"
+#include "display/Trig.h"
 #include "instrument/AirData.h"
 #include "instrument/GpsState.h"
 #include "instrument/MinMax.h"
@@ -13,25 +16,25 @@ TGpsVelocityMessage GpsVelocityMessage = {};
 
 namespace {
 
-uint16_t SaturateU16(double v) {
-  return v >= 65535 ? 65535 : static_cast<uint16_t>(v);
-}
-
 // The course in 1e-5 degree: the compass heading at a near standstill with a valid
-// compass, else the record's heading (which also sets TrackTenths).
-int32_t TakeCourse() {
+// compass, else the record's heading (which also sets TrackTenths). In 64 bits: the
+// heading times 100000 passes 32 bits beyond 21474 degrees.
+int64_t TakeCourse() {
   if (Gps.GroundSpeedMph < 5 && CompassValid == 1) {
-    Gps.Track = TrueHeading;
-    return TrueHeading * 100000;
+    Gps.Track = static_cast<int16_t>(Modulo360(TrueHeading));
+    return int64_t{Gps.Track} * 100000;
   }
-  int32_t h = GpsVelocityMessage.Heading;
-  Gps.TrackTenths = static_cast<int16_t>(h / 10000);
-  // Reduced modulo 360: a record heading outside 0..360 degrees stays a track.
-  Gps.Track = static_cast<int16_t>(((Gps.TrackTenths / 10) % 360 + 360) % 360);
+  const int32_t h = GpsVelocityMessage.Heading;
+  // The tenths of a heading beyond 3276.7 degrees pass 16 bits: the track is taken from
+  // them in 32 bits, and the 16-bit field holds them less whole turns (the same course).
+  const int32_t tenths = h / 10000;
+  Gps.TrackTenths =
+      static_cast<int16_t>(tenths >= INT16_MIN && tenths <= INT16_MAX ? tenths : tenths % 3600);
+  Gps.Track = static_cast<int16_t>(Modulo360(tenths / 10));
   return h;
 }
 
-void UpdateFlightPath(int32_t h) {
+void UpdateFlightPath(int64_t h) {
   if (GpsValid != 1 || Settings.AttitudeSource != 1) {
     GpsBank = GpsFlightPathAngle = GpsTurnRate = 0;
     return;
@@ -45,14 +48,16 @@ void UpdateFlightPath(int32_t h) {
   if (d > 1000000) d -= 36000000;
   if (d < -1000000) d += 36000000; // turns through north
   GpsPreviousTrack = static_cast<uint32_t>(h);
-  int32_t t = static_cast<int32_t>(d / 2500);
+  const int64_t t = d / 2500;
 
-  int32_t bank = ((AirspeedMph / 8) * -t) / 3;
-  GpsBank = bank < -900 ? -900 : (bank > 900 ? 900 : bank);
-  GpsTurnRateFilter = (3 * GpsTurnRateFilter + 4 * t) / 4;
+  const int64_t bank = ((AirspeedMph / 8) * -t) / 3;
+  GpsBank = static_cast<int32_t>(bank < -900 ? -900 : (bank > 900 ? 900 : bank));
+  GpsTurnRateFilter = Saturate<int32_t>((3 * int64_t{GpsTurnRateFilter} + 4 * t) / 4);
   GpsTurnRate = GpsTurnRateFilter / 4;
 
-  int32_t w = Gps.FixType == 3 ? -2 * Gps.VelocityDown : VerticalSpeedFpm;
+  // A down velocity of 2^30 cm/s or more would overflow the doubling in 32 bits.
+  const int32_t w =
+      Gps.FixType == 3 ? Saturate<int32_t>(-2 * int64_t{Gps.VelocityDown}) : VerticalSpeedFpm;
   float u = static_cast<float>(AirspeedMph * 88);
   if (u < 6160) u = 6160;
   GpsFlightPathAngle = w == 0 ? 0 : static_cast<int32_t>(std::atan(w / u) * 572.9577951);
@@ -74,13 +79,13 @@ void DecodeBinaryPosition() {
 void DecodeBinaryVelocity() {
   Gps.VelocityDown = GpsVelocityMessage.VelocityDown;
   double g = GpsVelocityMessage.GroundSpeed;
-  Gps.GroundSpeedMph = SaturateU16(g * 0.0223693629);
+  Gps.GroundSpeedMph = Saturate<uint16_t>(g * 0.0223693629);
   switch (Settings.SpeedUnit) {
   case 1:
-    Gps.GroundSpeed = SaturateU16(g * 0.036);
+    Gps.GroundSpeed = Saturate<uint16_t>(g * 0.036);
     break;
   case 2:
-    Gps.GroundSpeed = SaturateU16(g * 0.0194384449);
+    Gps.GroundSpeed = Saturate<uint16_t>(g * 0.0194384449);
     break;
   default:
     Gps.GroundSpeed = Gps.GroundSpeedMph;
@@ -88,8 +93,8 @@ void DecodeBinaryVelocity() {
   }
   RaiseMax(MinMax.MaxGroundSpeed, Gps.GroundSpeed);
 
-  int32_t h = TakeCourse();
-  Gps.MagneticTrack = static_cast<int16_t>(WrapDegrees(Gps.Track - CurrentVariation()));
+  const int64_t h = TakeCourse();
+  Gps.MagneticTrack = static_cast<int16_t>(Modulo360(Gps.Track - CurrentVariation()));
   if (Settings.CompassDisplay == 2) {
     MagneticHeading = Gps.MagneticTrack;
     TrueHeading = Gps.Track;

@@ -1,6 +1,6 @@
 #include "instrument/GpsState.h"
 
-#include "instrument/NavigationMaths.h"
+#include "display/Saturate.h"
 #include "instrument/SettingsRecord.h"
 
 TGpsData Gps = {};
@@ -17,13 +17,8 @@ int32_t GpsTurnRateFilter = 0;
 uint32_t GpsPreviousTrack = 0;
 
 int32_t CurrentVariation() {
-  if (GpsValid == 1 && Settings.VariationMode == 0) return static_cast<int32_t>(MagVariation);
+  if (GpsValid == 1 && Settings.VariationMode == 0) return Saturate<int32_t>(MagVariation);
   return Settings.ManualVariation;
-}
-
-int32_t WrapDegrees(int32_t v) {
-  int32_t r = WrapValue(v, 0, 360);
-  return r == 360 ? 0 : r;
 }
 
 void PowerOnGps() {

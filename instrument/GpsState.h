@@ -49,9 +49,9 @@ extern uint32_t GpsPreviousTrack; // 1e-5 degree
 
 // The magnetic variation the tracks and courses use: the automatic one (whole degrees)
 // while the position is valid and the variation mode is AUTO, else the manual setting.
+// A recalled manual variation may be any 16-bit value: what it is applied to is reduced
+// with Modulo360 (display/Trig.h), never by one correction of 360.
 int32_t CurrentVariation();
-// v wrapped into 0..360 by WrapValue, 360 written as 0.
-int32_t WrapDegrees(int32_t v);
 
 // Power-on: no satellites, no valid position.
 void PowerOnGps();

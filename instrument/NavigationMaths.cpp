@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/Trig.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/SettingsRecord.h"
@@ -79,7 +80,7 @@ void UpdateGotoNav() {
 void UpdateActiveNavigation() {
   if (NavActive != 1) return;
   TargetBearing = ComputeInitialBearing(Gps.Latitude, Gps.Longitude, TargetLat, TargetLon);
-  TargetCourse = static_cast<int16_t>(WrapDegrees(TargetBearing - CurrentVariation()));
+  TargetCourse = static_cast<int16_t>(Modulo360(TargetBearing - CurrentVariation()));
   UpdateGotoNav();
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/Saturate.h"
+#include "display/Trig.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/MinMax.h"
@@ -103,10 +105,6 @@ bool ReadCoordinate(const char* field, const char* hemisphere, char negative, fl
   return std::fabs(degrees) <= limit;
 }
 
-uint8_t ClampToByte(int32_t v) {
-  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
 void SetGroundSpeed(float knots) {
   Gps.GroundSpeedMph = static_cast<uint16_t>(knots * 1.15077945);
   switch (Settings.SpeedUnit) {
@@ -157,8 +155,8 @@ void ParseRmc() {
 
   float course = 0;
   if (ReadFloat(track, course) && course >= 0 && course <= 360)
-    Gps.Track = static_cast<int16_t>(WrapDegrees(static_cast<int32_t>(course)));
-  Gps.MagneticTrack = static_cast<int16_t>(WrapDegrees(Gps.Track - CurrentVariation()));
+    Gps.Track = static_cast<int16_t>(Modulo360(static_cast<int32_t>(course)));
+  Gps.MagneticTrack = static_cast<int16_t>(Modulo360(Gps.Track - CurrentVariation()));
 
   // The clock takes a sentence's time only with a whole, valid date and time.
   TClockRecord utc = {};
@@ -207,7 +205,7 @@ void ParseGsv() {
   s.Skip(1); // number of messages
   int32_t n = ParseInt(s.Next());
   if (n < 1 || n > 9) return; // not a message of a GSV group
-  Gps.SatellitesInView = ClampToByte(ParseInt(s.Next()));
+  Gps.SatellitesInView = Saturate<uint8_t>(ParseInt(s.Next()));
   for (int i = Gps.SatellitesInView; i < 16; ++i) Gps.Satellites[i] = TSatellite{};
 
   int first = 4 * (n - 1);
@@ -220,11 +218,10 @@ void ParseGsv() {
     int entry = first + i;
     if (entry >= 16) break;
     TSatellite& sat = Gps.Satellites[entry];
-    sat.Prn = ClampToByte(prn);
-    sat.Elevation = ClampToByte(elevation);
-    sat.Azimuth =
-        static_cast<int16_t>(azimuth < -32768 ? -32768 : (azimuth > 32767 ? 32767 : azimuth));
-    sat.Snr = ClampToByte(snr);
+    sat.Prn = Saturate<uint8_t>(prn);
+    sat.Elevation = Saturate<uint8_t>(elevation);
+    sat.Azimuth = Saturate<int16_t>(azimuth);
+    sat.Snr = Saturate<uint8_t>(snr);
   }
 }
 
@@ -242,10 +239,7 @@ int32_t ParseInt(const char* text) {
     if (v <= INT32_MAX) v = v * 10 + (*text - '0');
     ++text;
   }
-  if (negative) v = -v;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  return Saturate<int32_t>(negative ? -v : v);
 }
 
 int16_t ParseHex(const char* text) {

@@ -12,6 +12,7 @@
 
 #include "display/FrameBuffer.h"
 #include "display/Primitives.h"
+#include "display/Saturate.h"
 #include "display/Trig.h"
 #include "instrument/SettingsRecord.h"
 
@@ -40,7 +41,7 @@ uint8_t GroundColour() {
 // The bank angle for the tables: inside -360..360 as it stands (the tables hold separate
 // entries for negative angles), anything beyond reduced by whole turns.
 int16_t BankAngle() {
-  return Bank >= -360 && Bank <= 360 ? Bank : static_cast<int16_t>(Bank % 360);
+  return static_cast<int16_t>(ReduceWholeTurns(Bank));
 }
 
 // Four pixels per degree of pitch, saturated far outside the window so that a wild
@@ -53,9 +54,7 @@ int16_t PitchOffset4() {
 }
 
 int16_t TruncToI16(long double v) {
-  if (v > 32767.0L) return 32767;
-  if (v < -32768.0L) return -32768;
-  return static_cast<int16_t>(v);
+  return Saturate<int16_t>(v);
 }
 
 // A point given relative to (cx, 136) turned by the bank angle, back in screen coordinates.
@@ -307,7 +306,7 @@ void DrawPitchLadder(uint16_t cx) {
     if (!longRung) continue;
     // End ticks point toward the horizon.
     const int16_t a = static_cast<int16_t>(p < 0 ? bank + 90 : bank - 90);
-    const int16_t ta = a >= -360 && a <= 360 ? a : static_cast<int16_t>(a % 360);
+    const int16_t ta = static_cast<int16_t>(ReduceWholeTurns(a));
     const float tc = CosDeg(ta), ts = SinDeg(ta);
     for (const auto& end : ends) {
       const int16_t tx = TruncToI16(static_cast<long double>(end[0]) + 10.0L * tc);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "display/Primitives.h"
+#include "display/Saturate.h"
 #include "display/Text.h"
 #include "display/Trig.h"
 #include "instrument/AirData.h"
@@ -72,7 +73,7 @@ void DrawWindSpeed(uint16_t x, uint16_t y) {
   const long double tas = TrueAirspeed, gs = Gps.GroundSpeed;
   const long double half = std::sin(DriftAngle() / 2);
   const long double w = std::sqrt((tas - gs) * (tas - gs) + 4 * gs * tas * half * half);
-  WindSpeed = w >= 65535 ? 65535 : static_cast<uint16_t>(w);
+  WindSpeed = Saturate<uint16_t>(w);
   if (WindSpeed > MinMax.MaxWindSpeed) {
     MinMax.MaxWindSpeed = WindSpeed;
     OnMinMaxChanged();

@@ -201,8 +201,7 @@ void DrawSkyView() {
   for (int i = 0; i < SatellitesShown(); ++i) {
     const TSatellite& sat = Gps.Satellites[i];
     if (sat.Prn == 0 || sat.Elevation > 90) continue;
-    int a = (sat.Azimuth % 360 + 360) % 360 - 90;
-    if (a < 0) a += 360;
+    const int a = Modulo360(sat.Azimuth - 90);
     const int r = (90 - sat.Elevation) * 2 / 3;
     const int x = static_cast<int>(CosDeg(static_cast<int16_t>(a)) * r + 376);
     const int y = static_cast<int>(SinDeg(static_cast<int16_t>(a)) * r + 79);

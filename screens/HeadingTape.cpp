@@ -6,6 +6,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
+#include "display/Trig.h"
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
@@ -26,11 +27,6 @@ constexpr uint8_t Magenta = 248;
 constexpr uint8_t Yellow = 249;
 constexpr uint8_t Cyan = 251;
 constexpr int TapeRightLimit = 416; // the tape never runs past this column
-
-int Modulo360(int a) {
-  const int m = a % 360;
-  return m < 0 ? m + 360 : m;
-}
 
 int16_t ShownHeading() {
   return Settings.HeadingMode == 1 ? TrueHeading : MagneticHeading;

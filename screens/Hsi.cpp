@@ -86,11 +86,7 @@ void DrawHsi(uint16_t cx, uint16_t cy) {
     int angle;
   } Letters[] = {{"N", 270}, {"E", 360}, {"S", 90}, {"W", 180}};
   for (const auto& l : Letters) {
-    // Brought into 0..360: an angle of exactly 360 stays as it is.
-    int a = l.angle - h;
-    while (a < 0) a += 360;
-    while (a > 360) a -= 360;
-    DrawCompassLetter(cx, cy, l.text, static_cast<uint16_t>(a));
+    DrawCompassLetter(cx, cy, l.text, static_cast<uint16_t>(Modulo360(l.angle - h)));
   }
 
   // The needle points relative to the ground track with a valid GPS, else to the heading.

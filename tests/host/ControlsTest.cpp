@@ -161,10 +161,28 @@ TEST_F(HostTest, TrueHeadingAddsTheManualVariation) {
   EXPECT_EQ(TrueHeading, 5);
   Settings.ManualVariation = 5;
   core.ScrollBarChange(5, 355);
-  EXPECT_EQ(TrueHeading, 360);  // 360 itself stays
+  EXPECT_EQ(TrueHeading, 0);  // north is 0, like every heading the screens take
   Settings.ManualVariation = -10;
   core.ScrollBarChange(5, 5);
   EXPECT_EQ(TrueHeading, 355);
+}
+
+// A recalled settings file may hold any manual variation: the true heading is reduced by
+// whole turns, never by one correction of 360 (30000 used to give 29640 in the box).
+TEST_F(HostTest, TrueHeadingOfAnyRecalledVariationStaysInOneTurn) {
+  SetFactoryDefaults();
+  Settings.CompassFilter = 0;
+  Settings.VariationMode = 1;
+  const struct {
+    int32_t bar;
+    int16_t variation, heading;
+  } cases[] = {{0, 30000, 120},       {0, -30000, 240}, {359, 30000, 119}, {0, INT16_MIN, 352},
+               {100, INT16_MAX, 107}, {359, 1, 0},      {0, -360, 0}};
+  for (const auto& c : cases) {
+    Settings.ManualVariation = c.variation;
+    core.ScrollBarChange(5, c.bar);
+    EXPECT_EQ(TrueHeading, c.heading) << c.bar << " " << c.variation;
+  }
 }
 
 struct RotorCase {

@@ -1,6 +1,7 @@
 // The binary position and velocity records, byte for byte, and their decoders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -120,11 +121,22 @@ TEST_F(GpsBinaryRecordsTest, VelocityCourse) {
   const struct {
     int32_t heading;
     int16_t track;
-  } cases[] = {{36000000, 0}, {35999999, 359}, {-1000000, 350}, {72500000, 5}, {0, 0}};
+  } cases[] = {{36000000, 0},
+               {35999999, 359},
+               {-1000000, 350},
+               {72500000, 5},
+               {0, 0},
+               // Beyond 3276.7 degrees the tenths pass 16 bits: reduced in 32 bits.
+               {400000000, 40},
+               {-400000000, 320},
+               {INT32_MAX, 234},
+               {INT32_MIN, 126}};
   for (const auto& c : cases) {
     Velocity(1000, c.heading);
     EXPECT_EQ(Gps.Track, c.track) << c.heading;
   }
+  Velocity(1000, 400000000);
+  EXPECT_EQ(Gps.TrackTenths, 400); // 4000.0 degrees less whole turns
 
   // Near a standstill the compass gives the track, while it is valid.
   TrueHeading = 123;
@@ -191,6 +203,82 @@ TEST_F(GpsBinaryRecordsTest, GpsFlightPath) {
   Velocity(2000, 900000);
   EXPECT_EQ(AhrsValid, 0);
   EXPECT_EQ(GpsBank, 0);
+}
+
+// Variations of any 16-bit value (a recalled settings file) and a stale heading of any
+// size keep the tracks and the compass heading inside 0..359.
+TEST_F(GpsBinaryRecordsTest, RecalledVariationsKeepTracksInOneTurn) {
+  const struct {
+    int16_t variation;
+    int16_t magnetic;
+  } cases[] = {{30000, 0}, {-30000, 240}, {INT16_MAX, 113}, {INT16_MIN, 128}, {-360, 120}};
+  Settings.VariationMode = 1;
+  Settings.CompassDisplay = 2;
+  for (const auto& c : cases) {
+    Settings.ManualVariation = c.variation;
+    Velocity(1000, 12000000); // 120 degrees
+    EXPECT_EQ(Gps.Track, 120) << c.variation;
+    EXPECT_EQ(Gps.MagneticTrack, c.magnetic) << c.variation;
+    EXPECT_EQ(MagneticHeading, c.magnetic) << c.variation;
+  }
+  // Near a standstill the course comes from the compass heading, times 100000 in 64 bits.
+  CompassValid = 1;
+  Settings.CompassDisplay = 1;
+  Settings.AttitudeSource = 1;
+  GpsValid = 1;
+  AirspeedMph = 100;
+  TrueHeading = 29640;
+  Velocity(100, 0);
+  EXPECT_EQ(Gps.Track, 120);
+  EXPECT_EQ(GpsPreviousTrack, 12000000u);
+}
+
+// A down velocity of 2^30 cm/s or more doubles past 32 bits: the vertical speed saturates
+// and the flight-path angle stays at its limit with the sign of the climb.
+TEST_F(GpsBinaryRecordsTest, FlightPathOfAnyDownVelocity) {
+  GpsValid = 1;
+  Gps.FixType = 3;
+  Settings.AttitudeSource = 1;
+  AirspeedMph = 100;
+  const struct {
+    int32_t down;
+    int32_t angle;
+  } cases[] = {{1 << 30, -899}, {INT32_MAX, -899}, {-(1 << 30), 899}, {INT32_MIN, 899}, {0, 0}};
+  for (const auto& c : cases) {
+    GpsVelocityMessage.VelocityDown = c.down;
+    Velocity(2000, 9000000);
+    EXPECT_EQ(GpsFlightPathAngle, c.angle) << c.down;
+  }
+}
+
+// Records of every byte value through every mode: nothing overflows (the sanitizer run
+// checks), and the tracks stay inside one turn.
+TEST_F(GpsBinaryRecordsTest, FilledRecordsInEveryMode) {
+  for (uint8_t fill : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+    for (uint8_t mode = 0; mode < 4; ++mode) {
+      std::memset(&GpsVelocityMessage, fill, sizeof GpsVelocityMessage);
+      std::memset(&GpsPositionMessage, fill, sizeof GpsPositionMessage);
+      std::memset(&Settings.ManualVariation, fill, sizeof Settings.ManualVariation);
+      Settings.VariationMode = mode & 1;
+      Settings.AttitudeSource = 1;
+      Settings.CompassDisplay = 2;
+      Settings.SpeedUnit = fill;
+      CompassValid = mode >> 1;
+      GpsValid = 1;
+      Gps.FixType = 3;
+      AirspeedMph = 250;
+      GpsPreviousTrack = fill * 0x01010101u;
+      GpsTurnRateFilter = fill & 1 ? INT32_MAX / 2 : INT32_MIN / 2;
+      DecodeBinaryPosition();
+      DecodeBinaryVelocity();
+      EXPECT_GE(Gps.Track, 0) << int(fill);
+      EXPECT_LE(Gps.Track, 359) << int(fill);
+      EXPECT_GE(Gps.MagneticTrack, 0) << int(fill);
+      EXPECT_LE(Gps.MagneticTrack, 359) << int(fill);
+      EXPECT_LE(std::abs(GpsBank), 900) << int(fill);
+      EXPECT_LE(std::abs(GpsFlightPathAngle), 900) << int(fill);
+    }
+  }
 }
 
 } // namespace

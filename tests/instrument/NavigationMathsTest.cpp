@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "display/Trig.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/NavigationMaths.h"
@@ -96,8 +97,6 @@ TEST(NavigationMaths, WrapValue) {
   EXPECT_EQ(WrapValue(360, 0, 360), 360);
   EXPECT_EQ(WrapValue(0, 0, 360), 0);
   EXPECT_EQ(WrapValue(-400, 0, 360), -40); // each correction at most once
-  EXPECT_EQ(WrapDegrees(360), 0);
-  EXPECT_EQ(WrapDegrees(-1), 359);
 }
 
 class NavigationPass : public ::testing::Test {
@@ -124,7 +123,7 @@ TEST_F(NavigationPass, DistanceCourseAndCrossTrack) {
   double expected = VectorDistanceKm(10.1, 11.0, 10.0, 12.0);
   EXPECT_EQ(TargetDistance, static_cast<uint32_t>(expected));
   EXPECT_EQ(TargetBearing, static_cast<int>(VectorBearing(10.1f, 11.0f, 10.0f, 12.0f)));
-  EXPECT_EQ(TargetCourse, WrapDegrees(TargetBearing - 95));
+  EXPECT_EQ(TargetCourse, Modulo360(TargetBearing - 95));
   // 6 nm off the leg (bearings from the target, so north of an eastbound leg is
   // positive); the whole-degree bearings cost up to a degree of the 60 nm to go.
   EXPECT_NEAR(CrossTrackNm, 6.0, 1.1);
@@ -185,6 +184,27 @@ TEST_F(NavigationPass, DistanceUnits) {
   for (const auto& c : cases) {
     Settings.SpeedUnit = c.unit;
     EXPECT_EQ(ConvertDistanceKm(1000), c.expected) << int(c.unit);
+  }
+}
+
+// A recalled manual variation may hold any 16-bit value: the course is reduced by whole
+// turns into 0..359, never by one correction of 360.
+TEST_F(NavigationPass, CourseOfAnyRecalledVariation) {
+  Gps.Latitude = 10.0f;
+  Gps.Longitude = 10.0f;
+  TargetLat = LegStartLat = 10.0f;
+  TargetLon = LegStartLon = 11.0f; // bearing 89
+  Settings.VariationMode = 1;
+  const struct {
+    int16_t variation;
+    int16_t course;
+  } cases[] = {{95, 354},       {-95, 184},      {30000, 329}, {-30000, 209},
+               {INT16_MAX, 82}, {INT16_MIN, 97}, {89, 0},      {-271, 0}};
+  for (const auto& c : cases) {
+    Settings.ManualVariation = c.variation;
+    UpdateActiveNavigation();
+    ASSERT_EQ(TargetBearing, 89);
+    EXPECT_EQ(TargetCourse, c.course) << c.variation;
   }
 }
 
