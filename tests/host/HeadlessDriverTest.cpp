@@ -110,9 +110,17 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
   };
   for (const BadLine& c : cases)
     EXPECT_EQ(Run(c.line), std::string("error: ") + c.message) << c.line;
-  // Frames asked for after "&Off" in the same pump never come.
+  // After "&Off" the loop ends: frames asked for while off never come.
   EXPECT_EQ(Run(std::string(SkipScreens) + "off\nframes 5\nprint lamp\n"),
-            "error: line 9: 'frames': the instrument went off before the frames passed");
+            "error: line 9: 'frames': the instrument is off, no frame comes");
+  // "&Off" during the start-up screens: they run on to their ends (the lines are read at
+  // their frames), then no pass follows.
+  EXPECT_EQ(
+      Run("on\noff\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\noff\nprint lamp\nframes 1\n"),
+      "maroon\nerror: line 10: 'frames': the instrument is off, no frame comes");
+  // More frames than the start-up screens have left.
+  EXPECT_EQ(Run("on\noff\nframes 6000\n"),
+            "error: line 3: 'frames': the instrument went off before the frames passed");
   // The line number counts comments and blank lines; an error inside the loop ends it.
   EXPECT_EQ(Run(std::string("# comment\n\n") + SkipScreens + "bogus 1\n"),
             "error: line 10: unknown command 'bogus'");

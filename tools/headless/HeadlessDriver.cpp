@@ -92,7 +92,10 @@ void HeadlessDriver::Run() {
 
 void HeadlessDriver::ReadLines() {
   std::string line;
-  while (framesToPass_ == 0) {
+  offClicked_ = false;
+  // After "off" the pump returns so that the loop can end; the lines that follow are read
+  // by the next pump of the start-up screens, or with the instrument off.
+  while (framesToPass_ == 0 && !offClicked_) {
     if (!std::getline(script_, line)) {
       ended_ = true;
       core_.RequestStop();  // the end of the script switches the instrument off
@@ -133,9 +136,11 @@ void HeadlessDriver::Execute(const std::string& line) {
   if (cmd == "on") {
     argCount(0);
     core_.Button1Click();
+    offClicked_ = false;  // the loop this click started has ended: read on while off
   } else if (cmd == "off") {
     argCount(0);
     core_.RequestStop();
+    offClicked_ = core_.Running();
   } else if (cmd == "key") {
     argCount(1);
     core_.KeyClick(static_cast<int>(number(1, 1, KeyCount, "the key")));

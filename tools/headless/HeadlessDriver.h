@@ -46,6 +46,7 @@ private:
   HostCore core_;
   long lineNumber_ = 0;
   bool ended_ = false;
+  bool offClicked_ = false;  // "off" read inside a pump: give the loop its chance to end
   long framesToPass_ = 0;
   int64_t clockMs_;
   bool lampRed_ = false;
