@@ -3,12 +3,19 @@
 #include <QMessageBox>
 
 #include <clocale>
+#include <cstdio>
 #include <exception>
 #include <malloc.h>
 
+#include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 
 int main(int argc, char** argv) {
+  // Before Qt: without a display it would abort with a message about reinstalling.
+  if (!DisplayReachable()) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage);
+    return 2;
+  }
   // The software renderer frees and reallocates its scene memory every frame: keep the
   // heap from being trimmed and regrown each time.
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);

@@ -75,7 +75,11 @@ TfrmMain::TfrmMain() : core_(*this) {
   ComPort1 = new ComPort(this);
   connect(ComPort1, &ComPort::RxChar, this, &TfrmMain::ComPort1RxChar);
 
-  // A single fixed border, the client area of the form's design, centred.
+  // A single fixed border with only the system menu (no minimise, maximise or resize),
+  // the client area of the form's design, centred.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(ClientWidth, menuBar()->sizeHint().height() + ClientHeight);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());

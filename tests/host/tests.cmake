@@ -15,3 +15,11 @@ if(TARGET pelora_window AND NOT PELORA_SANITIZE)
     COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\"" $<TARGET_FILE:tests_window>)
   set_tests_properties(Window.UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
+
+# Without a display the program says so in one line and exits with status 2 (Qt would
+# abort with a message about reinstalling it).
+if(TARGET pelora)
+  add_test(NAME Window.WithoutADisplay
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/WithoutADisplay.sh $<TARGET_FILE:pelora>)
+  set_tests_properties(Window.WithoutADisplay PROPERTIES TIMEOUT 30)
+endif()

@@ -15,8 +15,17 @@
 #include <vector>
 #include <malloc.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
+#include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBase.h"
 #include "screens/HomePage.h"
@@ -230,10 +239,46 @@ TEST(Window, DesignValuesOfTheComponents) {
   EXPECT_EQ(window.Image8->geometry(), QRect(464, 400, 49, 49));
   EXPECT_EQ(window.Shape1->BrushColor(), QColor(0x80, 0, 0));
   EXPECT_FALSE(window.Image1->pixmap().isNull());  // the bezel decoded with libjpeg
+  // A single fixed border with only the system menu: no minimise, maximise or resize.
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
   // A bar moved in the window runs its handler.
   window.ScrollBar[34]->setValue(5000);
   EXPECT_EQ(window.Label[68]->text(), "5000");
   EXPECT_EQ(window.windowTitle(), "Alarm off");
+}
+
+// The check the program makes before Qt starts, against sockets that do and do not listen.
+TEST(Window, DisplayCheckFindsOnlyListeningDisplays) {
+  EXPECT_TRUE(XDisplayReachable(std::getenv("DISPLAY")));  // the virtual display of this test
+  EXPECT_TRUE(DisplayReachable());
+  for (const char* name : {":64999", "unix:64999.0", "", ":", ":x", "nocolon"})
+    EXPECT_FALSE(XDisplayReachable(name)) << name;
+  EXPECT_FALSE(XDisplayReachable(nullptr));
+
+  ScratchCard card;
+  const std::string dir = std::filesystem::current_path().string();
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-test", dir.c_str()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir + "/wayland-test";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(fd, 1), 0);
+  EXPECT_TRUE(WaylandDisplayReachable("wayland-test", dir.c_str()));
+  EXPECT_TRUE(WaylandDisplayReachable(path.c_str(), nullptr));
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-test", nullptr));
+  EXPECT_FALSE(WaylandDisplayReachable(nullptr, dir.c_str()));
+  close(fd);
 }
 
 }  // namespace
