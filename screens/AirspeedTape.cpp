@@ -1,6 +1,7 @@
 // The airspeed tape of the flight screens.
 #include "screens/AirspeedTape.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "display/Page.h"
@@ -36,6 +37,31 @@ int32_t PixelsOf(long double v, float s) {
   return static_cast<int32_t>(p);
 }
 
+// The position of speed v on the tape, counted up from below it (row 260 - p).
+int32_t TapePosition(int32_t v, float s, int32_t a) {
+  const long double sum = static_cast<long double>(v) / s + 124 - a;
+  return sum >= 1e6L ? 1000000 : static_cast<int32_t>(sum);
+}
+
+// Every multiple of 5 while they fall on rows of their own, which any span and view the
+// setup allows gives (at most about 2 units a row). A recalled image may pack hundreds
+// into a row: then only multiples of 10 one row or more apart are walked.
+int32_t ScaleStride(float s) {
+  return s <= 5 ? 5 : 10 * static_cast<int32_t>(std::ceil(s / 10));
+}
+
+// The first multiple of the stride from 0 whose position lies above 10, found from the
+// scale and then checked against the walk's own measure; past the span when none does.
+int32_t FirstShownSpeed(float s, int32_t a, int32_t stride, int32_t span) {
+  const long double estimate = (static_cast<long double>(a) - 113) * s / stride;
+  int32_t v = estimate <= 1 ? 0
+                            : (estimate >= span ? span / stride * stride
+                                                : static_cast<int32_t>(estimate - 1) * stride);
+  while (v > 0 && TapePosition(v - stride, s, a) > 10) v -= stride;
+  while (v <= span && TapePosition(v, s, a) <= 10) v += stride;
+  return v;
+}
+
 } // namespace
 
 float AirspeedTapeScale() {
@@ -66,25 +92,23 @@ void DrawAirspeedTape() {
   FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), White);
   FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), White);
 
-  // Scale: from 0 up to the first speed above the tape, 5 units at a time once shown.
-  for (int32_t v = 0; v <= st.AsiSpan;) {
-    const long double sum = static_cast<long double>(v) / s + 124 - a;
-    const int32_t p = sum >= 1e6L ? 1000000 : static_cast<int32_t>(sum);
+  // Scale: the multiples of 5 from 0 to the span whose position p lies inside the tape
+  // (10 < p < 260). The walk starts at the first of them and ends at the first p >= 260,
+  // so its cost follows the tape's rows, not the span.
+  const int32_t span = st.AsiSpan;
+  const int32_t stride = ScaleStride(s);
+  for (int32_t v = FirstShownSpeed(s, a, stride, span); v <= span; v += stride) {
+    const int32_t p = TapePosition(v, s, a);
     if (p >= 260) break;
-    if (p > 10 && v % 5 == 0) {
-      const uint16_t row = static_cast<uint16_t>(260 - p);
-      const bool tickRow = 14 < p && p < 235;
-      if (v % 10 == 0) {
-        if (tickRow) DrawHLine(35, 49, row, White);
-        char label[12];
-        std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
-        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
-      } else if (tickRow) {
-        DrawHLine(38, 49, row, White);
-      }
-      v += 5;
-    } else {
-      ++v;
+    const uint16_t row = static_cast<uint16_t>(260 - p);
+    const bool tickRow = 14 < p && p < 235;
+    if (v % 10 == 0) {
+      if (tickRow) DrawHLine(35, 49, row, White);
+      char label[12];
+      std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
+      DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
+    } else if (tickRow) {
+      DrawHLine(38, 49, row, White);
     }
   }
 

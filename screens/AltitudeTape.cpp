@@ -80,16 +80,38 @@ char NextDrumDigit(char c) {
 void DrawAltitudeTape(uint16_t x) {
   const bool full = FullWidth();
   FillRectChecker(x + (full ? 39 : 59), 35, x + 107, 245, Black);
+  DrawAltitudeScale(x);
+  DrawReadoutFrame(x);
+  DrawAltitudeDigits(x);
+  const uint8_t unit = Settings.AltitudeUnit < 2 ? Settings.AltitudeUnit : 0;
+  DrawText(x + (full ? 22 : 37), 155, AltitudeUnitTexts[unit], 8, 0, White);
+}
 
+void DrawAltitudeScale(uint16_t x) {
+  const bool full = FullWidth();
   const int64_t altitude = Altitude;
   const int64_t bug = AltitudeBug;
   const bool bugOn = Settings.AltitudeBugOn == 1;
   // Altitude / 2 in floating point and truncated is the integer quotient toward zero.
   const int64_t centre = altitude / 2;
-  for (int64_t v = altitude - 350; v <= altitude + 349;) {
+  // The rows of the values from 350 below to 349 above the altitude: only the multiples
+  // of 50 among them are walked, with the bug in its place among them (drawn after the
+  // tick and label of its own value), so the walk costs 14 steps.
+  const int64_t lo = altitude - 350, hi = altitude + 349;
+  auto rowOf = [&](int64_t v) { return 250 - (v / 2 + 114 - centre); };
+  auto drawBug = [&] {
+    const int64_t r = rowOf(bug);
+    if (49 < r && r < 231) DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
+  };
+  bool bugPending = bugOn && lo <= bug && bug <= hi;
+  const int64_t first = (lo >= 0 ? (lo + 49) / 50 : -(-lo / 50)) * 50;
+  for (int64_t v = first; v <= hi; v += 50) {
+    if (bugPending && bug < v) {
+      drawBug();
+      bugPending = false;
+    }
     const int64_t pos = v / 2 + 114 - centre;
     const int64_t r = 250 - pos;
-    bool drawnFifty = false;
     if (0 < pos && pos < 220) {
       const bool tickRow = 5 < pos && pos < 215;
       if (v % 100 == 0) {
@@ -101,27 +123,22 @@ void DrawAltitudeTape(uint16_t x) {
         DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, White, 36,
                              244);
         if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), White);
-      } else if (v % 50 == 0 && tickRow) {
+      } else if (tickRow) {
         DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), White);
       }
-      drawnFifty = v % 50 == 0;
     }
-    if (bugOn && v == bug && 49 < r && r < 231)
-      DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
-    // Whole steps of 50 while the bug lies further ahead, so its value is always visited.
-    v += drawnFifty && bug > v + 49 ? 50 : 1;
+    if (bugPending && bug == v) {
+      drawBug();
+      bugPending = false;
+    }
   }
+  if (bugPending) drawBug();
   if (bugOn) {
     if (bug > altitude + 170)
       DrawAltitudeBugGlyph(x, Cyan, 50);
     else if (bug < altitude - 187)
       DrawAltitudeBugGlyph(x, Cyan, 230);
   }
-
-  DrawReadoutFrame(x);
-  DrawAltitudeDigits(x);
-  const uint8_t unit = Settings.AltitudeUnit < 2 ? Settings.AltitudeUnit : 0;
-  DrawText(x + (full ? 22 : 37), 155, AltitudeUnitTexts[unit], 8, 0, White);
 }
 
 void DrawAltitudeDigits(uint16_t x) {

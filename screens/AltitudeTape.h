@@ -6,6 +6,9 @@
 #include <cstdint>
 
 void DrawAltitudeTape(uint16_t x);
+// The scale of the tape: its ticks and labels and the altitude bug (part of
+// DrawAltitudeTape).
+void DrawAltitudeScale(uint16_t x);
 void DrawAltitudeBugGlyph(uint16_t x, uint8_t colour, uint16_t y);
 // The rolling digits of the readout (part of DrawAltitudeTape).
 void DrawAltitudeDigits(uint16_t x);

@@ -4,6 +4,7 @@
 #include "display/Text.h"
 #include "screens/AirspeedTape.h"
 #include "screens/AltitudeTape.h"
+#include "screens/GpsInfoScreen.h"
 
 namespace {
 
@@ -136,6 +137,90 @@ TEST_F(AirspeedTapeTest, ZeroViewDrawsWithTheFactoryView) {
   EXPECT_TRUE(RegionMatches(expected, 0, 0, 479, 271));
 }
 
+// The tape as it was drawn before its walk started at the first visible speed: every whole
+// speed from 0 was visited. Kept here as the oracle of the shorter walk.
+void DrawAirspeedTapeVisitingEverySpeed() {
+  auto pixelsOf = [](long double v, float s) {
+    const long double p = v / s;
+    if (p > 1e6L) return 1000000;
+    if (p < -1e6L) return -1000000;
+    return static_cast<int32_t>(p);
+  };
+  FillRectChecker(0, 26, 40, 245, Black);
+  const float s = AirspeedTapeScale();
+  const int32_t a = pixelsOf(Airspeed, s);
+  auto edge = [&](uint16_t v) {
+    int32_t y = 136 - (pixelsOf(v, s) - a);
+    if (y < 26) y = 26;
+    if (y > 245) y = 245;
+    return static_cast<uint16_t>(y);
+  };
+  const TSettingsRecord& st = Settings;
+  FillRect(40, edge(st.Vs0), 49, 245, Red);
+  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), Green);
+  FillRect(40, edge(st.Vne), 49, edge(st.Vno), Yellow);
+  FillRect(40, 26, 49, edge(st.Vne), Red);
+  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), White);
+  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), White);
+  for (int32_t v = 0; v <= st.AsiSpan;) {
+    const long double sum = static_cast<long double>(v) / s + 124 - a;
+    const int32_t p = sum >= 1e6L ? 1000000 : static_cast<int32_t>(sum);
+    if (p >= 260) break;
+    if (p > 10 && v % 5 == 0) {
+      const uint16_t row = static_cast<uint16_t>(260 - p);
+      const bool tickRow = 14 < p && p < 235;
+      if (v % 10 == 0) {
+        if (tickRow) DrawHLine(35, 49, row, White);
+        char label[12];
+        std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
+        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
+      } else if (tickRow) {
+        DrawHLine(38, 49, row, White);
+      }
+      v += 5;
+    } else {
+      ++v;
+    }
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
+  if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black);
+    DrawAirspeedDigits(text, White);
+  } else if (Airspeed > st.Vno) {
+    DrawAirspeedPointerBox(Yellow);
+    DrawAirspeedDigits(text, Black);
+  } else {
+    DrawAirspeedPointerBox(Black);
+    DrawAirspeedDigits(text, White);
+  }
+  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, White);
+}
+
+// Every span and view the setup allows, at speeds across and beyond them, on both layouts:
+// the walk from the first visible speed draws what the walk from 0 drew.
+TEST_F(AirspeedTapeTest, WalkFromTheFirstVisibleSpeedDrawsWhatTheWholeWalkDrew) {
+  int frames = 0;
+  for (uint8_t screen : {0, 1}) {
+    HomeScreenIndex = screen;
+    for (uint16_t span : {10, 11, 37, 100, 250, 333, 449, 450}) {
+      for (uint8_t view : {10, 17, 30, 55, 99, 100}) {
+        Settings.AsiSpan = span;
+        Settings.AsiInView = view;
+        for (uint16_t speed : {0, 16, 33, 99, 187, 250, 449, 451, 999}) {
+          Airspeed = speed;
+          const auto expected = Reference(DrawAirspeedTapeVisitingEverySpeed);
+          const auto drawn = Reference(DrawAirspeedTape);
+          ASSERT_EQ(drawn, expected) << "span " << span << ", view " << int(view) << ", speed "
+                                     << speed << ", screen " << int(screen);
+          ++frames;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(frames, 2 * 8 * 6 * 9);
+}
+
 class AltitudeTapeTest : public FlightFixture {
 protected:
   static constexpr uint16_t X = 347; // full width
@@ -146,6 +231,71 @@ protected:
     return ShowsDrawing([=] { DrawFixedText(x, y, d, 30, 15); }, x, 119, x + 22, 153);
   }
 };
+
+// The scale as it was walked before: every whole value from 350 below to 349 above the
+// altitude. Kept here as the oracle of the walk over the multiples of 50.
+void DrawAltitudeScaleVisitingEveryValue(uint16_t x) {
+  const bool full = HomeScreenIndex == 0;
+  const int64_t altitude = Altitude;
+  const int64_t bug = AltitudeBug;
+  const bool bugOn = Settings.AltitudeBugOn == 1;
+  const int64_t centre = altitude / 2;
+  for (int64_t v = altitude - 350; v <= altitude + 349;) {
+    const int64_t pos = v / 2 + 114 - centre;
+    const int64_t r = 250 - pos;
+    bool drawnFifty = false;
+    if (0 < pos && pos < 220) {
+      const bool tickRow = 5 < pos && pos < 215;
+      if (v % 100 == 0) {
+        char label[12];
+        if (full)
+          std::snprintf(label, sizeof label, "%5d", static_cast<int>(v));
+        else
+          std::snprintf(label, sizeof label, "%3d", static_cast<int>(v / 100));
+        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, White, 36,
+                             244);
+        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), White);
+      } else if (v % 50 == 0 && tickRow) {
+        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), White);
+      }
+      drawnFifty = v % 50 == 0;
+    }
+    if (bugOn && v == bug && 49 < r && r < 231)
+      DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
+    v += drawnFifty && bug > v + 49 ? 50 : 1;
+  }
+  if (bugOn) {
+    if (bug > altitude + 170)
+      DrawAltitudeBugGlyph(x, Cyan, 50);
+    else if (bug < altitude - 187)
+      DrawAltitudeBugGlyph(x, Cyan, 230);
+  }
+}
+
+// Altitudes of both signs and at the readout's limits, the bug on, off and all around
+// them, on both layouts: the walk over the multiples of 50 draws what the whole walk drew.
+TEST_F(AltitudeTapeTest, WalkOverTheMultiplesOfFiftyDrawsWhatTheWholeWalkDrew) {
+  int frames = 0;
+  for (uint8_t screen : {0, 1}) {
+    HomeScreenIndex = screen;
+    for (uint8_t bugOn : {0, 1}) {
+      Settings.AltitudeBugOn = bugOn;
+      for (int32_t altitude : {-9999, -351, -350, -149, -1, 0, 1, 49, 50, 99, 1000, 12345, 99999}) {
+        for (int32_t offset : {-400, -351, -350, -188, -187, -100, -51, -50, -7, 0, 1, 49, 50, 170,
+                               171, 349, 350, 400}) {
+          Altitude = altitude;
+          AltitudeBug = altitude + offset;
+          const auto expected = Reference([] { DrawAltitudeScaleVisitingEveryValue(X); });
+          const auto drawn = Reference([] { DrawAltitudeScale(X); });
+          ASSERT_EQ(drawn, expected) << "altitude " << altitude << ", bug " << AltitudeBug
+                                     << ", on " << int(bugOn) << ", screen " << int(screen);
+          ++frames;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(frames, 2 * 2 * 13 * 18);
+}
 
 TEST_F(AltitudeTapeTest, StillDigitsAndTheTensDrum) {
   Altitude = 1234;
