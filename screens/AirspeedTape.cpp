@@ -53,10 +53,12 @@ int32_t ScaleStride(float s) {
 // The first multiple of the stride from 0 whose position lies above 10, found from the
 // scale and then checked against the walk's own measure; past the span when none does.
 int32_t FirstShownSpeed(float s, int32_t a, int32_t stride, int32_t span) {
+  // In steps of the stride, held to the span: the loops below move a step or two.
   const long double estimate = (static_cast<long double>(a) - 113) * s / stride;
-  int32_t v = estimate <= 1 ? 0
-                            : (estimate >= span ? span / stride * stride
-                                                : static_cast<int32_t>(estimate - 1) * stride);
+  const int32_t last = span / stride;
+  const int32_t k =
+      estimate <= 1 ? 0 : (estimate >= last ? last : static_cast<int32_t>(estimate - 1));
+  int32_t v = k * stride;
   while (v > 0 && TapePosition(v - stride, s, a) > 10) v -= stride;
   while (v <= span && TapePosition(v, s, a) <= 10) v += stride;
   return v;
