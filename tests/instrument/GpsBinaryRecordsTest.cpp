@@ -258,7 +258,7 @@ TEST_F(GpsBinaryRecordsTest, FilledRecordsInEveryMode) {
     for (uint8_t mode = 0; mode < 4; ++mode) {
       std::memset(&GpsVelocityMessage, fill, sizeof GpsVelocityMessage);
       std::memset(&GpsPositionMessage, fill, sizeof GpsPositionMessage);
-      std::memset(&Settings.ManualVariation, fill, sizeof Settings.ManualVariation);
+      Settings.ManualVariation = static_cast<int16_t>(fill * 0x0101);
       Settings.VariationMode = mode & 1;
       Settings.AttitudeSource = 1;
       Settings.CompassDisplay = 2;

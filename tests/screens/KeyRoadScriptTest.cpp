@@ -159,7 +159,8 @@ TEST_F(KeyRoadScript, OffOnAPageThenOnShowsTheStartupScreensAndThePageAgain) {
       ASSERT_EQ(FrameBuffer[i], version[i]) << "pixel " << i;
     }
     EXPECT_GT(lit, 0);
-    EXPECT_EQ(Settings.AsiSpan, 250);
+    const uint16_t span = Settings.AsiSpan; // a copy: the packed field is not aligned
+    EXPECT_EQ(span, 250);
     splashChecked = true;
   });
   feed.Add("key 1\nframes 1\nkey 1\nframes 2\n");

@@ -63,9 +63,11 @@ protected:
     PowerOn();
     card.Write("SETTINGS.JW", ImageBytes(GetParam()));
     RecallSettingsFromSdCard();
-    ASSERT_EQ(Settings.AsiSpan,
-              static_cast<uint16_t>(GetParam().fill >= 0 ? GetParam().fill * 0x0101
-                                                         : Settings.AsiSpan)); // recalled
+    // The image stands in Settings (a copy of the packed field, which is not aligned).
+    const uint16_t span = Settings.AsiSpan;
+    if (GetParam().fill >= 0) {
+      ASSERT_EQ(span, GetParam().fill * 0x0101);
+    }
     // A destination, so that the pass computes a bearing and a course too.
     NavActive = 1;
     TargetLat = LegStartLat = 10.0f;
