@@ -13,6 +13,7 @@ uint8_t TransponderIdentActive = 0;
 uint8_t TransponderIdentRequest = 0;
 uint8_t TransponderReply = 0;
 uint8_t TransponderLinkOk = 0;
+uint8_t TransponderSendCountdown = 0;
 
 char CoModelText[4] = "---";
 char CoVersionText[5] = "-.--";

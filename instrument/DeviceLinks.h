@@ -13,6 +13,7 @@ extern uint8_t TransponderIdentActive;
 extern uint8_t TransponderIdentRequest;
 extern uint8_t TransponderReply;
 extern uint8_t TransponderLinkOk;
+extern uint8_t TransponderSendCountdown; // set to 20 after each squawk, mode or IDENT change
 
 // The CO monitor's identification, as its link would report it.
 extern char CoModelText[4];

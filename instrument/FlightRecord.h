@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "instrument/InstrumentClock.h"
+
 #pragma pack(push, 1)
 struct TFlightRecord {
   uint32_t StartTime;       // start stamp in minutes; 0 when the local year is before 2000
@@ -37,5 +39,17 @@ extern uint8_t FlightRecordPending; // 1: a finished record waits to be stored
 extern uint16_t FlightLogCount;     // stored records
 extern uint8_t FlightState;         // cleared at each start
 
+constexpr uint16_t FlightLogSlots = 100;
+
 // Power-on: the flight time shown to 0:00.
 void ResetFlightTime();
+// Starts a flight: the stamp from the local clock, the extremes from the present values,
+// the timer readings and the pilot number of the start.
+void StartFlight();
+// Ends the running flight; a pending record goes to OnFlightRecordDone first.
+void StopFlight();
+// The ERASE FLIGHT LOG confirmation: every slot erased, the counters and flight time 0.
+void EraseFlightLog();
+// The start stamp of a local time: minutes counting 32-day months and 13-month years from
+// 2000, so stamps order flights; 0 before 2000.
+uint32_t FlightStamp(const TClockRecord& local);

@@ -13,7 +13,10 @@
 #include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/AutopilotPopup.h"
 #include "menus/CompassSetup.h"
+#include "menus/EnginePopups.h"
+#include "menus/FlightPopups.h"
 #include "menus/MainMenu.h"
 
 uint8_t QuickMenuItemCount = 0;
@@ -83,38 +86,56 @@ void OpenWigWagPopup() {
   PopupB = ShowWigWagPopup;
 }
 
+// A pop-up that takes over the slot as it is.
+template <PageFunction popup> void Install() {
+  PopupB = popup;
+}
+
+// The bug pop-ups open on their coarse field.
+template <PageFunction popup> void InstallOnFirstField() {
+  PopupB = popup;
+  ListCursor = 0;
+}
+
+void ToggleFlightAndClose() {
+  ToggleFlight();
+  CloseQuickMenu();
+}
+
+void OpenFuelRefill();
+
 constexpr When A = When::Always, N = When::Never;
 
 // From the bottom row upwards, indexed by Action. Columns: EFIS, EFIS/EMS, VFR, EMS,
-// VPX/GPS, INFORMATION; then the row's open function. BACKLIGHT, MIN/MAX, TIMER, FUEL
-// TOTALS, CRUISE MODE, LEAN MODE, FUEL REFILL, the bugs, LEVEL PITCH, REALIGN AHRS, AP
-// PREFLIGHT, MARK WAYPT and TRANSPONDER open pop-ups and pages that arrive with them;
-// START/STOP FLIGHT closes the menu until the flight pop-ups arrive.
+// VPX/GPS, INFORMATION; then the row's open function. MARK WAYPT opens the waypoint
+// editor, which arrives with the navigation pages.
 const QuickMenuRow QuickMenuRows[ActionCount] = {
     {"MENU", {A, A, A, A, A, A}, OpenMainMenu},
-    {"BACKLIGHT", {A, A, A, A, A, A}, nullptr},
-    {"MIN/MAX", {A, A, A, A, A, A}, nullptr},
-    {"TIMER", {A, A, A, A, N, N}, nullptr},
+    {"BACKLIGHT", {A, A, A, A, A, A}, Install<ShowBacklightPopup>},
+    {"MIN/MAX", {A, A, A, A, A, A}, Install<ShowMinMaxPopup>},
+    {"TIMER", {A, A, A, A, N, N}, OpenTimerPopup},
     {"CHECKLISTS", {N, N, N, N, N, A}, OpenChecklists},
     {"INFO PAGES", {N, N, N, N, N, A}, OpenInfoPages},
-    {"FUEL TOTALS", {N, When::Flow, When::Screen4Flow, When::Flow, N, N}, nullptr},
-    {"CRUISE MODE", {N, N, N, When::Thermocouples, N, N}, nullptr},
-    {"LEAN MODE", {N, N, N, When::Egt, N, N}, nullptr},
+    {"FUEL TOTALS",
+     {N, When::Flow, When::Screen4Flow, When::Flow, N, N},
+     Install<ShowFuelTotalsPopup>},
+    {"CRUISE MODE", {N, N, N, When::Thermocouples, N, N}, Install<ShowCruiseModePopup>},
+    {"LEAN MODE", {N, N, N, When::Egt, N, N}, Install<ShowLeanModePopup>},
     {"FUEL REFILL",
      {N, When::CalculatedTank, When::Screen4Tank, When::CalculatedTank, N, N},
-     nullptr},
-    {"HEADING BUG", {A, A, A, N, N, N}, nullptr},
-    {"ALTITUDE BUG", {A, A, N, N, N, N}, nullptr},
-    {"LEVEL PITCH", {When::Ahrs, When::Ahrs, N, N, N, N}, nullptr},
-    {"REALIGN AHRS", {When::Ahrs, When::Ahrs, N, N, N, N}, nullptr},
-    {"AP PREFLIGHT", {When::Servo, When::Servo, N, N, N, N}, nullptr},
+     OpenFuelRefill},
+    {"HEADING BUG", {A, A, A, N, N, N}, InstallOnFirstField<ShowHeadingBugPopup>},
+    {"ALTITUDE BUG", {A, A, N, N, N, N}, InstallOnFirstField<ShowAltitudeBugPopup>},
+    {"LEVEL PITCH", {When::Ahrs, When::Ahrs, N, N, N, N}, LevelPitch},
+    {"REALIGN AHRS", {When::Ahrs, When::Ahrs, N, N, N, N}, RealignAhrs},
+    {"AP PREFLIGHT", {When::Servo, When::Servo, N, N, N, N}, OpenApPreflightPopup},
     {nullptr,
      {When::ManualFlight, When::ManualFlight, When::ManualFlight, When::ManualFlight,
       When::ManualFlight, When::ManualFlight},
-     CloseQuickMenu},
+     ToggleFlightAndClose},
     {"MARK WAYPT", {A, A, A, A, A, A}, nullptr},
     {"WIG-WAG", {N, N, N, N, When::Screen6, N}, OpenWigWagPopup},
-    {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, nullptr},
+    {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, OpenSquawkPopup},
     {"EXIT", {A, A, A, A, A, A}, CloseQuickMenu},
 };
 
@@ -150,6 +171,15 @@ bool HasCalculatedTankSystem() {
   default:
     return false;
   }
+}
+
+// Tank 1 first when it is CALCULATED, else tank 2; nothing with a system without one.
+void OpenFuelRefill() {
+  if (!HasCalculatedTankSystem()) return;
+  if (Settings.Tank1Mode == 1)
+    OpenTank1FuelPopup();
+  else if (Settings.Tank2Mode == 1)
+    OpenTank2FuelPopup();
 }
 
 bool Holds(When when, uint8_t screen) {

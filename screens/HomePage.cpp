@@ -11,6 +11,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
+#include "menus/AutopilotPopup.h"
 #include "menus/QuickMenu.h"
 #include "navigation/Documents.h"
 #include "navigation/RouteFiles.h"
@@ -159,10 +160,11 @@ void StepChecklist(int direction) {
 // 1 and 5 step the ring and the menu key opens the quick menu on every screen.
 void NoScreenKeys(uint8_t) {}
 
-// Screens 0-2. Key 4 opens the AUTOPILOT pop-up here with a servo installed; it arrives
-// with the autopilot pages. Keys 2 and 3 open GOTO/NEAREST and the route pages with the
-// card; they arrive with the navigation pages (also on screens 3-5, 7 and 8).
+// Screens 0-2: key 4 opens the AUTOPILOT pop-up with a servo installed. Keys 2 and 3 open
+// GOTO/NEAREST and the route pages with the card; they arrive with the navigation pages
+// (also on screens 3-5, 7 and 8).
 void FlightScreenKeys(uint8_t key) {
+  if (key == 4) OpenAutopilotPopup();
   if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
 }
 
