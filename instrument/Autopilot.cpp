@@ -141,6 +141,17 @@ bool IsServoFaulty(const TServoStatus& status) {
   return (s & 0x80) != 0;
 }
 
+void ResetAutopilotState() {
+  AutopilotEngaged = BankChannelEngaged = PitchChannelEngaged = 0;
+  AutopilotFailReason = AutopilotMode = 0;
+  ApControlA = ApControlB = 0;
+  ClearServoFrames();
+  BankServoStatus = PitchServoStatus = {};
+  BankServoPosition = PitchServoPosition = 0;
+  ServoAxis = ServoCommanded = 0;
+  BankServoReversed = PitchServoReversed = 0;
+}
+
 void ToggleAutopilot() {
   AutopilotFailReason = 0;
   if (AutopilotEngaged == 1) {
