@@ -23,13 +23,14 @@
 #include "tools/headless/HeadlessDriver.h"
 
 class PopupScript : public ::testing::Test {
-protected:
+public:
   struct Step {
     std::string text;
     std::function<void()> action;
   };
 
   PopupScript() {
+    ClearStoreHookCalls();
     PendingKey = 0;
     PopupBCountdown = 0;
     AlarmShown = 0;
@@ -74,6 +75,12 @@ protected:
     return out.str();
   }
 
+  static int CountColour(uint8_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += FrameBuffer[x + ScreenWidth * y] == colour;
+    return n;
+  }
   static std::vector<uint8_t> Reference(const std::function<void()>& draw) {
     std::vector<uint8_t> frame(ScreenBytes, 0);
     uint8_t* saved = FrameBuffer;
@@ -112,6 +119,7 @@ protected:
     return ::testing::AssertionSuccess();
   }
 
+protected:
   ScratchCard card;
 
 private:
