@@ -65,7 +65,10 @@ void DrawTimerEntry(const char digits[6], int selected) {
 }
 
 TEST_F(FlightPopupsTest, TimerEntersThePresetAndResetsTheTimer) {
-  Start();
+  Start([] {
+    TimerPreset = 0;
+    TimerShown = TimerCountUp = TimerRunning = 0;
+  });
   OpenRow(3).Then([] {
     EXPECT_EQ(PopupB, ShowTimerPopup);
     ExpectBottomBar("TIMER", "OFF", "DOWN", "STOP", "RESET");
@@ -102,7 +105,7 @@ TEST_F(FlightPopupsTest, TimerEntersThePresetAndResetsTheTimer) {
   Key(1).Then([] {
     EXPECT_EQ(PopupBCountdown, 0);
     EXPECT_EQ(TimerPreset, 5400u);
-    TimerRunning = 0;
+    TimerShown = TimerCountUp = TimerRunning = 0;
   });
   OpenRow(3).Then([] {
     EXPECT_EQ(ListCursor, 0);
@@ -157,7 +160,9 @@ TEST_F(FlightPopupsTest, HeadingBugCurrentTakesTheHeadingOfTheMode) {
     Settings.VariationMode = 1;
     Settings.ManualVariation = 1;
   });
-  Line("bar 5 359").Frames(1).Then([] {
+  // The host averages the heading control over up to 48 moves.
+  for (int i = 0; i < 48; ++i) Line("bar 5 359");
+  Frames(1).Then([] {
     ASSERT_EQ(MagneticHeading, 359);
     ASSERT_EQ(TrueHeading, 360);
   });

@@ -226,6 +226,10 @@ TEST_F(QuickMenuTest, FlightRowFollowsFlightRunningAndClosesTheMenu) {
   ASSERT_EQ(ListCursor, 3);
   Key(6);
   EXPECT_EQ(PopupBCountdown, 0);
+  EXPECT_EQ(FlightRunning, 1); // START FLIGHT started one
+  Key(6);
+  Keys({8, 8, 8, 8, 6});
+  EXPECT_EQ(FlightRunning, 0);
 }
 
 TEST_F(QuickMenuTest, MenuRowOpensMainMenuOnTileZero) {
