@@ -12,6 +12,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
+#include "support/ServoFrameLog.h"
 
 namespace {
 
@@ -37,11 +38,19 @@ protected:
     TickCount = 0;
   }
 
-  static Frame Sent(uint32_t i) {
+  static size_t SentCount() { return ServoFrameLog::Frames().size(); }
+  static uint8_t SentId(size_t i) { return ServoFrameLog::Frames()[i][0]; }
+  static Frame Sent(size_t i) {
     Frame f{};
-    for (int b = 0; b < 5; ++b) f[b] = ServoFrameLog[i].bytes[b];
+    for (int b = 0; b < 5; ++b) f[b] = ServoFrameLog::Frames()[i][b + 1];
     return f;
   }
+  static void ClearSent() {
+    ClearStoreHookCalls();
+    ServoFrameLog::Clear();
+  }
+
+  ServoFrameLog log;
   // One frame of a position at the given id byte and speed byte.
   static Frame Expected(uint8_t servo, uint8_t speed, uint16_t position) {
     return {4, servo, speed, static_cast<uint8_t>(position & 0xFF),
@@ -71,7 +80,7 @@ TEST_F(ServoInterfaceTest, TestMovesSendOneFrameAlongTheShorterArc) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearStoreHookCalls();
+    ClearSent();
     ServoAxis = c.axis;
     if (c.axis == 0) {
       Settings.BankLeftLimit = c.a;
@@ -81,8 +90,8 @@ TEST_F(ServoInterfaceTest, TestMovesSendOneFrameAlongTheShorterArc) {
       Settings.PitchUpLimit = c.b;
     }
     c.move();
-    ASSERT_EQ(ServoFrameLogCount, 1u);
-    EXPECT_EQ(ServoFrameLog[0].id, 0x11);
+    ASSERT_EQ(SentCount(), 1u);
+    EXPECT_EQ(SentId(0), 0x11);
     EXPECT_EQ(Sent(0), c.axis == 0 ? Expected(1, 0x41, c.position) : Expected(2, 0xF1, c.position));
     EXPECT_EQ(ServoCommanded, 1);
     // The other axis's frame is cleared by every move.
@@ -100,9 +109,9 @@ TEST_F(ServoInterfaceTest, SpeedAndEnableByte) {
                         {100, 0, 0xF0}, {7, 5, 0x11},   {250, 1, 0xF1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.speed));
-    ClearStoreHookCalls();
+    ClearSent();
     SendServoCommand(0, c.enable, 2048, c.speed);
-    ASSERT_EQ(ServoFrameLogCount, 1u);
+    ASSERT_EQ(SentCount(), 1u);
     EXPECT_EQ(Sent(0), Expected(1, c.expected, 2048));
   }
 }
@@ -111,17 +120,17 @@ TEST_F(ServoInterfaceTest, MissingServoSendsNothingAndReleaseClears) {
   Settings.PitchServoInstalled = 0;
   ServoAxis = 1;
   MoveServoTo(1234);
-  EXPECT_EQ(ServoFrameLogCount, 0u);
+  EXPECT_EQ(SentCount(), 0u);
   EXPECT_EQ(ServoCommanded, 1);
 
   ServoAxis = 0;
   MoveServoTo(1234);
-  ASSERT_EQ(ServoFrameLogCount, 1u);
+  ASSERT_EQ(SentCount(), 1u);
   EXPECT_EQ(Sent(0), Expected(1, 0x41, 1234));
   EXPECT_EQ(BankServoFrame.PositionLow, 1234 & 0xFF);
 
   ReleaseServo();
-  EXPECT_EQ(ServoFrameLogCount, 1u); // a release sends nothing
+  EXPECT_EQ(SentCount(), 1u); // a release sends nothing
   EXPECT_EQ(ServoCommanded, 0);
   EXPECT_EQ(BankServoFrame.Length, 0);
   EXPECT_EQ(BankServoFrame.PositionLow, 0);
@@ -219,7 +228,7 @@ TEST_F(ServoInterfaceTest, ToggleDisengagesAndClearsTheReason) {
   EXPECT_EQ(BankChannelEngaged, 0);
   EXPECT_EQ(PitchChannelEngaged, 0);
   EXPECT_EQ(AutopilotFailReason, 0);
-  EXPECT_EQ(ServoFrameLogCount, 0u); // engaging moves no servo here
+  EXPECT_EQ(SentCount(), 0u); // engaging moves no servo here
 }
 
 TEST(AutopilotFailText, ByReason) {

@@ -18,21 +18,16 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "menus/AutopilotPopup.h"
+#include "support/ServoFrameLog.h"
 
 namespace {
 
 constexpr uint8_t White = 15, Red = 247;
 
-using Frame = std::array<uint8_t, 6>; // id, then the five frame bytes
+using Frame = SentServoFrame; // id, then the five frame bytes
 
-std::vector<Frame> SentFrames() {
-  std::vector<Frame> frames;
-  for (uint32_t i = 0; i < ServoFrameLogCount && i < ServoFrameLogSize; ++i) {
-    Frame f{ServoFrameLog[i].id};
-    for (int b = 0; b < 5; ++b) f[b + 1] = ServoFrameLog[i].bytes[b];
-    frames.push_back(f);
-  }
-  return frames;
+const std::vector<Frame>& SentFrames() {
+  return ServoFrameLog::Frames();
 }
 
 Frame Move(uint8_t servo, uint8_t speed, uint16_t position) {
@@ -47,6 +42,8 @@ Frame Move(uint8_t servo, uint8_t speed, uint16_t position) {
 class AutopilotPopupTest : public PopupScript {
 protected:
   ~AutopilotPopupTest() override { ResetAutopilotState(); }
+
+  ServoFrameLog servoFrames;
 
   // Servos as a setup page leaves them; a status that has just arrived, so the servo
   // counts as healthy for the next 1000 ticks.
@@ -63,6 +60,7 @@ protected:
       Settings.PitchUpLimit = 3500;
       Settings.PitchDownLimit = 500;
       BankServoStatus.Tick = PitchServoStatus.Tick = TickCount;
+      ServoFrameLog::Clear();
     });
   }
   static void ExpectBar(const char* wpt, const char* onOff, const char* title = "AUTOPILOT",
@@ -227,7 +225,7 @@ TEST_F(AutopilotPopupTest, PreflightWithOnlyAPitchServoStepsOnNext) {
   Key(2).Then([] {
     EXPECT_EQ(PopupBCountdown, 0);
     EXPECT_EQ(ServoCommanded, 0);
-    EXPECT_EQ(ServoFrameLogCount, 3u);
+    EXPECT_EQ(SentFrames().size(), 3u);
   });
   Run();
 }
@@ -242,7 +240,7 @@ TEST_F(AutopilotPopupTest, PreflightStepsWaitFiveThousandTicksThenBankToPitch) {
   for (int i = 0; i < 500; ++i) Ticks(10).Frames(1);
   Then([] {
     ExpectStep("BANK LEFT");
-    EXPECT_EQ(ServoFrameLogCount, 1u);
+    EXPECT_EQ(SentFrames().size(), 1u);
   });
   Ticks(1).Frames(2).Then([] {
     ExpectStep("BANK RIGHT");
@@ -273,7 +271,7 @@ TEST_F(AutopilotPopupTest, PreflightAbove30MphDrivesNothingAndNextCannotSkip) {
   });
   Keys({2, 2, 2, 2}).Then([] {
     EXPECT_EQ(ApPreflightStep, 1);
-    EXPECT_EQ(ServoFrameLogCount, 1u);
+    EXPECT_EQ(SentFrames().size(), 1u);
   });
   // Slow again: the step goes on with the bank servo where it was.
   Line("bar 8 0").Frames(5).Then([] { ExpectStep("BANK LEFT"); });
