@@ -160,9 +160,11 @@ void ToggleAutopilot() {
     AutopilotEngaged = 0;
     return;
   }
-  if (Settings.AttitudeSource == 2 || (Settings.AttitudeSource == 0 && AhrsValid == 0))
+  // A source from a recalled file outside the three counts as the attitude sensor.
+  const uint8_t source = Settings.AttitudeSource > 2 ? 0 : Settings.AttitudeSource;
+  if (source == 2 || (source == 0 && AhrsValid == 0))
     AutopilotFailReason = 1;
-  else if (Settings.AttitudeSource == 1)
+  else if (source == 1)
     AutopilotFailReason = 2;
   PitchChannelEngaged = 0;
   BankChannelEngaged = 0;

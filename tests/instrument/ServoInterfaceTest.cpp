@@ -194,6 +194,9 @@ TEST_F(ServoInterfaceTest, EngagementAndItsRefusalsAsTimePasses) {
       {"servo fault replaces the attitude reason", 1, 1, 0, 1, 1001, 0, 3, 0, 0, 0},
       {"both servos early", 0, 1, 1, 1, 999, 0, 0, 1, 1, 1},
       {"bank fault keeps the pitch channel", 0, 1, 1, 1, 10, 0x80, 4, 0, 0, 1},
+      {"source from a recalled file, AHRS missing", 7, 0, 0, 1, 10, 0, 1, 0, 0, 0},
+      {"source from a recalled file, AHRS present", 7, 1, 0, 1, 10, 0, 0, 1, 0, 1},
+      {"no servo, no AHRS: refused all the same", 0, 0, 0, 0, 10, 0, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

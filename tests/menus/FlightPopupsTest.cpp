@@ -363,3 +363,12 @@ TEST_F(FlightPopupsTest, MarkWaypointRowDoesNothingYet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BugHeadingFrom, ReducesIntoTheCircle) {
+  const int32_t cases[][2] = {{0, 0}, {359, 359}, {360, 0}, {-1, 359}, {725, 5}, {-360, 0}};
+  for (const auto& c : cases) EXPECT_EQ(BugHeadingFrom(c[0]), c[1]) << c[0];
+}
+
+} // namespace
