@@ -282,12 +282,12 @@ TEST_F(QuickMenuTest, DocumentRowsChooseTheFolderAndRowsWithoutPagesKeepTheMenuO
   EXPECT_EQ(FileBrowserKind, 0);
   EXPECT_EQ(CurrentPage, ShowInsertCardPage);
   Key(1);
-  Keys({7, 7, 7}); // BACKLIGHT: its pop-up is not built, the menu stays as it was
-  ASSERT_EQ(ListCursor, 1);
+  Keys({8, 8}); // MARK WAYPT: its page is not built, the menu stays as it was
+  ASSERT_EQ(ListCursor, 6);
   PopupBCountdown = 4;
   Key(6);
   EXPECT_EQ(PopupBCountdown, 10);
   EXPECT_EQ(PopupB, menu);
   EXPECT_EQ(CurrentPage, ShowHomePage);
-  EXPECT_EQ(ListCursor, 1);
+  EXPECT_EQ(ListCursor, 6);
 }
