@@ -155,7 +155,8 @@ TEST_F(FlightPopupsTest, HeadingBugStepsRoundTheCircle) {
 }
 
 TEST_F(FlightPopupsTest, HeadingBugCurrentTakesTheHeadingOfTheMode) {
-  // A true heading of 360 (magnetic 359 plus one degree of variation) gives the bug 0.
+  // Magnetic 359 plus one degree of variation: the bug takes 0, however the sensor side
+  // spells the full turn (a 360 is reduced by the pop-up itself).
   Start([] {
     Settings.VariationMode = 1;
     Settings.ManualVariation = 1;
@@ -164,7 +165,7 @@ TEST_F(FlightPopupsTest, HeadingBugCurrentTakesTheHeadingOfTheMode) {
   for (int i = 0; i < 48; ++i) Line("bar 5 359");
   Frames(1).Then([] {
     ASSERT_EQ(MagneticHeading, 359);
-    ASSERT_EQ(TrueHeading, 360);
+    ASSERT_EQ(TrueHeading % 360, 0);
   });
   OpenRow(4).Key(2).Then([] { EXPECT_EQ(HeadingBug, 359); });
   Then([] { Settings.HeadingMode = 1; }).Key(2).Then([] {
