@@ -18,6 +18,11 @@ protected:
   void SetUp() override {
     PowerOn();
     Pass();
+    ToEmsSetup();
+  }
+
+  // From the home page: the quick menu's MENU row, then MAIN MENU tile 4.
+  void ToEmsSetup() {
     Keys({6, 8, 6});       // quick menu, "-" from EXIT to MENU, push: MAIN MENU
     Keys({7, 7, 7, 7, 6}); // tile 4, EMS SETUP
     ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
