@@ -5,6 +5,7 @@
 #include "display/Pictures.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/CalibrationRecord.h"
+#include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
 #include "menus/ConfirmPage.h"
@@ -311,6 +312,45 @@ TEST_F(AnalogSetupTest, ZeroCurrentSensorStoresTheRawReadingTimesSixteen) {
   Key(6);
   EXPECT_EQ(CurrentPage, ShowCurrentSetupPage);
   EXPECT_EQ(ListCursor, 9);
+}
+
+} // namespace
+
+namespace {
+
+// Options recalled from SETTINGS.JW outside their tables show the first entry (and the
+// sender rule makes the shown VDO the sender); nothing reads past a table.
+TEST_F(AnalogSetupTest, RecalledOptionsOutsideTheirTablesShowTheFirstEntry) {
+  const PageFunction page = CurrentPage;
+  SaveSettingsToSdCard();
+  std::string bytes = card.Read("SETTINGS.JW");
+  const size_t oil = offsetof(TSettingsRecord, AnalogPressureSetup) + sizeof(TPressureSenderSetup);
+  bytes[oil + offsetof(TPressureSenderSetup, SenderType)] = 9;
+  bytes[oil + offsetof(TPressureSenderSetup, Sender)] = 7;
+  bytes[oil + offsetof(TPressureSenderSetup, Unit)] = 5;
+  bytes[oil + offsetof(TPressureSenderSetup, VdoModel)] = 8;
+  bytes[offsetof(TSettingsRecord, AnalogFunction) + 2] = 9;
+  card.Write("SETTINGS.JW", bytes);
+  PreviousPage = page;
+  RecallSettingsFromSdCard();
+  Pass();
+  Key(6);
+  ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
+
+  OpenTile(OilPressureTile);
+  EXPECT_TRUE(ShowsItem(1, "TYPE: ", "RESISTIVE"));
+  EXPECT_TRUE(ShowsItem(2, "SENDER: ", "VDO"));
+  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 0);
+  Pass();
+  EXPECT_TRUE(ShowsItem(3, "MODEL: ", "2 bar"));
+  EXPECT_TRUE(ShowsItem(4, "PRESSURE UNIT: ", "bar"));
+  EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "10.0 bar"));
+  Keys({2, 7});
+  OpenTile(Aux1Tile);
+  EXPECT_TRUE(ShowsItem(0, "FUNCTION: ", "OFF"));
+  EXPECT_EQ(CountItems(), 1);
+  Edit(1); // past the table: back to its start, then on
+  EXPECT_EQ(Settings.AnalogFunction[2], 0);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "display/Pictures.h"
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/AnalogSetup.h"
 #include "menus/ConfirmPage.h"
 #include "menus/EmsSetupFixture.h"
 #include "menus/FuelSetup.h"
+#include "menus/SenderCalibration.h"
 #include "screens/HomePage.h"
 
 namespace {
@@ -326,6 +328,66 @@ TEST_F(FuelSetupTest, FuelSystemTypeIsDerivedOnLeavingThePages) {
   OpenEntry(9);
   Key(1);
   EXPECT_EQ(FuelSystemType, 11);
+}
+
+} // namespace
+
+namespace {
+
+// FUEL PRESSURE SETUP from FUEL SETUP: the pressure rows without LABEL on FuelPressureSetup,
+// its own CALIBRATE SENDER and the way back to the FUEL SETUP row.
+TEST_F(FuelSetupTest, FuelPressureSetupEditsTheFuelPressureRecord) {
+  core.ScrollBarChange(43, 777); // the fuel-pressure input
+  OpenFuelSetup();
+  OpenEntry(8);
+  ASSERT_EQ(CurrentPage, ShowFuelPressureSetupPage);
+  EXPECT_EQ(PressureSetupPtr, &Settings.FuelPressureSetup);
+  EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "FUEL PRESSURE SETUP"); }));
+  EXPECT_TRUE(ShowsItem(0, "FUEL PRESSURE DISPLAY: ", "ON"));
+  Edit(1);
+  EXPECT_TRUE(ShowsItem(0, "FUEL PRESSURE DISPLAY: ", "OFF"));
+  EXPECT_EQ(CountItems(), 1);
+  Edit(1);
+  // The factory fuel-pressure sender: a 0-5V UMA transducer in tenths of a psi.
+  ExpectLabels({"FUEL PRESSURE DISPLAY: ", "TYPE: ", "SENDER: ", "MODEL: ", "PRESSURE UNIT: ",
+                "DISPLAY MAX: ", "DISPLAY MIN: ", "HIGH ALARM: ", "HIGH ALARM: ", "HIGH CAUTION: ",
+                "LOW CAUTION: "});
+  EXPECT_TRUE(ShowsItem(2, "SENDER: ", "UMA"));
+  EXPECT_TRUE(ShowsItem(4, "PRESSURE UNIT: ", "psi(0.1)"));
+  EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "10.0 psi"));
+  EXPECT_EQ(CountItems(), 13);
+  for (int step : {10, 1, 10, 1}) { // 1 and 10 on every row
+    Key(3);
+    EXPECT_EQ(EditStep, step);
+  }
+
+  // USER: CALIBRATE SENDER on row 3 with the fuel-pressure header and live line.
+  MoveTo(2);
+  Edit(-1);
+  ASSERT_EQ(Settings.FuelPressureSetup.Sender, 1);
+  MoveTo(3);
+  Key(6);
+  Pass();
+  ASSERT_EQ(CurrentPage, ShowSenderCalibrationPage);
+  EXPECT_TRUE(Shows([] { DrawPageHeader("FUEL PRESSURE SETUP", "CALIBRATE SENDER"); }));
+  EXPECT_TRUE(Shows([] { DrawText(100, 230, "FUEL PRESSURE ADC: 777", 10, 1, 247); }));
+  MoveTo(2);
+  Edit(1);
+  Key(2);
+  EXPECT_EQ(CurrentPage, ShowFuelPressureSetupPage);
+  EXPECT_EQ(ListCursor, 3);
+  const TSenderPoint first = Settings.FuelPressureSetup.UserCurve.Points[0];
+  EXPECT_EQ(first.Adc, 21);
+  const TSenderPoint oilFirst = Settings.AnalogPressureSetup[1].UserCurve.Points[0];
+  EXPECT_EQ(oilFirst.Adc, 20);
+
+  // BACK: FUEL SETUP on the row that opened the page, unscrolled.
+  MoveTo(12);
+  EXPECT_GT(ListScroll, 0);
+  Key(2);
+  EXPECT_EQ(CurrentPage, ShowFuelSetupPage);
+  EXPECT_EQ(ListCursor, 8);
+  EXPECT_EQ(ListScroll, 0);
 }
 
 } // namespace
