@@ -33,14 +33,14 @@ TEST_F(AnalogSetupTest, OilTemperatureSwitchesBetweenOffAndTemperature) {
                         "C"));
 
   Edit(1); // OFF: the single row
-  EXPECT_EQ(Settings.AnalogFunction[0], AnalogOff);
+  EXPECT_EQ(int(Settings.AnalogFunction[0]), AnalogOff);
   EXPECT_TRUE(ShowsItem(0, "OIL TEMPERATURE DISPLAY: ", "OFF"));
   Keys({7, 8});
   EXPECT_EQ(ListCursor, 0);
   EXPECT_EQ(CountItems(), 1);
 
   Edit(-1); // ON again: a temperature input, never another function
-  EXPECT_EQ(Settings.AnalogFunction[0], AnalogTemperatureFunction);
+  EXPECT_EQ(int(Settings.AnalogFunction[0]), AnalogTemperatureFunction);
   EXPECT_EQ(CountItems(), 11);
 }
 
@@ -88,7 +88,7 @@ TEST_F(AnalogSetupTest, EachFunctionShowsItsBlockAndOilPressureHasNoLabel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Edit(c.function - Settings.AnalogFunction[2]);
-    ASSERT_EQ(Settings.AnalogFunction[2], c.function);
+    ASSERT_EQ(int(Settings.AnalogFunction[2]), c.function);
     EXPECT_TRUE(ShowsItem(0, "FUNCTION: ", c.name));
     EXPECT_EQ(CountItems(), c.items);
     ExpectLabels(c.labels);
@@ -100,12 +100,12 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   OpenTile(OilPressureTile);
   MoveTo(1);
   Keys({6, 8}); // RESISTIVE -> 4-20mA, the sender still VDO
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].SenderType, 2);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 0);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].SenderType), 2);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 0);
   // The pass of the edit drew before it; this pass shows VDO and corrects it.
   Pass();
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "VDO"));
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 2);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 2);
   Key(6);
   Pass();
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "ROTAX"));
@@ -115,19 +115,19 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   // The sender toggles between USER and the type's standard sender, both ways.
   MoveTo(2);
   Edit(1);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 1);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 1);
   EXPECT_TRUE(ShowsAction(3, "CALIBRATE SENDER"));
   Edit(-1);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 2);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 2);
 
   // 4 mA at 0.0 bar: "-" gives the top of the unit (10.0 bar), "+" from there 0.0.
   MoveTo(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X0.1"));
   Edit(-1);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].PressureAt4mA, 100);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].PressureAt4mA), 100);
   Edit(1);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].PressureAt4mA, 0);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].PressureAt4mA), 0);
 
   // 0-5V: the UMA models, and VDO again only for the resistive type.
   MoveTo(1);
@@ -137,8 +137,8 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   EXPECT_TRUE(ShowsItem(3, "MODEL: ", "T1EU07"));
   Edit(-1);
   Pass();
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].SenderType, 0);
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 0);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].SenderType), 0);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 0);
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "VDO"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(AnalogSetupTest, UnitChangeClampsTheLimitsWithoutConverting) {
   OpenTile(OilPressureTile);
   MoveTo(4);
   Edit(-1); // bar -> psi(0.1)
-  ASSERT_EQ(p.Unit, 2);
+  ASSERT_EQ(int(p.Unit), 2);
   MoveTo(5);
   Key(3); // step 10
   Pass();
@@ -155,17 +155,17 @@ TEST_F(AnalogSetupTest, UnitChangeClampsTheLimitsWithoutConverting) {
   while (p.DisplayMax != 990) Edit(1);
   Key(3);
   Edit(9);
-  ASSERT_EQ(p.DisplayMax, 999);
+  ASSERT_EQ(int(p.DisplayMax), 999);
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "99.9 psi"));
 
   MoveTo(4);
   Edit(1); // psi(0.1) -> bar: every limit into 1..100
-  EXPECT_EQ(p.Unit, 0);
-  EXPECT_EQ(p.DisplayMax, 100);
-  EXPECT_EQ(p.DisplayMin, 1);
-  EXPECT_EQ(p.HighAlarm, 80);
+  EXPECT_EQ(int(p.Unit), 0);
+  EXPECT_EQ(int(p.DisplayMax), 100);
+  EXPECT_EQ(int(p.DisplayMin), 1);
+  EXPECT_EQ(int(p.HighAlarm), 80);
   Edit(1); // bar -> psi: 100 stays 100 psi
-  EXPECT_EQ(p.DisplayMax, 100);
+  EXPECT_EQ(int(p.DisplayMax), 100);
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "100 psi"));
   MoveTo(5);
   Pass();
@@ -181,17 +181,17 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
   Edit(1);
-  EXPECT_EQ(t.HighAlarm, -40);
+  EXPECT_EQ(int(t.HighAlarm), -40);
   t.HighAlarm = -35;
   Edit(-1);
-  EXPECT_EQ(t.HighAlarm, 300);
+  EXPECT_EQ(int(t.HighAlarm), 300);
   // In degrees F the top is 570; the value is not converted.
   MoveTo(3);
   Edit(1);
-  EXPECT_EQ(Settings.TemperatureUnit, 1);
+  EXPECT_EQ(int(Settings.TemperatureUnit), 1);
   MoveTo(7);
   Edit(1);
-  EXPECT_EQ(t.HighAlarm, 310);
+  EXPECT_EQ(int(t.HighAlarm), 310);
   EXPECT_TRUE(ShowsItem(7, "HIGH ALARM: ",
                         "310\xB0"
                         "F"));
@@ -199,16 +199,16 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
   // LM335: the offset stops at +-30, one degree per step whatever the step.
   MoveTo(1);
   Edit(1); // VDO 150 -> LM335
-  ASSERT_EQ(t.Sender, 2);
+  ASSERT_EQ(int(t.Sender), 2);
   t.Lm335Offset = 29;
   MoveTo(2);
   Edit(1);
-  EXPECT_EQ(t.Lm335Offset, 30);
+  EXPECT_EQ(int(t.Lm335Offset), 30);
   Edit(1);
-  EXPECT_EQ(t.Lm335Offset, 30);
+  EXPECT_EQ(int(t.Lm335Offset), 30);
   t.Lm335Offset = -30;
   Edit(-1);
-  EXPECT_EQ(t.Lm335Offset, -30);
+  EXPECT_EQ(int(t.Lm335Offset), -30);
   char text[32];
   snprintf(text, sizeof text,
            "-30 %d\xB0"
@@ -224,13 +224,13 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
   MoveTo(1);
   Key(3); // step 10
   Edit(1);
-  EXPECT_EQ(c.DisplayMax, -100);
+  EXPECT_EQ(int(c.DisplayMax), -100);
   Key(3); // back to 1 (two steps off the gain row)
   EXPECT_EQ(EditStep, 1);
   c.Gain = 1;
   MoveTo(10);
   Edit(-1);
-  EXPECT_EQ(c.Gain, 1000);
+  EXPECT_EQ(int(c.Gain), 1000);
 }
 
 TEST_F(AnalogSetupTest, StepKeyCyclesByRowAndPage) {
@@ -262,7 +262,7 @@ TEST_F(AnalogSetupTest, StepKeyCyclesByRowAndPage) {
     EXPECT_EQ(EditStep, step);
   }
   Edit(1);
-  EXPECT_EQ(Settings.CurrentDisplay, 1);
+  EXPECT_EQ(int(Settings.CurrentDisplay), 1);
   EXPECT_EQ(CountItems(), 11);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
@@ -290,10 +290,10 @@ TEST_F(AnalogSetupTest, ZeroCurrentSensorStoresTheRawReadingTimesSixteen) {
   Key(6);                                            // NO: straight back, nothing stored
   EXPECT_EQ(CurrentPage, ShowAnalogChannelSetupPage);
   EXPECT_EQ(ListCursor, 9);
-  EXPECT_EQ(Calibration.AnalogCurrentZero[3], factoryZero);
+  EXPECT_EQ(int(Calibration.AnalogCurrentZero[3]), factoryZero);
 
   Keys({6, 7, 6}); // YES
-  EXPECT_EQ(Calibration.AnalogCurrentZero[3], 32768);
+  EXPECT_EQ(int(Calibration.AnalogCurrentZero[3]), 32768);
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   Pass();
   Key(7);
@@ -307,7 +307,7 @@ TEST_F(AnalogSetupTest, ZeroCurrentSensorStoresTheRawReadingTimesSixteen) {
   Edit(1);
   MoveTo(9);
   Keys({6, 7, 6});
-  EXPECT_EQ(Calibration.CurrentZero, 16000);
+  EXPECT_EQ(int(Calibration.CurrentZero), 16000);
   Pass();
   Key(6);
   EXPECT_EQ(CurrentPage, ShowCurrentSetupPage);
@@ -340,7 +340,7 @@ TEST_F(AnalogSetupTest, RecalledOptionsOutsideTheirTablesShowTheFirstEntry) {
   OpenTile(OilPressureTile);
   EXPECT_TRUE(ShowsItem(1, "TYPE: ", "RESISTIVE"));
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "VDO"));
-  EXPECT_EQ(Settings.AnalogPressureSetup[1].Sender, 0);
+  EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 0);
   Pass();
   EXPECT_TRUE(ShowsItem(3, "MODEL: ", "2 bar"));
   EXPECT_TRUE(ShowsItem(4, "PRESSURE UNIT: ", "bar"));
@@ -350,7 +350,7 @@ TEST_F(AnalogSetupTest, RecalledOptionsOutsideTheirTablesShowTheFirstEntry) {
   EXPECT_TRUE(ShowsItem(0, "FUNCTION: ", "OFF"));
   EXPECT_EQ(CountItems(), 1);
   Edit(1); // past the table: back to its start, then on
-  EXPECT_EQ(Settings.AnalogFunction[2], 0);
+  EXPECT_EQ(int(Settings.AnalogFunction[2]), 0);
 }
 
 } // namespace

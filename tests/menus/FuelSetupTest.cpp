@@ -68,13 +68,13 @@ TEST_F(FuelSetupTest, RowsFollowTheFlowSendersAndTheSenderMode) {
                 "FLOW MODE: ", "TANK 1 SETUP", "TANK 2 SETUP", "FUEL PRESSURE SETUP"});
   MoveTo(7);
   Edit(1);
-  EXPECT_EQ(Settings.FlowMode, 1);
+  EXPECT_EQ(int(Settings.FlowMode), 1);
   EXPECT_TRUE(ShowsItem(7, "FLOW MODE: ", "DIFFERENTIAL"));
   // INJECTOR: the flow mode goes back to DUAL and hides; INJECTOR shows instead.
   MoveTo(6);
   Edit(1);
-  EXPECT_EQ(Settings.FuelSenderMode, 1);
-  EXPECT_EQ(Settings.FlowMode, 0);
+  EXPECT_EQ(int(Settings.FuelSenderMode), 1);
+  EXPECT_EQ(int(Settings.FlowMode), 0);
   EXPECT_TRUE(ShowsItem(7, "INJECTOR: ", "LOW"));
   EXPECT_EQ(CountItems(), 11);
 
@@ -83,7 +83,7 @@ TEST_F(FuelSetupTest, RowsFollowTheFlowSendersAndTheSenderMode) {
   Edit(1);
   MoveTo(3);
   Edit(1);
-  EXPECT_EQ(Settings.Flow2On, 0);
+  EXPECT_EQ(int(Settings.Flow2On), 0);
   ExpectLabels({"UNIT: ", "SPEED: ", "FLOW 1: ", "FLOW 2: ", "TANK 1 SETUP", "TANK 2 SETUP",
                 "FUEL PRESSURE SETUP"});
   EXPECT_EQ(CountItems(), 7);
@@ -101,10 +101,10 @@ TEST_F(FuelSetupTest, KFactorWrapsAndTheStepKeyCyclesOnEveryRow) {
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
   Edit(1);
-  EXPECT_EQ(Settings.Flow1KFactor, 10);
+  EXPECT_EQ(int(Settings.Flow1KFactor), 10);
   Settings.Flow1KFactor = 15;
   Edit(-1);
-  EXPECT_EQ(Settings.Flow1KFactor, 60000);
+  EXPECT_EQ(int(Settings.Flow1KFactor), 60000);
   EXPECT_TRUE(ShowsItem(3, "KFACTOR 1: ", "60000"));
   MoveTo(0);
   EXPECT_TRUE(ShowsNoStepLabel());
@@ -137,17 +137,17 @@ TEST_F(FuelSetupTest, TankSetupRowsLimitsAndUnits) {
   EXPECT_TRUE(ShowsStepLabel("X10"));
   tank.Size = 995;
   Edit(1);
-  EXPECT_EQ(tank.Size, 0);
+  EXPECT_EQ(int(tank.Size), 0);
   tank.Size = 45;
   MoveTo(3);
   tank.LowAlarm = 3;
   Edit(-1); // step 10 below 0: the tank's size
-  EXPECT_EQ(tank.LowAlarm, 45);
+  EXPECT_EQ(int(tank.LowAlarm), 45);
   Key(3);
   Key(3); // step 1
   EXPECT_EQ(EditStep, 1);
   Edit(1);
-  EXPECT_EQ(tank.LowAlarm, 0);
+  EXPECT_EQ(int(tank.LowAlarm), 0);
 
   // A tenth of a litre: 45 reads 4.5L and the labels count tenths.
   MoveTo(8);
@@ -364,7 +364,7 @@ TEST_F(FuelSetupTest, FuelPressureSetupEditsTheFuelPressureRecord) {
   // USER: CALIBRATE SENDER on row 3 with the fuel-pressure header and live line.
   MoveTo(2);
   Edit(-1);
-  ASSERT_EQ(Settings.FuelPressureSetup.Sender, 1);
+  ASSERT_EQ(int(Settings.FuelPressureSetup.Sender), 1);
   MoveTo(3);
   Key(6);
   Pass();
@@ -377,9 +377,9 @@ TEST_F(FuelSetupTest, FuelPressureSetupEditsTheFuelPressureRecord) {
   EXPECT_EQ(CurrentPage, ShowFuelPressureSetupPage);
   EXPECT_EQ(ListCursor, 3);
   const TSenderPoint first = Settings.FuelPressureSetup.UserCurve.Points[0];
-  EXPECT_EQ(first.Adc, 21);
+  EXPECT_EQ(int(first.Adc), 21);
   const TSenderPoint oilFirst = Settings.AnalogPressureSetup[1].UserCurve.Points[0];
-  EXPECT_EQ(oilFirst.Adc, 20);
+  EXPECT_EQ(int(oilFirst.Adc), 20);
 
   // BACK: FUEL SETUP on the row that opened the page, unscrolled.
   MoveTo(12);

@@ -77,16 +77,16 @@ TEST_F(SenderCalibrationTest, BackCommitsTheTableAndExitDropsIt) {
   EXPECT_TRUE(ShowsItem10(1, "DISPLAY 1: ", "0.5 bar"));
   EXPECT_TRUE(ShowsItem10(2, "ADC 1: ", "0017"));
   const TSenderPoint beforeBack = OilCurve().Points[0];
-  EXPECT_EQ(beforeBack.Value, 0); // the record waits for BACK
-  EXPECT_EQ(beforeBack.Adc, 20);
+  EXPECT_EQ(int(beforeBack.Value), 0); // the record waits for BACK
+  EXPECT_EQ(int(beforeBack.Adc), 20);
 
   Key(2);
   EXPECT_EQ(CurrentPage, ShowAnalogChannelSetupPage);
   EXPECT_EQ(ListCursor, 3); // CALIBRATE SENDER
   EXPECT_EQ(EditMode, 0);
   TSenderPoint saved = SavedPoint(0);
-  EXPECT_EQ(saved.Value, 5);
-  EXPECT_EQ(saved.Adc, 17);
+  EXPECT_EQ(int(saved.Value), 5);
+  EXPECT_EQ(int(saved.Adc), 17);
 
   // Changes then EXIT: the record and the file keep the committed table.
   Key(6);
@@ -97,7 +97,7 @@ TEST_F(SenderCalibrationTest, BackCommitsTheTableAndExitDropsIt) {
   Key(1);
   EXPECT_EQ(CurrentPage, ShowHomePage);
   saved = SavedPoint(0);
-  EXPECT_EQ(saved.Adc, 17);
+  EXPECT_EQ(int(saved.Adc), 17);
   // Reopening copies the record again.
   Pass();
   ToEmsSetup();
@@ -108,10 +108,10 @@ TEST_F(SenderCalibrationTest, BackCommitsTheTableAndExitDropsIt) {
 TEST_F(SenderCalibrationTest, PointCountWrapsAndTheListScrollsUnderTheCursor) {
   OpenOilPressureTable();
   Edit(-4);
-  EXPECT_EQ(CalibrationScratch.PointCount, 2);
+  EXPECT_EQ(int(CalibrationScratch.PointCount), 2);
   EXPECT_EQ(CountItems(), 5);
   Edit(-1);
-  EXPECT_EQ(CalibrationScratch.PointCount, 16);
+  EXPECT_EQ(int(CalibrationScratch.PointCount), 16);
   EXPECT_EQ(CountItems(), 33);
   EXPECT_TRUE(ShowsItem10(0, "POINTS: ", "16"));
   // Points beyond the old count come back as they were held.
@@ -127,7 +127,7 @@ TEST_F(SenderCalibrationTest, PointCountWrapsAndTheListScrollsUnderTheCursor) {
   Key(7);
   EXPECT_EQ(ListCursor, 0);
   Edit(1);
-  EXPECT_EQ(CalibrationScratch.PointCount, 2);
+  EXPECT_EQ(int(CalibrationScratch.PointCount), 2);
 }
 
 TEST_F(SenderCalibrationTest, ValuesAndReadingsWrapByTheStep) {
@@ -147,12 +147,15 @@ TEST_F(SenderCalibrationTest, ValuesAndReadingsWrapByTheStep) {
     SCOPED_TRACE(c.item * 100000 + c.start);
     MoveTo(c.item);
     TSenderPoint& point = CalibrationScratch.Points[(c.item - 1) / 2];
-    (c.item % 2 ? point.Value : point.Adc) = c.start;
+    if (c.item % 2)
+      point.Value = c.start;
+    else
+      point.Adc = c.start;
     while (EditStep != 1) Key(3);
     for (int i = 0; i < c.steps; ++i) Key(3);
     Edit(c.dir);
     const TSenderPoint after = point;
-    EXPECT_EQ(c.item % 2 ? after.Value : after.Adc, c.expected);
+    EXPECT_EQ(int(c.item % 2 ? after.Value : after.Adc), c.expected);
   }
   // A step of 100 left on a raw reading falls back to 1 on a value.
   MoveTo(2);
@@ -186,7 +189,7 @@ TEST_F(SenderCalibrationTest, PsiValuesAreWholeAndTemperaturesCarryTheirUnit) {
   OpenTile(Aux1Tile);
   MoveTo(1);
   Edit(2);
-  ASSERT_EQ(Settings.AnalogTempSetup[2].Sender, 3);
+  ASSERT_EQ(int(Settings.AnalogTempSetup[2].Sender), 3);
   MoveTo(2);
   Key(6);
   Pass();
@@ -202,7 +205,7 @@ TEST_F(SenderCalibrationTest, PsiValuesAreWholeAndTemperaturesCarryTheirUnit) {
   EXPECT_EQ(CurrentPage, ShowAnalogChannelSetupPage);
   EXPECT_EQ(ListCursor, 2);
   const TSenderPoint first = Settings.AnalogTempSetup[2].UserCurve.Points[0];
-  EXPECT_EQ(first.Value, 11);
+  EXPECT_EQ(int(first.Value), 11);
 }
 
 TEST_F(SenderCalibrationTest, LiveLineFollowsTheInputAlsoInEditMode) {
@@ -262,7 +265,7 @@ TEST_F(SenderCalibrationTest, EqualNeighbouringReadingsGiveTheFirstPointsValue) 
   Key(3);       // step 1
   Edit(-8);     // 20: the same reading as the first point
   const TSenderPoint second = CalibrationScratch.Points[1];
-  ASSERT_EQ(second.Adc, 20);
+  ASSERT_EQ(int(second.Adc), 20);
   Key(2);
   // The reading of both points: the segment of zero width, no division by its width.
   core.ScrollBarChange(OilPressureBar, 20);
