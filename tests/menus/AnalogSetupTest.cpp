@@ -111,6 +111,14 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "ROTAX"));
   EXPECT_TRUE(ShowsItem(3, "PRESSURE @ 4mA: ", "0.0 bar"));
   EXPECT_TRUE(ShowsItem(4, "PRESSURE @ 20mA: ", "10.0 bar"));
+  // Whole psi: a negative pressure (from a recalled file) reads as one, not as a huge count.
+  Settings.AnalogPressureSetup[1].Unit = 1;
+  Settings.AnalogPressureSetup[1].PressureAt4mA = -5;
+  Pass();
+  EXPECT_TRUE(ShowsItem(3, "PRESSURE @ 4mA: ", "-5 psi"));
+  Settings.AnalogPressureSetup[1].Unit = 0;
+  Settings.AnalogPressureSetup[1].PressureAt4mA = 0;
+  Pass();
 
   // The sender toggles between USER and the type's standard sender, both ways.
   MoveTo(2);
