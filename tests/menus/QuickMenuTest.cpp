@@ -7,15 +7,15 @@
 
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
-#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "menus/QuickMenu.h"
 #include "navigation/Documents.h"
 #include "screens/HomePage.h"
+#include "instrument/PowerUnitLink.h"
+#include "instrument/DeviceLinks.h"
 #include "support/InstrumentFixture.h"
 
 namespace {
