@@ -42,7 +42,6 @@ const char* const TempUnitNames[] = {"\xB0"
                                      "F"};
 const char* const OffOnTexts[] = {"OFF", "ON"};
 
-constexpr uint8_t CalibrateSenderRow[2] = {3, 2}; // pressure, temperature
 constexpr uint8_t ZeroCurrentRow = 9;
 constexpr uint8_t CurrentGainRow = 10;
 constexpr size_t MaxRows = 48; // the function row and the three blocks
