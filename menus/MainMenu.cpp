@@ -10,11 +10,13 @@
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/AnalogSetup.h"
 #include "menus/CompassSetup.h"
 #include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
 #include "menus/EfisSetup.h"
 #include "menus/EngineSetup.h"
+#include "menus/FuelSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
 
@@ -166,13 +168,13 @@ const Tile EmsSetupTiles[] = {
     {"RPM 2", "SETUP", RpmIcon, nullptr, nullptr, ShowRpm2SetupPage},
     {"EGT", "SETUP", nullptr, DrawEgtTile, nullptr, ShowEgtSetupPage},
     {"CHT", "SETUP", nullptr, DrawChtTile, nullptr, ShowChtSetupPage},
-    {"FUEL", "SETUP", FuelIcon, nullptr, nullptr, nullptr},            // ShowFuelSetupPage
+    {"FUEL", "SETUP", FuelIcon, nullptr, nullptr, ShowFuelSetupPage},
     {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, ShowMapSetupPage},
-    {"OIL", "TEMP", AnalogIcon, nullptr, SelectOilTemp, nullptr},      // ShowAnalogChannelSetupPage
-    {"OIL", "PRESSURE", AnalogIcon, nullptr, SelectOilPressure, nullptr},  // the same
-    {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, nullptr},         // the same
-    {"ANALOG", "AUX 2", AnalogIcon, nullptr, SelectAux2, nullptr},         // the same
-    {"CURRENT", "SETUP", VoltsIcon, nullptr, SelectCurrentSetup, nullptr}, // ShowCurrentSetupPage
+    {"OIL", "TEMP", AnalogIcon, nullptr, SelectOilTemp, ShowAnalogChannelSetupPage},
+    {"OIL", "PRESSURE", AnalogIcon, nullptr, SelectOilPressure, ShowAnalogChannelSetupPage},
+    {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, ShowAnalogChannelSetupPage},
+    {"ANALOG", "AUX 2", AnalogIcon, nullptr, SelectAux2, ShowAnalogChannelSetupPage},
+    {"CURRENT", "SETUP", VoltsIcon, nullptr, SelectCurrentSetup, ShowCurrentSetupPage},
     {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, nullptr},          // ShowEngineEcuPage
 };
 

@@ -1,0 +1,23 @@
+// The analog channel setup pages of EMS SETUP (OIL TEMP, OIL PRESSURE, AUX 1, AUX 2), FUEL
+// PRESSURE SETUP, CURRENT SETUP and the two ZERO CURRENT SENSOR confirmations. The channel
+// pages edit the records named by AnalogChannelIndex and the three setup pointers
+// (menus/MainMenu.h); every edit writes the settings at once.
+#pragma once
+
+// One page for the four channels; its rows follow the channel's AnalogFunction.
+void ShowAnalogChannelSetupPage();
+// FUEL PRESSURE SETUP, on the record at PressureSetupPtr (FUEL SETUP points it at
+// FuelPressureSetup).
+void ShowFuelPressureSetupPage();
+// CURRENT SETUP, on the record at CurrentSetupPtr (the dedicated input's CurrentSetup).
+void ShowCurrentSetupPage();
+// ZERO CURRENT SENSOR: YES stores the present raw reading x 16 as the sensor's zero.
+void ShowZeroAnalogCurrentPage(); // the channel AnalogChannelIndex
+void ShowZeroCurrentSensorPage(); // the dedicated current input
+
+// Pulls the six limits of the record at PressureSetupPtr into 1..the maximum of its Unit
+// (100 bar tenths, 150 psi, 999 psi tenths); nothing is converted between units.
+void ClampPressureLimits();
+// The step label of a pressure row by its record's Unit: psi "X1", "X10", "X100", the
+// tenths units "X0.1", "X1.0", "X10.0"; none for any other step.
+const char* PressureStepLabel();

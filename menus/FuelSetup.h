@@ -1,0 +1,26 @@
+// FUEL SETUP (EMS SETUP tile 4), TANK 1 and TANK 2 SETUP, their CALIBRATE pages and SLOPE
+// ERROR. Leaving FUEL SETUP, a TANK SETUP page by EXIT, or a calibration page by EXIT with
+// a table that passes the slope check derives the fuel-system type again.
+#pragma once
+
+#include <cstdint>
+
+#include "display/Page.h"
+
+extern uint8_t FuelSetupReturnRow;        // FUEL SETUP row that opened the sub-page
+extern uint8_t TankCalibrationMode;       // 0 SENDER (push captures), 1 MANUAL (typed)
+extern PageFunction SlopeErrorReturnPage; // where SLOPE ERROR returns
+
+void ShowFuelSetupPage();
+void ShowTank1SetupPage();
+void ShowTank2SetupPage();
+void ShowTank1CalibrationPage();
+void ShowTank2CalibrationPage();
+void ShowSlopeErrorPage();
+
+// The slope check of leaving a calibration page (fromExit 1 by EXIT, 0 by BACK): a table
+// that is not strictly monotonic shows SLOPE ERROR and returns to the page.
+void CheckTank1Calibration(uint8_t fromExit);
+void CheckTank2Calibration(uint8_t fromExit);
+// The BACK cursor of the pages FUEL SETUP opens.
+uint8_t FuelSetupBackCursor();
