@@ -15,7 +15,7 @@
 #include "menus/ConfirmPage.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "display/Page.h"
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;

@@ -13,7 +13,7 @@
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
+#include "display/Page.h"
 
 TSenderCurve CalibrationScratch{};
 uint8_t CalibrationKind = 0;
