@@ -39,6 +39,10 @@ void GoHome();
 // sets the folder to browse, then opens the file browser (navigation/Documents.cpp).
 void OpenChecklists();
 void OpenInfoPages();
+// Pages of navigation/ that the main menu's tiles open (navigation/WaypointPages.cpp and
+// navigation/RoutePages.cpp).
+void ShowWaypointSetupPage();
+void ShowRouteSetupPage();
 
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();

@@ -18,5 +18,8 @@ bool ActivateRouteLeg();
 bool StartActiveRoute();
 void ShowStartRoutePage();
 void ShowActiveRoutePage();
+// Soft key 3 of the home screens: START ROUTE through the chooser (installed as the page
+// of the next pass) while no route is flown, else ACTIVE ROUTE.
+void OpenRoutePages();
 // The home page's way to ACTIVE ROUTE: the route's totals and its first seven records.
 void OpenActiveRoutePage();

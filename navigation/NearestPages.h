@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "display/Page.h"
+
 struct TWaypointRecord;
 
 extern char SearchText[7];     // six typed characters and a NUL
@@ -16,8 +18,9 @@ extern uint8_t SearchPending;  // 1: the search runs on the next pass
 // Up to 11 records of the nearest index from entry `first` into WaypointWindow, each
 // Type byte holding its source.
 void LoadNearestWindow(uint32_t first);
-// The entry from the home page (and, with RouteMode 1, from the route chooser).
-void OpenNearestPage();
+// The entry from the home page (and, with RouteMode 1, from the route chooser): the
+// nearest index built, the files left open, the window from entry 0.
+void OpenNearestPage(PageFunction previous);
 void ShowNearestPage();
 void ShowWaypointSearchPage();
 // A record becomes the destination of a direct flight (ends any route).
