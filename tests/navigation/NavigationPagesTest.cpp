@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "NavFixture.h"
 #include "display/Page.h"
@@ -49,7 +51,7 @@ TEST_F(NavigationPagesTest, NewWaypointAppendsTheRecordOfThePresentPosition) {
   ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
   Pass();
   EXPECT_TRUE(ShowsText(100, 68, "SHORT NAME: ", 8, 1, 15));
-  Key(3);                                        // SAVE
+  Key(3); // SAVE
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   const std::string bytes = card.Read("WAYPOINT.NVB");
   ASSERT_EQ(bytes.size(), 48u);
@@ -374,6 +376,35 @@ TEST_F(NavigationPagesTest, WithoutTheCardThePagesAskForItOrStayAway) {
   ListCursor = 1;
   Key(6);
   EXPECT_EQ(CurrentPage, ShowWaypointSetupPage);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationPagesTest, TheSampleCardFliesFromZurich) {
+  for (const char* name : {"NAVIDATA.NVB", "WAYPOINT.NVB", "ALPS.RUX"}) {
+    std::ifstream in(std::string(PELORA_SOURCE_DIR) + "/card/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    card.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  PowerOnAt(47460, 8550);
+  Key(2);
+  ASSERT_EQ(CurrentPage, ShowNearestPage);
+  EXPECT_EQ(NearestCount, 100u);
+  Pass();
+  EXPECT_TRUE(ShowsText(30, 50, "LSZH", 8, 1, 247));
+  Key(6);
+  EXPECT_STREQ(TargetName, "LSZH");
+  EXPECT_EQ(NavActive, 1);
+
+  Key(3); // START ROUTE: ALPS.RUX
+  Pass();
+  ASSERT_EQ(CurrentPage, ShowRouteChooserPage);
+  Keys({6, 6});
+  EXPECT_EQ(RouteActive, 1);
+  EXPECT_STREQ(TargetName, "LSZH");
+  EXPECT_EQ(RouteCount, 4u);
 }
 
 } // namespace

@@ -270,3 +270,38 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }
+
+bool WriteSampleFiles(const std::vector<TWaypointRecord>& airports, const std::string& folder,
+                      std::string& error) {
+  const std::vector<TWaypointRecord> user = {
+      MakeWaypoint(47.6776, 8.6154, 1150, 0, "RHFALL", "RHINE FALLS"),
+      MakeWaypoint(47.3667, 8.5500, 1340, 0, "ZLAKE", "LAKE ZURICH NORTH SHORE"),
+      MakeWaypoint(47.0502, 8.3093, 1430, 0, "LUCRN", "LUCERNE"),
+      MakeWaypoint(46.5475, 7.9853, 11330, 0, "JFRAU", "JUNGFRAUJOCH"),
+  };
+  auto airport = [&](const char* icao, TWaypointRecord& out) {
+    for (const TWaypointRecord& r : airports)
+      if (std::strncmp(r.ShortName, icao, sizeof r.ShortName) == 0) {
+        out = r;
+        out.Type = 1; // a waypoint taken from the database list carries its source mark
+        return true;
+      }
+    error = std::string("no airport ") + icao;
+    return false;
+  };
+  std::vector<TWaypointRecord> route(4);
+  if (!airport("LSZH", route[0]) || !airport("LSZB", route[2]) || !airport("LSGG", route[3]))
+    return false;
+  route[1] = user[2];
+  route[1].Type = 0; // from the user file
+  auto bytes = [](const std::vector<TWaypointRecord>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()),
+                       records.size() * sizeof(TWaypointRecord));
+  };
+  if (!WriteFileBytes(folder + "/WAYPOINT.NVB", bytes(user)) ||
+      !WriteFileBytes(folder + "/ALPS.RUX", bytes(route))) {
+    error = "cannot write in " + folder;
+    return false;
+  }
+  return true;
+}

@@ -34,3 +34,8 @@ bool ParseAirportJson(const std::string& text, std::vector<TWaypointRecord>& out
 std::string ToInstrumentText(const std::string& utf8);
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The sample card's user waypoints (WAYPOINT.NVB, around Zurich) and a route (ALPS.RUX:
+// airports of the database with their source mark, and a user waypoint) in `folder`.
+bool WriteSampleFiles(const std::vector<TWaypointRecord>& airports, const std::string& folder,
+                      std::string& error);

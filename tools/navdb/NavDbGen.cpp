@@ -1,6 +1,7 @@
 // pelora-navdb: writes a navigation database file.
 //   pelora-navdb airports airports.json NAVIDATA.NVB   (the sample card's database)
 //   pelora-navdb synthetic COUNT NAVIDATA.NVB          (evenly spread test waypoints)
+//   pelora-navdb samples airports.json CARD_FOLDER     (the sample user waypoints and route)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,13 +12,15 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s airports FILE.json OUT.NVB | synthetic COUNT OUT.NVB\n",
+    std::fprintf(stderr,
+                 "usage: %s airports FILE.json OUT.NVB | synthetic COUNT OUT.NVB | samples "
+                 "FILE.json CARD_FOLDER\n",
                  argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
   std::vector<TWaypointRecord> records;
-  if (mode == "airports") {
+  if (mode == "airports" || mode == "samples") {
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "cannot read %s\n", argv[2]);
@@ -28,6 +31,15 @@ int main(int argc, char** argv) {
     if (!ParseAirportJson(text, records, error)) {
       std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
       return 1;
+    }
+    if (mode == "samples") {
+      std::string error;
+      if (!WriteSampleFiles(records, argv[3], error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      std::printf("sample waypoints and route written to %s\n", argv[3]);
+      return 0;
     }
   } else if (mode == "synthetic") {
     char* end = nullptr;
