@@ -144,6 +144,29 @@ TEST_F(NavigationPagesTest, DeleteThroughTheTypeFilter) {
   EXPECT_EQ(ListCursor, 3);
 }
 
+TEST_F(NavigationPagesTest, APushOnALongFileActsOnTheRecordShown) {
+  std::vector<TWaypointRecord> records;
+  for (int i = 0; i < 70000; ++i) records.push_back(Waypoint(1, 1, std::to_string(i)));
+  card.Write("WAYPOINT.NVB", RecordBytes(records));
+  PowerOnAt(1000, 1000);
+  CurrentPage = ShowWaypointSetupPage;
+  ListCursor = 1;
+  Key(6); // EDIT WAYPOINT
+  ASSERT_EQ(CurrentPage, ShowWaypointListPage);
+  EXPECT_EQ(WaypointCount, 70000u);
+  // The list ends at the last entry its 16-bit cursor can reach.
+  LongListCursor = 65530;
+  LoadWaypointWindow(LongListWindowStart(LongListCursor));
+  Keys({4, 4});
+  EXPECT_EQ(LongListCursor, 65534);
+  Pass();
+  EXPECT_TRUE(ShowsText(0, 50 + 18 * 10, "65534", 8, 1, 247));
+  Key(6);
+  ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
+  EXPECT_EQ(EditRecordIndex, 65534u);
+  EXPECT_STREQ(ShortNameEdit, "65534 ");
+}
+
 TEST_F(NavigationPagesTest, NearestListsTheHundredNearestInOrderAndGotoFliesToOne) {
   std::vector<TWaypointRecord> airports;
   for (int i = 0; i < 120; ++i)

@@ -88,6 +88,24 @@ TEST_F(RouteFilesTest, CreateRenameAndDelete) {
   EXPECT_FALSE(DeleteRouteFile("NEWNAME1.RUX"));
 }
 
+TEST_F(RouteFilesTest, TheLongestListedNameIsRenamedAndDeletedWhole) {
+  card.Write("NAME1234567890AB.RUX", "x"); // 20 characters: not listed
+  card.Write("NAME1234567890A.RUX", "y");  // 19: listed, and every field holds it
+  ASSERT_TRUE(CountRouteFiles());
+  EXPECT_EQ(RouteFileCount, 1);
+  FillRouteList(0);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"NAME1234567890A.RUX"}));
+  std::strcpy(OldRouteFile, RouteList[0]);
+  std::strcpy(RouteNameEdit, "SHORT");
+  ASSERT_TRUE(RenameRouteFile());
+  EXPECT_STREQ(OldRouteFile, "SDCARD\\NAME1234567890A.RUX");
+  EXPECT_EQ(card.Read("SHORT.RUX"), "y");
+  card.Write("NAME1234567890A.RUX", "z");
+  EXPECT_TRUE(DeleteRouteFile("NAME1234567890A.RUX"));
+  EXPECT_FALSE(card.Exists("NAME1234567890A.RUX"));
+  EXPECT_TRUE(card.Exists("NAME1234567890AB.RUX"));
+}
+
 TEST_F(RouteFilesTest, InsertFollowsTheSelectedRecordAndRemoveDropsIt) {
   card.Write("R.RUX", RecordBytes(Legs(4)));
   std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
