@@ -431,3 +431,79 @@ TEST_F(NavigationPagesTest, TheSampleCardFliesFromZurich) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationPagesTest, EditorAndSetupStepsAtTheirLimits) {
+  PowerOnAt(47000, 8000);
+  // WAYPOINT MESSAGE ALERT: 95 + 10 wraps to 1, 5 - 10 to 100.
+  CurrentPage = ShowWaypointSetupPage;
+  ListCursor = 5;
+  Settings.WaypointAlertDistance = 95;
+  Keys({3, 6, 7});
+  EXPECT_EQ(EditStep, 10);
+  EXPECT_EQ(Settings.WaypointAlertDistance, 1);
+  Settings.WaypointAlertDistance = 5;
+  Key(8);
+  EXPECT_EQ(Settings.WaypointAlertDistance, 100);
+  Keys({6, 3});
+
+  // The editor: altitude 99995 + 10 gives -1000; the latitude's push skips separators.
+  Settings.PositionFormat = 0;
+  EditStep = 1;
+  ListCursor = 0;
+  Key(6); // NEW WAYPOINT
+  ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
+  AltitudeEdit = 99995;
+  Key(8); // row 5
+  EXPECT_EQ(ListCursor, 5);
+  Keys({4, 6, 7}); // X10, edit, +
+  EXPECT_EQ(AltitudeEdit, -1000);
+  Key(6);
+  ListCursor = 3;
+  Keys({6, 6, 6}); // editing from position 0, then 1 and 2
+  EXPECT_EQ(CharPos, 2);
+  Key(6);
+  EXPECT_EQ(CharPos, 4); // from position 2 the push goes to 4
+  for (int i = 0; i < 4; ++i) Key(6);
+  EXPECT_EQ(CharPos, 9);
+  Key(6);
+  EXPECT_EQ(EditMode, 0); // at position 9 the push ends the editing
+  EXPECT_EQ(CharPos, 0);
+
+  // VIEW: the push starts no editing and SAVE does nothing.
+  WaypointMode = WaypointView;
+  Keys({6, 3});
+  EXPECT_EQ(EditMode, 0);
+  EXPECT_EQ(CurrentPage, ShowWaypointEditorPage);
+  EXPECT_FALSE(card.Exists("WAYPOINT.NVB"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationPagesTest, RouteNamesPassOverCharactersNoFileNameHolds) {
+  card.Write("AB.RUX", "");
+  PowerOnAt(47000, 8000);
+  CurrentPage = ShowRouteSetupPage;
+  ListCursor = 4;
+  Keys({6, 6}); // EDIT ROUTE NAME of AB.RUX
+  ASSERT_EQ(CurrentPage, ShowEditRouteNamePage);
+  EXPECT_STREQ(RouteNameEdit, "AB000000");
+  Pass();
+  EXPECT_TRUE(Shows([] { DrawText(130, 160, "A", 20, 0, 247); }));
+  struct {
+    char from;
+    int key;
+    char to;
+  } steps[] = {{'-', 7, '0'}, {'@', 8, '='}, {'~', 7, ' '}, {' ', 8, '~'}, {')', 7, '+'}};
+  for (auto& s : steps) {
+    RouteNameEdit[0] = s.from;
+    ListCursor = 0;
+    Key(s.key);
+    EXPECT_EQ(RouteNameEdit[0], s.to) << s.from;
+  }
+}
+
+} // namespace
