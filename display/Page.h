@@ -40,9 +40,11 @@ void GoHome();
 void OpenChecklists();
 void OpenInfoPages();
 // Pages of navigation/ that the main menu's tiles open (navigation/WaypointPages.cpp and
-// navigation/RoutePages.cpp).
+// navigation/RoutePages.cpp), and MARK WAYPT of the quick menu, which opens the waypoint
+// editor on the present position.
 void ShowWaypointSetupPage();
 void ShowRouteSetupPage();
+void MarkWaypoint();
 
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();

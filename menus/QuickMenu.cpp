@@ -56,7 +56,7 @@ enum Action : uint8_t {
   RealignAhrs,
   ApPreflight,
   Flight,
-  MarkWaypoint,
+  MarkWaypointRow,
   WigWag,
   TransponderRow,
   Exit,
@@ -88,7 +88,7 @@ constexpr When A = When::Always, N = When::Never;
 // From the bottom row upwards, indexed by Action. Columns: EFIS, EFIS/EMS, VFR, EMS,
 // VPX/GPS, INFORMATION; then the row's open function. BACKLIGHT, MIN/MAX, TIMER, FUEL
 // TOTALS, CRUISE MODE, LEAN MODE, FUEL REFILL, the bugs, LEVEL PITCH, REALIGN AHRS, AP
-// PREFLIGHT, MARK WAYPT and TRANSPONDER open pop-ups and pages that arrive with them;
+// PREFLIGHT and TRANSPONDER open pop-ups and pages that arrive with them;
 // START/STOP FLIGHT closes the menu until the flight pop-ups arrive.
 const QuickMenuRow QuickMenuRows[ActionCount] = {
     {"MENU", {A, A, A, A, A, A}, OpenMainMenu},
@@ -112,7 +112,7 @@ const QuickMenuRow QuickMenuRows[ActionCount] = {
      {When::ManualFlight, When::ManualFlight, When::ManualFlight, When::ManualFlight,
       When::ManualFlight, When::ManualFlight},
      CloseQuickMenu},
-    {"MARK WAYPT", {A, A, A, A, A, A}, nullptr},
+    {"MARK WAYPT", {A, A, A, A, A, A}, MarkWaypoint},
     {"WIG-WAG", {N, N, N, N, When::Screen6, N}, OpenWigWagPopup},
     {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, nullptr},
     {"EXIT", {A, A, A, A, A, A}, CloseQuickMenu},

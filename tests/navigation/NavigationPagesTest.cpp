@@ -507,3 +507,36 @@ TEST_F(NavigationPagesTest, RouteNamesPassOverCharactersNoFileNameHolds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationPagesTest, MarkWaypointFromTheQuickMenu) {
+  PowerOnAt(46500, 7250);
+  Keys({6, 7}); // the quick menu opens on EXIT; MARK WAYPT is above it
+  Key(6);
+  ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
+  EXPECT_EQ(WaypointMode, WaypointMark);
+  Pass();
+  EXPECT_TRUE(ShowsText(100, 68, "SHORT NAME: ", 8, 1, 15));
+  Key(2); // no BACK in MARK
+  EXPECT_EQ(CurrentPage, ShowWaypointEditorPage);
+  Key(3); // SAVE
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  EXPECT_EQ(PopupBCountdown, 0);
+  const auto records = UserFile();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(Ident(records[0]), "WPT");
+  EXPECT_EQ(records[0].Latitude, 46 * 180000 + 90000);
+  EXPECT_EQ(records[0].Longitude, 7 * 180000 + 45000);
+  Key(1);
+  EXPECT_EQ(CurrentPage, ShowHomePage);
+
+  core.SetCheckBox(3, false);
+  Pass();
+  Keys({6, 7, 6});
+  EXPECT_EQ(CurrentPage, ShowInsertCardPage);
+  Key(1);
+  EXPECT_EQ(CurrentPage, ShowHomePage);
+}
+
+} // namespace
