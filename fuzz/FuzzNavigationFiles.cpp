@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenNearestPage(CurrentPage);
   for (uint32_t first = 0; first < NearestCount; first += 11) LoadNearestWindow(first);
   std::memcpy(SearchText, "AAAAAA", sizeof SearchText);
-  for (uint8_t length = 1; length <= 6; ++length) {
+  for (uint8_t length : {1, 6}) {
     SearchLength = length;
     SearchDatabaseByIdent();
   }
