@@ -87,7 +87,7 @@ TEST_F(NavDatabaseTest, EqualDistancesKeepTheirInsertionOrderAndTheIndexHoldsThe
   }
   ASSERT_EQ(NearestCount, 100u);
   std::vector<uint32_t> sorted = distances;
-  std::stable_sort(sorted.begin(), sorted.end());
+  std::sort(sorted.begin(), sorted.end());
   for (uint32_t i = 0; i < 100; ++i) EXPECT_EQ(NearestIndex[i].Distance, sorted[i]) << i;
   // Not nearer than the 100th: dropped; nearer: the 100th falls off.
   const uint32_t last = NearestIndex[99].Offset;
