@@ -15,20 +15,26 @@ struct CardDirectory;
 enum CardSeekOrigin : int { CardSeekSet = 0, CardSeekCur = 1, CardSeekEnd = 2 };
 
 // Opens a regular file: mode "rb" reads an existing file (the name is matched without
-// regard to case when no exact match exists), "wb" creates or truncates one. Returns
-// nullptr when the card has no such regular file or it cannot be opened.
+// regard to case when no exact match exists), "r+b" reads and writes an existing file,
+// "wb" creates or truncates one. Returns nullptr when the card has no such regular file
+// or it cannot be opened. A file opened "r+b" seeks between a read and a write.
 CardFile* CardOpen(const char* path, const char* mode);
-size_t CardRead(CardFile* file, void* buffer, size_t count);  // bytes read
-size_t CardWrite(CardFile* file, const void* buffer, size_t count);  // bytes written
-int CardGetc(CardFile* file);  // next byte 0..255, or -1 at the end or on error
+size_t CardRead(CardFile* file, void* buffer, size_t count);        // bytes read
+size_t CardWrite(CardFile* file, const void* buffer, size_t count); // bytes written
+int CardGetc(CardFile* file); // next byte 0..255, or -1 at the end or on error
 bool CardSeek(CardFile* file, int32_t offset, CardSeekOrigin origin);
-int32_t CardTell(CardFile* file);  // -1 on error
+int32_t CardTell(CardFile* file); // -1 on error
+// The same with 64-bit offsets, for files whose positions are computed in 64 bits.
+bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin);
+int64_t CardTell64(CardFile* file);   // -1 on error
+int64_t CardFileSize(CardFile* file); // bytes in the file now, -1 on error
 // Closes the file; false when it was opened for writing and any write or the close failed.
 bool CardClose(CardFile* file);
 
-bool CardFileExists(const char* path);  // a regular file, found without regard to case
-bool CardRemove(const char* path);      // regular files only
-// Renames a file; refuses (false) when the target exists.
+bool CardFileExists(const char* path); // a regular file, found without regard to case
+bool CardRemove(const char* path);     // regular files only
+// Renames a file; refuses (false) when the target exists, unless it is the source itself
+// (a rename to the same name succeeds and changes nothing).
 bool CardRename(const char* from, const char* to);
 // Replaces target by source (a TEMP file taking the place of the file it rewrote).
 bool CardReplace(const char* source, const char* target);
@@ -36,7 +42,7 @@ bool CardReplace(const char* source, const char* target);
 // Lists the regular files of a card folder ("SDCARD\\INFOPAGE"), sorted by their
 // upper-cased bytes; names holding '/', '\\' or control bytes are left out.
 CardDirectory* CardOpenDir(const char* path);
-const char* CardReadDir(CardDirectory* dir);  // next name, or nullptr at the end
+const char* CardReadDir(CardDirectory* dir); // next name, or nullptr at the end
 void CardCloseDir(CardDirectory* dir);
 
 // Test seam: after `bytes` more bytes, every write fails (negative: no limit).

@@ -39,6 +39,12 @@ void GoHome();
 // sets the folder to browse, then opens the file browser (navigation/Documents.cpp).
 void OpenChecklists();
 void OpenInfoPages();
+// Pages of navigation/ that the main menu's tiles open (navigation/WaypointPages.cpp and
+// navigation/RoutePages.cpp), and MARK WAYPT of the quick menu, which opens the waypoint
+// editor on the present position.
+void ShowWaypointSetupPage();
+void ShowRouteSetupPage();
+void MarkWaypoint();
 
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();

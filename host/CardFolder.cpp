@@ -14,6 +14,7 @@
 
 struct CardFile {
   FILE* stream;
+  bool reading;
   bool writing;
   bool failed;
 };
@@ -108,45 +109,41 @@ bool ResolveFile(const char* cardPath, std::string& out) {
   return ResolvePath(cardPath, true, out) && IsKind(out, S_IFREG);
 }
 
-}  // namespace
+} // namespace
 
 CardFile* CardOpen(const char* path, const char* mode) {
   if (!mode) return nullptr;
-  bool writing = mode[0] == 'w';
-  if (!writing && mode[0] != 'r') return nullptr;
+  const std::string m = mode;
+  const bool create = m == "wb";
+  const bool update = m == "r+b" || m == "rb+";
+  if (!create && !update && m != "rb") return nullptr;
   std::string host;
-  FILE* stream = nullptr;
-  if (writing) {
+  int fd = -1;
+  if (create) {
     if (!ResolvePath(path, false, host)) return nullptr;
     struct stat st;
     if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    stream = fdopen(fd, "wb");
-    if (!stream) {
-      close(fd);
-      return nullptr;
-    }
+    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   } else {
     if (!ResolveFile(path, host)) return nullptr;
-    int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      close(fd);
-      return nullptr;
-    }
-    stream = fdopen(fd, "rb");
-    if (!stream) {
-      close(fd);
-      return nullptr;
-    }
+    fd = open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   }
-  return new CardFile{stream, writing, false};
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* stream = fdopen(fd, create ? "wb" : update ? "r+b" : "rb");
+  if (!stream) {
+    close(fd);
+    return nullptr;
+  }
+  return new CardFile{stream, !create, create || update, false};
 }
 
 size_t CardRead(CardFile* file, void* buffer, size_t count) {
-  if (!file || file->writing || !buffer) return 0;
+  if (!file || !file->reading || !buffer) return 0;
   return fread(buffer, 1, count, file->stream);
 }
 
@@ -163,7 +160,7 @@ size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
 }
 
 int CardGetc(CardFile* file) {
-  if (!file || file->writing) return -1;
+  if (!file || !file->reading) return -1;
   int c = fgetc(file->stream);
   return c == EOF ? -1 : c;
 }
@@ -178,6 +175,26 @@ int32_t CardTell(CardFile* file) {
   if (!file) return -1;
   long pos = ftell(file->stream);
   return pos < 0 || pos > INT32_MAX ? -1 : static_cast<int32_t>(pos);
+}
+
+bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin) {
+  if (!file) return false;
+  int whence = origin == CardSeekCur ? SEEK_CUR : origin == CardSeekEnd ? SEEK_END : SEEK_SET;
+  return fseeko(file->stream, static_cast<off_t>(offset), whence) == 0;
+}
+
+int64_t CardTell64(CardFile* file) {
+  if (!file) return -1;
+  off_t pos = ftello(file->stream);
+  return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
+int64_t CardFileSize(CardFile* file) {
+  if (!file) return -1;
+  if (file->writing && fflush(file->stream) != 0) return -1;
+  struct stat st;
+  if (fstat(fileno(file->stream), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 bool CardClose(CardFile* file) {
@@ -205,8 +222,12 @@ bool CardRemove(const char* path) {
 bool CardRename(const char* from, const char* to) {
   std::string source, target;
   if (!ResolveFile(from, source) || !ResolvePath(to, false, target)) return false;
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0) return false;
+  struct stat st, from_st;
+  if (lstat(target.c_str(), &st) == 0) {
+    // The target found is the source itself (the same name): nothing to move.
+    return lstat(source.c_str(), &from_st) == 0 && st.st_dev == from_st.st_dev &&
+           st.st_ino == from_st.st_ino;
+  }
   // link + unlink never overwrites a file that appeared meanwhile.
   if (link(source.c_str(), target.c_str()) != 0) return false;
   return unlink(source.c_str()) == 0;
@@ -243,6 +264,10 @@ const char* CardReadDir(CardDirectory* dir) {
   return dir->names[dir->next++].c_str();
 }
 
-void CardCloseDir(CardDirectory* dir) { delete dir; }
+void CardCloseDir(CardDirectory* dir) {
+  delete dir;
+}
 
-void CardSetWriteLimitForTest(int64_t bytes) { WriteLimit = bytes; }
+void CardSetWriteLimitForTest(int64_t bytes) {
+  WriteLimit = bytes;
+}

@@ -26,7 +26,9 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
+#include "navigation/NavDatabase.h"
 #include "navigation/RouteFiles.h"
+#include "navigation/WaypointFile.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/HomePage.h"
 
@@ -134,6 +136,8 @@ void HostCore::PowerOn() {
     StartupHold = 0;
     ResetFlowPeriods();
     StartFuelClock(); // the time before power-on adds no fuel
+    PowerOnNavDatabase();
+    PowerOnWaypointFile();
     PowerOnRouteFiles();
     ResetNavigationTarget();
     WritePosition(39);

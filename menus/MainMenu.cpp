@@ -125,8 +125,8 @@ void SelectCurrentSetup() {
 
 const Tile MainMenuTiles[] = {
     {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, nullptr},         // ShowFlightLogPage
-    {"WAYPOINT", "SETUP", WaypointSetupIcon, nullptr, nullptr, nullptr}, // ShowWaypointSetupPage
-    {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, nullptr},       // ShowRouteSetupPage
+    {"WAYPOINT", "SETUP", WaypointSetupIcon, nullptr, nullptr, ShowWaypointSetupPage},
+    {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, ShowRouteSetupPage},
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
     {"EMS", "SETUP", EmsSetupIcon, nullptr, nullptr, ShowEmsSetupMenuPage},
     {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},

@@ -13,8 +13,11 @@
 #include "instrument/TimeBase.h"
 #include "menus/AutopilotPopup.h"
 #include "menus/QuickMenu.h"
+#include "navigation/ActiveRoute.h"
 #include "navigation/Documents.h"
+#include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"
+#include "navigation/RoutePages.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
@@ -160,9 +163,7 @@ void StepChecklist(int direction) {
 // 1 and 5 step the ring and the menu key opens the quick menu on every screen.
 void NoScreenKeys(uint8_t) {}
 
-// Screens 0-2: key 4 opens the AUTOPILOT pop-up with a servo installed. Keys 2 and 3 open
-// GOTO/NEAREST and the route pages with the card; they arrive with the navigation pages
-// (also on screens 3-5, 7 and 8).
+// Screens 0-2: key 4 opens the AUTOPILOT pop-up with a servo installed.
 void FlightScreenKeys(uint8_t key) {
   if (key == 4) OpenAutopilotPopup();
   if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
@@ -207,15 +208,30 @@ void InformationScreenKeys(uint8_t key) {
 struct HomeScreen {
   void (*draw)();
   void (*keys)(uint8_t key);
+  bool navigation; // keys 2 and 3 open GOTO/NEAREST and the route pages (with the card)
 };
 
 const HomeScreen HomeScreens[HomeScreenCount] = {
-    {DrawFlightScreen, FlightScreenKeys},           {DrawFlightEngineScreen, FlightScreenKeys},
-    {DrawFlightHsiScreen, FlightScreenKeys},        {DrawVfrScreen, VfrScreenKeys},
-    {DrawVfrEngineScreen, VfrEngineScreenKeys},     {DrawEngineScreen, NoScreenKeys},
-    {DrawPowerUnitScreen, PowerUnitScreenKeys},     {DrawGpsDisplay, NoScreenKeys},
-    {DrawInformationScreen, InformationScreenKeys},
+    {DrawFlightScreen, FlightScreenKeys, true},
+    {DrawFlightEngineScreen, FlightScreenKeys, true},
+    {DrawFlightHsiScreen, FlightScreenKeys, true},
+    {DrawVfrScreen, VfrScreenKeys, true},
+    {DrawVfrEngineScreen, VfrEngineScreenKeys, true},
+    {DrawEngineScreen, NoScreenKeys, true},
+    {DrawPowerUnitScreen, PowerUnitScreenKeys, false},
+    {DrawGpsDisplay, NoScreenKeys, true},
+    {DrawInformationScreen, InformationScreenKeys, true},
 };
+
+// Soft key 2: GOTO/NEAREST; soft key 3: START ROUTE or ACTIVE ROUTE. Nothing without the
+// card.
+void NavigationKeys(uint8_t key) {
+  if (SdCardPresent != 1) return;
+  if (key == 2)
+    OpenNearestPage(ShowHomePage);
+  else
+    OpenRoutePages();
+}
 
 void HandleHomeKey(uint8_t key) {
   const uint8_t screen = HomeScreenIndex;
@@ -235,7 +251,11 @@ void HandleHomeKey(uint8_t key) {
   default:
     break;
   }
-  if (screen < HomeScreenCount) HomeScreens[screen].keys(key);
+  if (screen >= HomeScreenCount) return;
+  if ((key == 2 || key == 3) && HomeScreens[screen].navigation)
+    NavigationKeys(key);
+  else
+    HomeScreens[screen].keys(key);
 }
 
 } // namespace

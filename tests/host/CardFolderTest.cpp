@@ -27,7 +27,7 @@ std::vector<std::string> List(const char* path) {
   return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CardFolder, MapsBackslashPathsAndFindsNamesWithoutRegardToCase) {
   ScratchCard card;
@@ -57,8 +57,10 @@ TEST(CardFolder, RefusesPathsThatLeaveTheCardAndFilesThatAreNotRegular) {
 
 TEST(CardFolder, ListsRegularFilesSortedByUpperCasedBytes) {
   ScratchCard card;
-  for (const char* n : {"b.KTZ", "A.KTZ", "c.ktz", "_x.KTZ"}) card.Write(std::string("CHECKLST/") + n, "");
-  EXPECT_EQ(List("SDCARD\\CHECKLST"), (std::vector<std::string>{"A.KTZ", "b.KTZ", "c.ktz", "_x.KTZ"}));
+  for (const char* n : {"b.KTZ", "A.KTZ", "c.ktz", "_x.KTZ"})
+    card.Write(std::string("CHECKLST/") + n, "");
+  EXPECT_EQ(List("SDCARD\\CHECKLST"),
+            (std::vector<std::string>{"A.KTZ", "b.KTZ", "c.ktz", "_x.KTZ"}));
   EXPECT_EQ(CardOpenDir("SDCARD\\NOPE"), nullptr);
 }
 
@@ -74,6 +76,42 @@ TEST(CardFolder, RenameNeverOverwritesAndReplaceDoes) {
   EXPECT_EQ(card.Read("ROUTE.RUX"), "new");
   EXPECT_TRUE(CardRemove("SDCARD\\ROUTE.RUX"));
   EXPECT_FALSE(CardRemove("SDCARD\\ROUTE.RUX"));
+}
+
+TEST(CardFolder, RenameToTheSameNameSucceedsAndChangesNothing) {
+  ScratchCard card;
+  card.Write("ROUTE.RUX", "old");
+  EXPECT_TRUE(CardRename("SDCARD\\ROUTE.RUX", "SDCARD\\ROUTE.RUX"));
+  EXPECT_TRUE(CardRename("SDCARD\\ROUTE.RUX", "SDCARD\\route.rux"));
+  EXPECT_EQ(card.Read("ROUTE.RUX"), "old");
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ROUTE.RUX"}));
+}
+
+TEST(CardFolder, UpdateModeAnd64BitPositions) {
+  ScratchCard card;
+  card.Write("DATA.BIN", "0123456789");
+  EXPECT_EQ(CardOpen("SDCARD\\NONE.BIN", "r+b"), nullptr);
+  CardFile* f = CardOpen("SDCARD\\data.bin", "r+b");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(CardFileSize(f), 10);
+  EXPECT_TRUE(CardSeek64(f, 4, CardSeekSet));
+  EXPECT_EQ(CardWrite(f, "ab", 2), 2u);
+  EXPECT_TRUE(CardSeek64(f, 0, CardSeekEnd));
+  EXPECT_EQ(CardTell64(f), 10);
+  EXPECT_EQ(CardWrite(f, "Z", 1), 1u);
+  EXPECT_TRUE(CardSeek64(f, 1, CardSeekSet));
+  char two[2];
+  EXPECT_EQ(CardRead(f, two, 2), 2u);
+  EXPECT_EQ(std::string(two, 2), "12");
+  EXPECT_TRUE(CardClose(f));
+  EXPECT_EQ(card.Read("DATA.BIN"), "0123ab6789Z");
+  // Positions past 4 GiB are positions, not wrapped values.
+  f = CardOpen("SDCARD\\DATA.BIN", "rb");
+  EXPECT_TRUE(CardSeek64(f, INT64_C(5) << 30, CardSeekSet));
+  EXPECT_EQ(CardTell64(f), INT64_C(5) << 30);
+  EXPECT_EQ(CardRead(f, two, 2), 0u);
+  EXPECT_EQ(CardWrite(f, "x", 1), 0u); // read-only handle
+  CardClose(f);
 }
 
 TEST(CardFolder, WriteFailuresAreReportedByWriteAndClose) {

@@ -1,0 +1,195 @@
+#include "navigation/ActiveRoute.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/CardFiles.h"
+#include "display/PageFurniture.h"
+#include "display/Text.h"
+#include "instrument/NavigationMaths.h"
+#include "instrument/RawInputs.h"
+#include "menus/ListPage.h"
+#include "navigation/NavListRows.h"
+#include "navigation/NearestPages.h"
+#include "navigation/RoutePages.h"
+#include "display/Page.h"
+
+char ActiveRoutePath[RoutePathSize] = {};
+uint32_t ActiveLeg = 0;
+uint8_t RouteForward = 1;
+
+bool ActivateRouteLeg() {
+  CardFile* file = CardOpen(ActiveRoutePath, "rb");
+  if (!file) return false;
+  TWaypointRecord record;
+  const bool read = CardSeek64(file, int64_t{ActiveLeg} * WaypointRecordSize, CardSeekSet) &&
+                    CardRead(file, &record, sizeof record) == sizeof record;
+  CardClose(file);
+  if (read) SetTargetFromRecord(record);
+  return read;
+}
+
+bool StartActiveRoute() {
+  LoadRouteTotals(ActiveRoutePath);
+  CloseRouteFile();
+  // Reverse starts at the last record; an empty route has none.
+  if (RouteForward != 1 && RouteCount == 0) return false;
+  RouteActive = 1;
+  ActiveLeg = RouteForward == 1 ? 0 : RouteCount - 1;
+  ActivateRouteLeg();
+  return true;
+}
+
+namespace {
+
+constexpr uint8_t ActiveRows = 7;
+
+uint16_t ActiveEntries() {
+  return static_cast<uint16_t>(RouteCount < UINT16_MAX ? RouteCount : UINT16_MAX);
+}
+
+uint16_t ActiveWindowStart(uint16_t cursor) {
+  return cursor < ActiveRows ? 0 : static_cast<uint16_t>(cursor - (ActiveRows - 1));
+}
+
+void ReloadActiveWindow() {
+  LongListScroll = ActiveWindowStart(LongListCursor);
+  LoadRouteWindow(LongListScroll, ActiveRows);
+}
+
+void LeaveActiveRoute() {
+  CurrentPage = ShowHomePage;
+  CloseRouteFile();
+}
+
+void MoveActiveCursor(uint8_t key) {
+  const uint16_t count = ActiveEntries();
+  if (count == 0) return;
+  const uint16_t last = static_cast<uint16_t>(count - 1);
+  uint16_t& cursor = LongListCursor;
+  if (cursor > last) cursor = last;
+  switch (key) {
+  case 4:
+    cursor = cursor + ActiveRows < last ? static_cast<uint16_t>(cursor + ActiveRows) : last;
+    ReloadActiveWindow();
+    break;
+  case 5:
+    cursor = cursor >= 2 * ActiveRows ? static_cast<uint16_t>(cursor - ActiveRows)
+             : cursor > ActiveRows    ? static_cast<uint16_t>(cursor - ActiveRows)
+                                      : 0;
+    ReloadActiveWindow();
+    break;
+  case 7:
+    if (cursor < last) ++cursor;
+    if (cursor >= ActiveRows) ReloadActiveWindow();
+    break;
+  case 8:
+    if (cursor > 0) --cursor;
+    if (cursor >= ActiveRows - 1) ReloadActiveWindow();
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace
+
+void ShowStartRoutePage() {
+  DrawPageHeader("ROUTES", "START ROUTE");
+  DrawText(240, 70, "SELECT FLYING DIRECTION", 10, 0, RowWhite);
+  DrawText(240, 120, RouteForward == 1 ? "FORWARD" : "REVERSE", 16, 0, RowRed);
+  DrawSoftKeyBar(0);
+  if (PendingKey == 0) return;
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  switch (key) {
+  case 1:
+    CurrentPage = ShowHomePage;
+    break;
+  case 7:
+  case 8:
+    RouteForward = RouteForward == 1 ? 0 : 1;
+    break;
+  case 6:
+    StartActiveRoute();
+    CurrentPage = ShowHomePage;
+    break;
+  default:
+    break;
+  }
+}
+
+void OpenRoutePages() {
+  if (RouteActive == 0) {
+    RouteMode = RouteStart;
+    CurrentPage = OpenRouteChooser;
+  } else {
+    OpenActiveRoutePage();
+  }
+}
+
+void OpenActiveRoutePage() {
+  ResetLongList();
+  LoadRouteTotals(ActiveRoutePath);
+  LoadRouteWindow(0, ActiveRows);
+  CurrentPage = ShowActiveRoutePage;
+}
+
+void ShowActiveRoutePage() {
+  char text[64];
+  DrawPageHeader("ROUTES", "ACTIVE ROUTE");
+  std::snprintf(text, sizeof text, "ACTIVE ROUTE : %s", ActiveRoutePath);
+  DrawText(10, 60, text, 10, 1, RowWhite);
+  char target[sizeof TargetName];
+  std::memcpy(target, TargetName, sizeof target);
+  target[sizeof target - 1] = '\0';
+  std::snprintf(text, sizeof text, "ACTIVE WAYPOINT : %s", target);
+  DrawText(10, 90, text, 10, 1, RowWhite);
+  FormatDistance(RouteDistance, text, sizeof text);
+  DrawText(210, 15, text, 8, 1, RowWhite);
+
+  const uint16_t count = ActiveEntries();
+  LongListScroll = ActiveWindowStart(LongListCursor);
+  if (count != 0 && SdCardPresent == 1) {
+    for (uint8_t r = 0; r < ActiveRows && r < WindowCount; ++r) {
+      if (LongListScroll + r >= count) break;
+      const uint16_t y = static_cast<uint16_t>(120 + 18 * r);
+      const bool selected = LongListScroll + r == LongListCursor;
+      DrawWaypointRow(WaypointWindow[r], y, selected ? RowRed : RowWhite, -1, 30, false);
+      if (r > 0) {
+        FormatDistance(RouteLegKm(WaypointWindow[r - 1], WaypointWindow[r]), text, sizeof text);
+        DrawText(400, static_cast<uint16_t>(110 + 18 * r), text, 8, 1, RowWhite);
+      }
+    }
+  }
+  DrawListScrollBar(LongListCursor, count);
+  DrawSoftKeyBar(0);
+  DrawKeyLabels("CANCEL", RouteForward == 1 ? "FORWRD" : "REVERSE", "PG DN", "PG UP");
+  if (PendingKey == 0) return;
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  switch (key) {
+  case 1:
+    LeaveActiveRoute();
+    break;
+  case 2:
+    RouteActive = 0;
+    NavActive = 0;
+    LeaveActiveRoute();
+    break;
+  case 3:
+    RouteForward = RouteForward == 1 ? 0 : 1;
+    break;
+  case 6: {
+    const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
+    if (count == 0 || LongListCursor >= count || slot >= WindowCount) break;
+    ActiveLeg = LongListCursor;
+    SetTargetFromRecord(WaypointWindow[slot]);
+    LeaveActiveRoute();
+    break;
+  }
+  default:
+    MoveActiveCursor(key);
+    break;
+  }
+}

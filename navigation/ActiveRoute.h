@@ -1,0 +1,25 @@
+// Flying a route: START ROUTE forward or reverse, the destination taken from a route
+// record, and the ACTIVE ROUTE page from which the pilot picks the next waypoint.
+#pragma once
+
+#include <cstdint>
+
+#include "navigation/RouteFiles.h"
+
+extern char ActiveRoutePath[RoutePathSize]; // "SDCARD\" + the route's file name
+extern uint32_t ActiveLeg;                  // the destination record of the route
+extern uint8_t RouteForward;                // 1 forward, 0 reverse
+
+// Record ActiveLeg of the active route becomes the destination (unchanged when it cannot
+// be read). False when it could not.
+bool ActivateRouteLeg();
+// The push of START ROUTE: the route becomes active with its first destination (its last
+// in reverse). A route without waypoints is not started in reverse. False when refused.
+bool StartActiveRoute();
+void ShowStartRoutePage();
+void ShowActiveRoutePage();
+// Soft key 3 of the home screens: START ROUTE through the chooser (installed as the page
+// of the next pass) while no route is flown, else ACTIVE ROUTE.
+void OpenRoutePages();
+// The home page's way to ACTIVE ROUTE: the route's totals and its first seven records.
+void OpenActiveRoutePage();

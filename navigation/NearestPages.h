@@ -1,0 +1,29 @@
+// The GOTO/NEAREST and SEARCH WAYPOINTS pages: the nearest index and the search results
+// shown eleven rows at a time, GOTO to a picked waypoint (or, in route mode, the pick of
+// the waypoint to add to a route), and CANCEL of the destination.
+#pragma once
+
+#include <cstdint>
+
+#include "display/Page.h"
+
+struct TWaypointRecord;
+
+extern char SearchText[7];     // six typed characters and a NUL
+extern uint8_t SearchLength;   // characters that take part in the search, 1..6
+extern uint8_t SearchCharPos;  // the cell edited, 0..5
+extern uint8_t SearchListMode; // 0 the rotary edits the text, 1 it moves through the results
+extern uint8_t SearchPending;  // 1: the search runs on the next pass
+
+// Up to 11 records of the nearest index from entry `first` into WaypointWindow, each
+// Type byte holding its source.
+void LoadNearestWindow(uint32_t first);
+// The entry from the home page (and, with RouteMode 1, from the route chooser): the
+// nearest index built, the files left open, the window from entry 0.
+void OpenNearestPage(PageFunction previous);
+void ShowNearestPage();
+void ShowWaypointSearchPage();
+// A record becomes the destination of a direct flight (ends any route).
+void GotoRecord(const TWaypointRecord& record);
+// The destination is a record: identifier, position, leg start at the present position.
+void SetTargetFromRecord(const TWaypointRecord& record);

@@ -1,0 +1,355 @@
+#include "navigation/WaypointFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/CardFiles.h"
+#include "display/Page.h"
+#include "instrument/GpsState.h"
+#include "instrument/NavigationMaths.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/RecordReader.h"
+#include "screens/CoordinateFormats.h"
+
+const char WaypointTypeNames[WaypointTypeCount][17] = {"WAYPOINT",
+                                                       "AIRPORT",
+                                                       "MAJOR AIRPORT",
+                                                       "SEAPLANE BASE",
+                                                       "AIRFIELD",
+                                                       "PRIVATE AIRFIELD",
+                                                       "ULTRALIGHT FIELD",
+                                                       "INTERSECTION",
+                                                       "HELIPORT",
+                                                       "TACAN",
+                                                       "NDB/DME",
+                                                       "NDB",
+                                                       "VOR/DME",
+                                                       "VORTAC",
+                                                       "FAN MARKER",
+                                                       "VOR",
+                                                       "REP-PT",
+                                                       "LFR",
+                                                       "UHF-NDB",
+                                                       "M-NDB",
+                                                       "M-NDB/DME",
+                                                       "LOM",
+                                                       "LMM",
+                                                       "LOC/SDF",
+                                                       "MLS/ISMLS",
+                                                       "OTHER NAV"};
+
+uint8_t WaypointMode = WaypointNew;
+char ShortNameEdit[7] = "WPT   ";
+char LongNameEdit[28] = "WAYPOINT                   ";
+char LatitudeEdit[CoordinateTextSize] = {};
+char LongitudeEdit[CoordinateTextSize] = {};
+int32_t AltitudeEdit = 0;
+uint8_t CharPos = 0;
+uint32_t EditRecordIndex = 0;
+
+CardFile* WaypointFile = nullptr;
+uint8_t WaypointFileOpen = 0;
+uint32_t WaypointCount = 0;
+TWaypointRecord WaypointRecordBuf = {};
+TWaypointRecord WaypointWindow[WindowSize] = {};
+uint8_t WindowCount = 0;
+
+namespace {
+
+constexpr const char* UserFilePath = "SDCARD\\WAYPOINT.NVB";
+constexpr const char* UserTempPath = "SDCARD\\TEMP.NVB";
+
+// Character positions of the parts of a coordinate text, by PositionFormat (0, 1, 2).
+struct CoordinateFields {
+  uint8_t DegFrom, DegTo, MinFrom, MinTo, SecFrom, SecTo; // 0 = no such part
+};
+constexpr CoordinateFields LatitudeFields[3] = {
+    {1, 2, 4, 9, 0, 0}, {1, 2, 4, 5, 7, 11}, {1, 8, 0, 0, 0, 0}};
+constexpr CoordinateFields LongitudeFields[3] = {
+    {1, 3, 5, 10, 0, 0}, {1, 3, 5, 6, 8, 12}, {1, 9, 0, 0, 0, 0}};
+
+// The number in text positions from..to; the text may end before them (then the part is
+// empty and reads as 0).
+double FieldNumber(const char* text, uint8_t from, uint8_t to) {
+  if (from == 0) return 0;
+  char part[16] = {};
+  size_t n = 0;
+  size_t length = strnlen(text, CoordinateTextSize);
+  for (size_t i = from; i <= to && i < length && n + 1 < sizeof part; ++i) part[n++] = text[i];
+  return std::atof(part);
+}
+
+int32_t Truncate(double v) {
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+  return static_cast<int32_t>(v);
+}
+
+int32_t ParseCoordinate(const char* text, const CoordinateFields* table, char negative) {
+  const uint8_t format = Settings.PositionFormat <= 2 ? Settings.PositionFormat : 0;
+  const CoordinateFields& f = table[format];
+  const double degrees = FieldNumber(text, f.DegFrom, f.DegTo);
+  int64_t value;
+  if (format == 2) {
+    value = Truncate(static_cast<float>(degrees) * 180000.0f);
+  } else {
+    const double minutes = FieldNumber(text, f.MinFrom, f.MinTo);
+    value = static_cast<int64_t>(Truncate(degrees)) * 180000;
+    if (format == 0) {
+      value += Truncate(static_cast<float>(minutes) / 60.0f * 180000.0f);
+    } else {
+      value += Truncate(minutes / 60 * 180000);
+      value += Truncate(FieldNumber(text, f.SecFrom, f.SecTo) * 180000 / 3600);
+    }
+  }
+  if (text[0] == negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < -INT32_MAX) value = -INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+// Copies an editor name into a record field: trailing blanks become NUL down to
+// position 1 (an all-blank name keeps one blank).
+void StoreName(const char* edit, size_t width, char* field, uint8_t& length) {
+  size_t n = strnlen(edit, width);
+  std::memset(field, 0, width);
+  std::memcpy(field, edit, n);
+  while (n > 1 && field[n - 1] == ' ') field[--n] = '\0';
+  length = static_cast<uint8_t>(n);
+}
+
+void CopyName(const char* field, size_t width, char* out, size_t size, bool blanks) {
+  if (size == 0) return;
+  size_t n = 0;
+  for (; n < width && n + 1 < size; ++n) {
+    if (field[n] == '\0') {
+      if (!blanks) break;
+      out[n] = ' ';
+    } else {
+      out[n] = field[n];
+    }
+  }
+  out[n] = '\0';
+}
+
+// The record value as the position texts lay degrees out; the division in double so that
+// the text shows the record's own digits.
+void FormatRecordCoordinate(int32_t value, char* out, char positive, char negative,
+                            const char* minutesForm, const char* secondsForm,
+                            const char* decimalForm) {
+  const char hemisphere = value >= 0 ? positive : negative;
+  const double v = std::fabs(static_cast<double>(value)) / 180000;
+  const int d = static_cast<int>(v);
+  const double m = (v - d) * 60;
+  switch (Settings.PositionFormat) {
+  case 1:
+    std::snprintf(out, CoordinateTextSize, secondsForm, hemisphere, d, static_cast<int>(m),
+                  (m - std::trunc(m)) * 60);
+    break;
+  case 2:
+    std::snprintf(out, CoordinateTextSize, decimalForm, hemisphere, v);
+    break;
+  default:
+    std::snprintf(out, CoordinateTextSize, minutesForm, hemisphere, d, m);
+    break;
+  }
+}
+
+void BuildRecordFromEditor() {
+  WaypointRecordBuf.Latitude = ParseRecordLatitude(LatitudeEdit);
+  WaypointRecordBuf.Longitude = ParseRecordLongitude(LongitudeEdit);
+  WaypointRecordBuf.Elevation = ElevationFromAltitude(AltitudeEdit);
+  StoreName(ShortNameEdit, sizeof WaypointRecordBuf.ShortName, WaypointRecordBuf.ShortName,
+            WaypointRecordBuf.ShortNameLength);
+  StoreName(LongNameEdit, sizeof WaypointRecordBuf.LongName, WaypointRecordBuf.LongName,
+            WaypointRecordBuf.LongNameLength);
+}
+
+} // namespace
+
+const char* WaypointTypeName(uint8_t type) {
+  return WaypointTypeNames[type < WaypointTypeCount ? type : WaypointTypeCount - 1];
+}
+
+uint32_t BuildTypeFilter() {
+  uint32_t filter = 0;
+  if (Settings.ShowWaypoints == 1) filter |= 1u << 0;
+  if (Settings.ShowAirports == 1) filter |= 1u << 1 | 1u << 2 | 1u << 4 | 1u << 5 | 1u << 6;
+  if (Settings.ShowSeaplaneBases == 1) filter |= 1u << 3;
+  if (Settings.ShowHeliports == 1) filter |= 1u << 8;
+  return filter;
+}
+
+bool PassesTypeFilter(uint32_t filter, uint8_t type) {
+  return type < 32 && (filter >> type & 1u) != 0;
+}
+
+void FormatRecordLatitude(int32_t value, char* out) {
+  FormatRecordCoordinate(value, out, 'N', 'S', "%c%02d\xB0%06.3f", "%c%02d\xB0%02d'%05.2f",
+                         "%c%08.5f\xB0");
+}
+
+void FormatRecordLongitude(int32_t value, char* out) {
+  FormatRecordCoordinate(value, out, 'E', 'W', "%c%03d\xB0%06.3f", "%c%03d\xB0%02d'%05.2f",
+                         "%c%09.5f\xB0");
+}
+
+int32_t ParseRecordLatitude(const char* text) {
+  return ParseCoordinate(text, LatitudeFields, 'S');
+}
+
+int32_t ParseRecordLongitude(const char* text) {
+  return ParseCoordinate(text, LongitudeFields, 'W');
+}
+
+int32_t ElevationFromAltitude(int32_t altitude) {
+  if (Settings.AltitudeUnit == 1)
+    return static_cast<int32_t>(int64_t{altitude} * 3281 / 1000 + 1000);
+  return altitude + 1000;
+}
+
+int32_t AltitudeFromElevation(int32_t elevation) {
+  const int64_t feet = int64_t{elevation} - 1000;
+  if (Settings.AltitudeUnit == 1) return static_cast<int32_t>(feet * 3048 / 10000);
+  return static_cast<int32_t>(feet < INT32_MIN ? INT32_MIN : feet);
+}
+
+void RecordShortName(const TWaypointRecord& record, char* out, size_t size, bool blanks) {
+  CopyName(record.ShortName, sizeof record.ShortName, out, size, blanks);
+}
+
+void RecordLongName(const TWaypointRecord& record, char* out, size_t size, bool blanks) {
+  CopyName(record.LongName, sizeof record.LongName, out, size, blanks);
+}
+
+uint32_t TruncateKm(long double km) {
+  if (!(km >= 0)) return 0;
+  if (km >= 4294967295.0L) return UINT32_MAX;
+  return static_cast<uint32_t>(km);
+}
+
+uint32_t DistanceFromPresentKm(const TWaypointRecord& record) {
+  return TruncateKm(ComputeGreatCircleKm(Gps.Latitude, Gps.Longitude,
+                                         static_cast<float>(record.Latitude) / 180000.0f,
+                                         static_cast<float>(record.Longitude) / 180000.0f));
+}
+
+void FillEditorWithPresentPosition(uint8_t mode) {
+  WaypointRecordBuf.Type = 0;
+  std::memcpy(ShortNameEdit, "WPT   ", sizeof ShortNameEdit);
+  std::memcpy(LongNameEdit, "WAYPOINT                   ", sizeof LongNameEdit);
+  FormatLatitude(Gps.Latitude, LatitudeEdit);
+  FormatLongitude(Gps.Longitude, LongitudeEdit);
+  AltitudeEdit = Settings.AltitudeUnit == 1 ? Gps.AltitudeM : Gps.AltitudeFt;
+  CharPos = 0;
+  WaypointMode = mode;
+}
+
+void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index) {
+  EditRecordIndex = index;
+  WaypointRecordBuf.Type = record.Type;
+  RecordShortName(record, ShortNameEdit, sizeof ShortNameEdit, true);
+  RecordLongName(record, LongNameEdit, sizeof LongNameEdit, true);
+  FormatRecordLatitude(record.Latitude, LatitudeEdit);
+  FormatRecordLongitude(record.Longitude, LongitudeEdit);
+  AltitudeEdit = AltitudeFromElevation(record.Elevation);
+}
+
+bool SaveWaypointRecord() {
+  const bool edit = WaypointMode == WaypointEdit;
+  if (!edit && WaypointMode != WaypointNew && WaypointMode != WaypointMark) return false;
+  CardFile* file = CardOpen(UserFilePath, "r+b");
+  if (!file) file = CardOpen(UserFilePath, "wb");
+  if (!file) return false;
+  BuildRecordFromEditor();
+  const int64_t size = CardFileSize(file);
+  int64_t at = size;
+  // An edit lands on a whole record of the file, never past its end.
+  if (edit) at = int64_t{EditRecordIndex} * WaypointRecordSize;
+  bool ok = size >= 0 && (!edit || at + WaypointRecordSize <= size) &&
+            CardSeek64(file, at, CardSeekSet) &&
+            CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize;
+  return CardClose(file) && ok;
+}
+
+bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
+                       const TWaypointRecord* add, bool drop) {
+  CardFile* source = CardOpen(path, "rb");
+  if (!source) return false;
+  CardFile* temp = CardOpen(tempPath, "wb");
+  if (!temp) {
+    CardClose(source);
+    return false;
+  }
+  const int64_t size = CardFileSize(source);
+  bool ok = size >= 0;
+  RecordReader reader(source, size < 0 ? 0 : size, 0, UINT64_MAX, WaypointRecordSize);
+  const uint64_t records = reader.Count();
+  uint64_t index = 0;
+  auto put = [&](const void* record) {
+    ok = ok && CardWrite(temp, record, WaypointRecordSize) == WaypointRecordSize;
+  };
+  while (ok) {
+    const uint8_t* record = reader.Next();
+    if (!record) break;
+    std::memcpy(&WaypointRecordBuf, record, WaypointRecordSize);
+    if (!(drop && index == position)) put(&WaypointRecordBuf);
+    if (add && index == position) put(add);
+    ++index;
+  }
+  // Every whole record of the file was read (a short read is a failure here).
+  ok = ok && index == records;
+  if (add && position >= records) put(add);
+  ok = CardClose(temp) && ok;
+  ok = CardClose(source) && ok;
+  if (ok) ok = CardReplace(tempPath, path);
+  if (!ok) CardRemove(tempPath);
+  return ok;
+}
+
+bool DeleteWaypointRecord(uint32_t index) {
+  return RewriteRecordFile(UserFilePath, UserTempPath, index, nullptr, true);
+}
+
+void LoadWaypointWindow(uint32_t first) {
+  if (SdCardPresent != 1) return;
+  WindowCount = 0;
+  if (WaypointFileOpen != 1) return;
+  const uint64_t want = WaypointCount > first ? WaypointCount - first : 0;
+  RecordReader reader(WaypointFile, CardFileSize(WaypointFile), int64_t{first} * WaypointRecordSize,
+                      want < WindowSize ? want : WindowSize, WaypointRecordSize);
+  while (const uint8_t* record = reader.Next())
+    std::memcpy(&WaypointWindow[WindowCount++], record, WaypointRecordSize);
+}
+
+void CloseUserWaypointFile() {
+  if (WaypointFileOpen == 1) CardClose(WaypointFile);
+  WaypointFile = nullptr;
+  WaypointFileOpen = 0;
+}
+
+void PowerOnWaypointFile() {
+  CloseUserWaypointFile();
+}
+
+void AddNearestUserWaypoints() {
+  WaypointCount = 0;
+  CloseUserWaypointFile();
+  WaypointFile = CardOpen(UserFilePath, "rb");
+  if (!WaypointFile) return;
+  WaypointFileOpen = 1;
+  const uint32_t filter = BuildTypeFilter();
+  RecordReader reader(WaypointFile, CardFileSize(WaypointFile), 0, UINT64_MAX, WaypointRecordSize);
+  TWaypointRecord record;
+  while (const uint8_t* bytes = reader.Next()) {
+    std::memcpy(&record, bytes, WaypointRecordSize);
+    if (!PassesTypeFilter(filter, record.Type)) continue;
+    // The index keeps 32-bit offsets; a record past 4 GiB is not offered.
+    if (reader.Offset() > INT64_C(0xFFFFFFFF)) break;
+    InsertNearest(DistanceFromPresentKm(record), static_cast<uint32_t>(reader.Offset()), 0);
+    ++WaypointCount;
+  }
+}

@@ -1,0 +1,398 @@
+#include "navigation/WaypointPages.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/Page.h"
+#include "display/PageFurniture.h"
+#include "display/Text.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
+#include "menus/CharEditor.h"
+#include "menus/ListPage.h"
+#include "menus/MainMenu.h"
+#include "navigation/NavListRows.h"
+#include "navigation/WaypointFile.h"
+#include "display/Page.h"
+
+namespace {
+
+// ---- WAYPOINT SETUP ------------------------------------------------------------------
+
+bool CardNeeded() {
+  if (SdCardPresent == 1) return true;
+  PreviousPage = ShowWaypointSetupPage;
+  CurrentPage = ShowInsertCardPage;
+  return false;
+}
+
+void OpenEditor() {
+  ListCursor = 0;
+  EditMode = 0;
+  CharPos = 0;
+  CurrentPage = ShowWaypointEditorPage;
+}
+
+void NewWaypoint() {
+  if (!CardNeeded()) return;
+  FillEditorWithPresentPosition(WaypointNew);
+  OpenEditor();
+}
+
+template <uint8_t Mode> void ListWaypointsFor() {
+  if (!CardNeeded()) return;
+  AddNearestUserWaypoints();
+  if (WaypointCount == 0) {
+    CloseUserWaypointFile(); // nothing to list: the page stays
+    return;
+  }
+  EditMode = 0;
+  CharPos = 0;
+  WaypointMode = Mode;
+  ResetLongList();
+  CurrentPage = ShowWaypointListPage;
+  LoadWaypointWindow(0);
+}
+
+void OpenTypeFilter() {
+  ListCursor = 0;
+  CurrentPage = ShowWaypointTypeFilterPage;
+}
+
+void FormatAlertDistance(char* text, size_t size) {
+  std::snprintf(text, size, "%d%s", Settings.WaypointAlertDistance, DistanceUnitText());
+}
+
+// ---- The list of user waypoints -----------------------------------------------------
+
+// The listed records by 16-bit index: a file longer than that lists its first 65535.
+uint16_t ListedWaypoints() {
+  if (SdCardPresent != 1) return 0;
+  return static_cast<uint16_t>(WaypointCount < UINT16_MAX ? WaypointCount : UINT16_MAX);
+}
+
+void DrawListedWaypoint(uint16_t index, uint8_t row, bool selected) {
+  const uint32_t slot = static_cast<uint32_t>(index) - LongListScroll;
+  if (index < LongListScroll || slot >= WindowCount) return;
+  DrawWaypointRow(WaypointWindow[slot], static_cast<uint16_t>(50 + 18 * row),
+                  selected ? RowRed : RowWhite, -1, 0, true);
+}
+
+void LoadListedWindow(uint16_t first) {
+  LoadWaypointWindow(first);
+}
+
+const ListSource WaypointSource = {ListedWaypoints, DrawListedWaypoint, LoadListedWindow};
+
+void BackToSetup(uint8_t cursor) {
+  ListCursor = cursor;
+  EditMode = 0;
+  CurrentPage = ShowWaypointSetupPage;
+  CloseUserWaypointFile();
+}
+
+// ---- The editor ---------------------------------------------------------------------
+
+constexpr uint8_t EditorRows = 6;
+
+// The last position of a text row and whether a position is a separator.
+uint8_t LastPosition(uint8_t row) {
+  const uint8_t format = Settings.PositionFormat <= 2 ? Settings.PositionFormat : 0;
+  static constexpr uint8_t LatitudeLast[3] = {9, 11, 8};
+  static constexpr uint8_t LongitudeLast[3] = {10, 12, 9};
+  switch (row) {
+  case 1:
+    return 5;
+  case 2:
+    return 26;
+  case 3:
+    return LatitudeLast[format];
+  default:
+    return LongitudeLast[format];
+  }
+}
+
+bool IsSeparator(uint8_t row, uint8_t pos) {
+  if (row < 3) return false;
+  const uint8_t format = Settings.PositionFormat <= 2 ? Settings.PositionFormat : 0;
+  const uint8_t shift = row == 4 ? 1 : 0; // longitudes have a third degree digit
+  switch (format) {
+  case 1:
+    return pos == 3 + shift || pos == 6 + shift || pos == 9 + shift;
+  case 2:
+    return pos == 3 + shift;
+  default:
+    return pos == 3 + shift || pos == 6 + shift;
+  }
+}
+
+char* EditorText(uint8_t row) {
+  switch (row) {
+  case 1:
+    return ShortNameEdit;
+  case 2:
+    return LongNameEdit;
+  case 3:
+    return LatitudeEdit;
+  default:
+    return LongitudeEdit;
+  }
+}
+
+void EditorValue(uint8_t row, char* text, size_t size) {
+  switch (row) {
+  case 0:
+    std::snprintf(text, size, "%s", WaypointTypeName(WaypointRecordBuf.Type));
+    break;
+  case 5:
+    std::snprintf(text, size, "%05d%s", static_cast<int>(AltitudeEdit),
+                  Settings.AltitudeUnit == 1 ? "m" : "ft");
+    break;
+  default: {
+    const size_t width = row == 2 ? 27 : row == 1 ? 6 : CoordinateTextSize - 1;
+    std::snprintf(text, size, "%.*s", static_cast<int>(width), EditorText(row));
+    break;
+  }
+  }
+}
+
+void DrawEditorRows() {
+  static const char* const Labels[EditorRows] = {
+      "WAYPOINT TYPE: ", "SHORT NAME: ", "LONG NAME: ", "LATITUDE: ", "LONGITUDE: ", "ALTITUDE: "};
+  char value[40];
+  for (uint8_t row = 0; row < EditorRows; ++row) {
+    const uint16_t y = static_cast<uint16_t>(50 + 18 * row);
+    const bool selected = row == ListCursor;
+    EditorValue(row, value, sizeof value);
+    const bool textEditing = selected && EditMode == 1 && row >= 1 && row <= 4;
+    const uint8_t labelColour = selected && EditMode == 0 ? RowRed : RowWhite;
+    const uint8_t valueColour = selected && !textEditing ? RowRed : RowWhite;
+    DrawText(100, y, Labels[row], 8, 1, labelColour);
+    const uint16_t valueX = TextEndX;
+    DrawText(valueX, y, value, 8, 1, valueColour);
+    if (textEditing && CharPos < std::strlen(value)) {
+      // The character being edited, placed after the text before it.
+      char before[40];
+      std::snprintf(before, sizeof before, "%.*s", static_cast<int>(CharPos), value);
+      uint16_t x = valueX;
+      if (CharPos > 0) x = DrawText(valueX, y, before, 8, 1, RowWhite);
+      char one[2] = {value[CharPos], '\0'};
+      DrawText(x, y, one, 8, 1, RowRed);
+    }
+  }
+}
+
+void StepEditorValue(int8_t direction) {
+  const uint8_t row = ListCursor;
+  if (row == 0) {
+    int type = WaypointRecordBuf.Type + direction;
+    if (type >= WaypointTypeCount) type = 0;
+    if (type < 0 || WaypointRecordBuf.Type >= WaypointTypeCount) type = WaypointTypeCount - 1;
+    WaypointRecordBuf.Type = static_cast<uint8_t>(type);
+    return;
+  }
+  if (row == 5) {
+    const int32_t next = AltitudeEdit + direction * static_cast<int32_t>(EditStep);
+    if (direction > 0)
+      AltitudeEdit = next < 100000 ? next : -1000;
+    else
+      AltitudeEdit = next >= -1000 ? next : 99999;
+    return;
+  }
+  char* text = EditorText(row);
+  if (CharPos > LastPosition(row)) CharPos = 0;
+  char& c = text[CharPos];
+  if (row <= 2) {
+    c = StepRingChar(PrintableRing, c, direction);
+  } else if (CharPos == 0) {
+    const char first = row == 3 ? 'N' : 'E', second = row == 3 ? 'S' : 'W';
+    c = c == first ? second : first;
+  } else if (c >= '0' && c <= '9') {
+    c = static_cast<char>(direction > 0 ? (c == '9' ? '0' : c + 1) : (c == '0' ? '9' : c - 1));
+  } else {
+    c = '0';
+  }
+}
+
+void PushEditor() {
+  if (WaypointMode == WaypointView) return;
+  if (EditMode == 0) {
+    EditMode = 1;
+    CharPos = 0;
+    return;
+  }
+  const uint8_t row = ListCursor;
+  if (row == 0 || row == 5) {
+    EditMode = 0;
+    return;
+  }
+  const uint8_t last = LastPosition(row);
+  uint8_t pos = CharPos;
+  do {
+    ++pos;
+  } while (pos <= last && IsSeparator(row, pos));
+  if (pos > last) {
+    EditMode = 0;
+    CharPos = 0;
+  } else {
+    CharPos = pos;
+  }
+}
+
+void SaveEditor() {
+  CloseUserWaypointFile();
+  SaveWaypointRecord(); // what the card reports is not shown: SAVE ends on DONE
+  if (WaypointMode == WaypointMark) {
+    PreviousPage = ShowHomePage;
+    PopupBCountdown = 0;
+    ListScroll = 0;
+  } else {
+    ListCursor = WaypointMode;
+    PreviousPage = ShowWaypointSetupPage;
+  }
+  CurrentPage = ShowMessageDonePage;
+  EditMode = 0;
+}
+
+} // namespace
+
+void ShowWaypointSetupPage() {
+  static const ListPage page = [] {
+    ListPage p;
+    p.title = "WAYPOINT SETUP";
+    p.parent = ShowMainMenuPage;
+    p.backCursor = 1;
+    p.stepMin = 1;
+    p.stepMax = 10;
+    return p;
+  }();
+  static const ListRow rows[] = {
+      ActionRow("NEW WAYPOINT", NewWaypoint),
+      ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
+      ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
+      ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
+      ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
+      WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
+          .Stepped()
+          .FormatWith(FormatAlertDistance),
+  };
+  RunListPage(page, rows);
+}
+
+void ShowWaypointTypeFilterPage() {
+  static const ListPage page = {"WAYPOINT SETUP", "WAYPOINT TYPE", ShowWaypointSetupPage, 4};
+  static const char* const Shown[2] = {"HIDE", "SHOW"};
+  static const ListRow rows[] = {
+      ToggleRow("AIRPORTS: ", LIST_FIELD(Settings.ShowAirports), Shown, 2),
+      ToggleRow("WAYPOINTS: ", LIST_FIELD(Settings.ShowWaypoints), Shown, 2),
+      ToggleRow("HELIPORT: ", LIST_FIELD(Settings.ShowHeliports), Shown, 2),
+      ToggleRow("SEAPLANE BASE: ", LIST_FIELD(Settings.ShowSeaplaneBases), Shown, 2),
+  };
+  RunListPage(page, rows);
+}
+
+void ShowWaypointListPage() {
+  static const char* const Titles[4] = {"EDIT WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT",
+                                        "DELETE WAYPOINT"};
+  DrawPageHeader("WAYPOINT SETUP", Titles[WaypointMode < 4 ? WaypointMode : 1]);
+  char text[16];
+  std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(WaypointCount));
+  DrawText(220, 10, text, 10, 0, RowWhite);
+  DrawLongList(WaypointSource);
+  DrawSoftKeyBar(1);
+  DrawKeyLabels(nullptr, nullptr, "PG DN", "PG UP");
+  if (PendingKey == 0) return;
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  if (MoveLongListCursor(WaypointSource, key)) return;
+  switch (key) {
+  case 1:
+    GoHome();
+    CloseUserWaypointFile();
+    break;
+  case 2:
+    BackToSetup(WaypointMode);
+    break;
+  case 6: {
+    const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
+    if (ListedWaypoints() == 0 || LongListCursor < LongListScroll || slot >= WindowCount) break;
+    if (WaypointMode == WaypointDelete) {
+      CloseUserWaypointFile();
+      DeleteWaypointRecord(LongListCursor); // a failed rewrite keeps the file whole
+      ListCursor = 3;
+      PreviousPage = ShowWaypointSetupPage;
+      EditMode = 0;
+      CurrentPage = ShowMessageDonePage;
+    } else {
+      FillEditorFromRecord(WaypointWindow[slot], LongListCursor);
+      ListCursor = 0;
+      EditMode = 0;
+      ListScroll = 0;
+      CurrentPage = ShowWaypointEditorPage;
+    }
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void ShowWaypointEditorPage() {
+  static const char* const Titles[5] = {"NEW WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT",
+                                        "VIEW WAYPOINT", "MARK WAYPOINT"};
+  const uint8_t mode =
+      WaypointMode <= WaypointMark ? WaypointMode : static_cast<uint8_t>(WaypointView);
+  DrawPageHeader(mode == WaypointMark ? "" : "WAYPOINT SETUP", Titles[mode]);
+  if (ListCursor >= EditorRows) ListCursor = 0;
+  DrawListScrollBar(ListCursor, EditorRows);
+  DrawEditorRows();
+  const bool view = mode == WaypointView || mode == WaypointDelete;
+  DrawSoftKeyBar(view ? 1 : mode == WaypointMark ? 2 : 3);
+  if (ListCursor == 5 && !view)
+    DrawText(260, 254, StepLabelText(EditStep, StepStyle::Whole), 8, 0, RowWhite);
+  if (PendingKey == 0) return;
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  switch (key) {
+  case 1:
+    GoHome();
+    CloseUserWaypointFile();
+    break;
+  case 2:
+    if (mode != WaypointMark) BackToSetup(mode);
+    break;
+  case 3:
+    if (!view) SaveEditor();
+    break;
+  case 4:
+    EditStep = EditStep >= 1000 ? 1 : static_cast<uint16_t>(EditStep * 10);
+    if (EditStep != 1 && EditStep != 10 && EditStep != 100 && EditStep != 1000) EditStep = 1;
+    break;
+  case 6:
+    PushEditor();
+    break;
+  case 7:
+  case 8: {
+    const int8_t direction = key == 7 ? 1 : -1;
+    if (EditMode == 1)
+      StepEditorValue(direction);
+    else
+      ListCursor = direction > 0 ? (ListCursor + 1) % EditorRows
+                                 : (ListCursor + EditorRows - 1) % EditorRows;
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void MarkWaypoint() {
+  if (SdCardPresent != 1) {
+    PreviousPage = ShowHomePage;
+    CurrentPage = ShowInsertCardPage;
+    PopupBCountdown = 0;
+    return;
+  }
+  FillEditorWithPresentPosition(WaypointMark);
+  OpenEditor();
+}

@@ -1,0 +1,204 @@
+// Route files: the list of names, create, rename, delete, the rewrites through TEMP.RUX,
+// totals and windows, and starting a route.
+#include <gtest/gtest.h>
+
+#include "NavFixture.h"
+#include "display/CardFiles.h"
+#include "instrument/NavigationMaths.h"
+#include "navigation/ActiveRoute.h"
+#include "navigation/RouteFiles.h"
+#include "support/ScratchCard.h"
+
+namespace {
+
+class RouteFilesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetNavigationState();
+    PowerOnRouteFiles();
+    ResetNavigationTarget();
+  }
+  void TearDown() override {
+    CardSetWriteLimitForTest(-1);
+    CloseRouteFile();
+  }
+  std::vector<std::string> Listed() {
+    std::vector<std::string> out;
+    for (auto& name : RouteList)
+      if (name[0]) out.push_back(name);
+    return out;
+  }
+  ScratchCard card;
+};
+
+std::vector<TWaypointRecord> Legs(int n) {
+  std::vector<TWaypointRecord> out;
+  for (int i = 0; i < n; ++i) out.push_back(Waypoint(47, 8 + i, "R" + std::to_string(i), i % 2));
+  return out;
+}
+
+TEST_F(RouteFilesTest, TheRouteListHoldsRouteNamesOnlyInSortedOrder) {
+  for (const char* name : {"b.rux", "A.RUX", "TEMP.RUX", "temp.rux", "X.TXT", "RUX", "ux",
+                           "LONGNAME12345678.RUX", "NAME1234567890.RUX", "C.RUX"})
+    card.Write(name, "");
+  ASSERT_TRUE(CountRouteFiles());
+  EXPECT_EQ(DirEntryCount, 10);
+  EXPECT_EQ(RouteFileCount, 5);
+  FillRouteList(0);
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"A.RUX", "b.rux", "C.RUX", "NAME1234567890.RUX", "RUX"}));
+  // Nine route files: from position 8 on the window starts at pos - 7.
+  for (int i = 0; i < 9; ++i) card.Write("R" + std::to_string(i) + ".RUX", "");
+  ASSERT_TRUE(CountRouteFiles());
+  EXPECT_EQ(RouteFileCount, 14);
+  FillRouteList(8);
+  EXPECT_EQ(Listed().front(), "b.rux");
+  card.RemoveCard();
+  EXPECT_FALSE(CountRouteFiles());
+}
+
+TEST_F(RouteFilesTest, CreateRenameAndDelete) {
+  ASSERT_TRUE(CreateRouteFile("ROUTE000"));
+  EXPECT_EQ(card.Read("ROUTE000.RUX"), "");
+  card.Write("ROUTE000.RUX", RecordBytes(Legs(2)));
+  ASSERT_TRUE(CreateRouteFile("ROUTE000")); // an existing file is not changed
+  EXPECT_EQ(card.Read("ROUTE000.RUX").size(), 96u);
+
+  card.Write("OTHER.RUX", "x");
+  std::strcpy(OldRouteFile, "ROUTE000.RUX");
+  std::strcpy(RouteNameEdit, "OTHER");
+  EXPECT_FALSE(RenameRouteFile()); // never onto another file
+  EXPECT_EQ(card.Read("OTHER.RUX"), "x");
+  EXPECT_EQ(card.Read("ROUTE000.RUX").size(), 96u);
+
+  std::strcpy(OldRouteFile, "ROUTE000.RUX");
+  std::strcpy(RouteNameEdit, "ROUTE000");
+  EXPECT_TRUE(RenameRouteFile()); // the same name
+  EXPECT_STREQ(RouteNameEdit, "SDCARD\\ROUTE000.RUX");
+  EXPECT_STREQ(OldRouteFile, "SDCARD\\ROUTE000.RUX");
+
+  std::strcpy(OldRouteFile, "ROUTE000.RUX");
+  std::strcpy(RouteNameEdit, "NEWNAME1");
+  EXPECT_TRUE(RenameRouteFile());
+  EXPECT_FALSE(card.Exists("ROUTE000.RUX"));
+  EXPECT_EQ(card.Read("NEWNAME1.RUX").size(), 96u);
+
+  EXPECT_TRUE(DeleteRouteFile("NEWNAME1.RUX"));
+  EXPECT_FALSE(card.Exists("NEWNAME1.RUX"));
+  EXPECT_FALSE(DeleteRouteFile("NEWNAME1.RUX"));
+}
+
+TEST_F(RouteFilesTest, TheLongestListedNameIsRenamedAndDeletedWhole) {
+  card.Write("NAME1234567890AB.RUX", "x"); // 20 characters: not listed
+  card.Write("NAME1234567890A.RUX", "y");  // 19: listed, and every field holds it
+  ASSERT_TRUE(CountRouteFiles());
+  EXPECT_EQ(RouteFileCount, 1);
+  FillRouteList(0);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"NAME1234567890A.RUX"}));
+  std::strcpy(OldRouteFile, RouteList[0]);
+  std::strcpy(RouteNameEdit, "SHORT");
+  ASSERT_TRUE(RenameRouteFile());
+  EXPECT_STREQ(OldRouteFile, "SDCARD\\NAME1234567890A.RUX");
+  EXPECT_EQ(card.Read("SHORT.RUX"), "y");
+  card.Write("NAME1234567890A.RUX", "z");
+  EXPECT_TRUE(DeleteRouteFile("NAME1234567890A.RUX"));
+  EXPECT_FALSE(card.Exists("NAME1234567890A.RUX"));
+  EXPECT_TRUE(card.Exists("NAME1234567890AB.RUX"));
+}
+
+TEST_F(RouteFilesTest, InsertFollowsTheSelectedRecordAndRemoveDropsIt) {
+  card.Write("R.RUX", RecordBytes(Legs(4)));
+  std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
+  RecordToAdd = Waypoint(50, 10, "NEW", 1);
+  RouteCount = 4;
+  ASSERT_TRUE(InsertRouteWaypoint(2));
+  EXPECT_EQ(RouteCount, 5u);
+  EXPECT_EQ(Idents(ParseRecords(card.Read("R.RUX"))),
+            (std::vector<std::string>{"R0", "R1", "R2", "NEW", "R3"}));
+  ASSERT_TRUE(RemoveRouteWaypoint(0));
+  EXPECT_EQ(Idents(ParseRecords(card.Read("R.RUX"))),
+            (std::vector<std::string>{"R1", "R2", "NEW", "R3"}));
+  EXPECT_FALSE(card.Exists("TEMP.RUX"));
+
+  card.Write("ONE.RUX", RecordBytes(Legs(1)));
+  std::strcpy(EditRoutePath, "SDCARD\\ONE.RUX");
+  ASSERT_TRUE(RemoveRouteWaypoint(0));
+  EXPECT_EQ(card.Read("ONE.RUX"), "");
+  ASSERT_TRUE(AppendFirstRouteWaypoint());
+  EXPECT_EQ(Idents(ParseRecords(card.Read("ONE.RUX"))), (std::vector<std::string>{"NEW"}));
+}
+
+TEST_F(RouteFilesTest, AFailedRewriteKeepsTheRouteWholeAndLeavesNoTemporaryFile) {
+  card.Write("R.RUX", RecordBytes(Legs(12)));
+  const std::string original = card.Read("R.RUX");
+  std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
+  RecordToAdd = Waypoint(50, 10, "NEW", 1);
+  for (int64_t limit : {0, 30, 48 * 5, 48 * 11 - 1}) {
+    CardSetWriteLimitForTest(limit);
+    EXPECT_FALSE(InsertRouteWaypoint(3)) << limit;
+    CardSetWriteLimitForTest(limit);
+    EXPECT_FALSE(RemoveRouteWaypoint(3)) << limit;
+    CardSetWriteLimitForTest(-1);
+    EXPECT_EQ(card.Read("R.RUX"), original) << limit;
+    EXPECT_FALSE(card.Exists("TEMP.RUX")) << limit;
+  }
+}
+
+TEST_F(RouteFilesTest, TotalsTruncateEachLegAndWindowsStopAtTheRoute) {
+  // Legs of about 10.9 and 20.9 km along a meridian: a total of 30 km.
+  const double kmPerDegree = 6372.797560856 * 3.141592653589793 / 180;
+  auto records =
+      std::vector<TWaypointRecord>{Waypoint(10, 5, "A"), Waypoint(10 + 10.9 / kmPerDegree, 5, "B"),
+                                   Waypoint(10 + 31.8 / kmPerDegree, 5, "C")};
+  card.Write("T.RUX", RecordBytes(records) + "partial");
+  LoadRouteTotals("SDCARD\\T.RUX");
+  EXPECT_EQ(RouteFileOpen, 1);
+  EXPECT_EQ(RouteCount, 3u);
+  EXPECT_EQ(RouteLegKm(records[0], records[1]), 10u);
+  EXPECT_EQ(RouteLegKm(records[1], records[2]), 20u);
+  EXPECT_EQ(RouteDistance, 30u);
+  LoadRouteWindow(1, 11);
+  EXPECT_EQ(WindowCount, 2);
+  LoadRouteWindow(5, 11);
+  EXPECT_EQ(WindowCount, 0);
+  LoadRouteTotals("SDCARD\\MISSING.RUX");
+  EXPECT_EQ(RouteCount, 0u);
+  EXPECT_EQ(RouteFileOpen, 0);
+}
+
+TEST_F(RouteFilesTest, StartingForwardAndReverse) {
+  card.Write("FIVE.RUX", RecordBytes(Legs(5)));
+  card.Write("EMPTY.RUX", "");
+  Gps.Latitude = 46;
+  Gps.Longitude = 7;
+  std::strcpy(ActiveRoutePath, "SDCARD\\FIVE.RUX");
+  RouteForward = 0;
+  ASSERT_TRUE(StartActiveRoute());
+  EXPECT_EQ(RouteActive, 1);
+  EXPECT_EQ(ActiveLeg, 4u);
+  EXPECT_STREQ(TargetName, "R4");
+  EXPECT_EQ(NavActive, 1);
+  EXPECT_FLOAT_EQ(LegStartLat, 46);
+  EXPECT_FLOAT_EQ(TargetLon, 12);
+  RouteForward = 1;
+  ASSERT_TRUE(StartActiveRoute());
+  EXPECT_STREQ(TargetName, "R0");
+  EXPECT_EQ(RouteFileOpen, 0);
+
+  // An empty route in reverse is refused and changes nothing.
+  ResetNavigationTarget();
+  ActiveLeg = 7;
+  std::strcpy(ActiveRoutePath, "SDCARD\\EMPTY.RUX");
+  RouteForward = 0;
+  EXPECT_FALSE(StartActiveRoute());
+  EXPECT_EQ(RouteActive, 0);
+  EXPECT_EQ(ActiveLeg, 7u);
+  EXPECT_EQ(NavActive, 0);
+  // Forward it is active without a destination.
+  RouteForward = 1;
+  EXPECT_TRUE(StartActiveRoute());
+  EXPECT_EQ(RouteActive, 1);
+  EXPECT_EQ(NavActive, 0);
+}
+
+} // namespace
