@@ -18,6 +18,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/FuelSetup.h"
 #include "menus/RpmSetup.h"
+#include "menus/TransponderSetup.h"
 #include "menus/EcuPage.h"
 
 uint8_t AnalogChannelIndex = 0;
@@ -139,8 +140,7 @@ const Tile MainMenuTiles[] = {
      nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
     {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
-    {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
-     nullptr}, // ShowTransponderSetupPage
+    {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr, ShowTransponderSetupPage},
     {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
     {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, nullptr},          // ShowAdcValuesPage
 };
