@@ -11,6 +11,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
+#include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
 #include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
@@ -141,7 +142,7 @@ const Tile MainMenuTiles[] = {
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
     {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr, ShowTransponderSetupPage},
-    {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
+    {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, ShowAutopilotSetupPage},
     {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, nullptr},          // ShowAdcValuesPage
 };
 
