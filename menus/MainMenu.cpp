@@ -11,6 +11,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
+#include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
 #include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
@@ -18,6 +19,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/FuelSetup.h"
 #include "menus/RpmSetup.h"
+#include "menus/TransponderSetup.h"
 #include "menus/EcuPage.h"
 
 uint8_t AnalogChannelIndex = 0;
@@ -139,9 +141,8 @@ const Tile MainMenuTiles[] = {
      nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
     {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
-    {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
-     nullptr}, // ShowTransponderSetupPage
-    {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
+    {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr, ShowTransponderSetupPage},
+    {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, ShowAutopilotSetupPage},
     {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, nullptr},          // ShowAdcValuesPage
 };
 
