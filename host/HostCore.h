@@ -60,6 +60,15 @@ public:
   // The power-on sequence with its start-up screens (public for tests).
   void PowerOn();
 
+  // The hidden diagnostics: "Icons" (icon.YMF as byte-array text), "All" (the database
+  // listing), "In Long" (the nearest search with a trace), "Internal Memory" (the nearest
+  // index) and "Search" (the database header).
+  void BitBtn1Click();
+  void Button6Click();
+  void Button7Click();
+  void Button8Click();
+  void Button9Click();
+
   HostInterface& Host() { return host_; }
 
 private:

@@ -21,6 +21,7 @@ public:
   virtual void SetCaption(const char* text) = 0;  // the main window's caption
   virtual void SetLabel(int label, const char* text) = 0;  // the caption of Label<label>
   virtual void AddMemoLine(const char* text) = 0;          // a line added to Memo1
+  virtual void ClearMemo() {}                              // Memo1 emptied
 
   // The PC clock, read once per pass and taken as UTC.
   virtual std::time_t ReadClock() = 0;

@@ -247,6 +247,11 @@ void TfrmMain::BuildTabs(QWidget* client) {
   connect(Button11, &QPushButton::clicked, this, &TfrmMain::Button11Click);
   connect(Button5, &QPushButton::clicked, this, &TfrmMain::Button5Click);
   connect(Button12, &QPushButton::clicked, this, &TfrmMain::Button12Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &TfrmMain::BitBtn1Click);
+  connect(Button6, &QPushButton::clicked, this, &TfrmMain::Button6Click);
+  connect(Button7, &QPushButton::clicked, this, &TfrmMain::Button7Click);
+  connect(Button8, &QPushButton::clicked, this, &TfrmMain::Button8Click);
+  connect(Button9, &QPushButton::clicked, this, &TfrmMain::Button9Click);
 
   for (int t : {0, 1, 3}) tabLayouts[t]->addStretch();
   emsLeft->addStretch();
@@ -286,6 +291,12 @@ void TfrmMain::SetLabel(int label, const char* text) {
 }
 
 void TfrmMain::AddMemoLine(const char* text) { Memo1->appendPlainText(QString::fromLatin1(text)); }
+void TfrmMain::ClearMemo() { Memo1->clear(); }
+void TfrmMain::BitBtn1Click() { core_.BitBtn1Click(); }
+void TfrmMain::Button6Click() { core_.Button6Click(); }
+void TfrmMain::Button7Click() { core_.Button7Click(); }
+void TfrmMain::Button8Click() { core_.Button8Click(); }
+void TfrmMain::Button9Click() { core_.Button9Click(); }
 
 std::time_t TfrmMain::ReadClock() { return std::time(nullptr); }
 

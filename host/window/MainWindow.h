@@ -71,6 +71,7 @@ public:
   void SetCaption(const char* text) override;
   void SetLabel(int label, const char* text) override;
   void AddMemoLine(const char* text) override;
+  void ClearMemo() override;
   std::time_t ReadClock() override;
   bool SerialConnected() override { return ComPort1->Connected(); }
 
@@ -113,6 +114,12 @@ public slots:
   void Button11Click();  // "&AHRS Connect"
   void Button5Click();   // "&GPS Connect"
   void Button12Click();  // "&Disconnect"
+  // The hidden diagnostics; they write their listings into Memo1.
+  void BitBtn1Click(); // "Icons"
+  void Button6Click(); // "All"
+  void Button7Click(); // "In Long"
+  void Button8Click(); // "Internal Memory"
+  void Button9Click(); // "Search"
   // OnRxChar of ComPort1: frames every available byte, in pieces of at most 10000.
   void ComPort1RxChar(int count);
 

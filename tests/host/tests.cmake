@@ -23,3 +23,8 @@ if(TARGET pelora)
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/WithoutADisplay.sh $<TARGET_FILE:pelora>)
   set_tests_properties(Window.WithoutADisplay PROPERTIES TIMEOUT 30)
 endif()
+
+# The diagnostics tests build their database files with the generator's builder.
+if(TARGET tests_host AND TARGET pelora_navdb)
+  target_link_libraries(tests_host PRIVATE pelora_navdb)
+endif()

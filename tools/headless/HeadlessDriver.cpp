@@ -180,6 +180,29 @@ void HeadlessDriver::Execute(const std::string& line) {
     if (!UnescapeSerial(line.substr(text + 1), bytes))
       Fail("'serial': only \\r, \\n and \\\\ are escapes");
     FrameNmeaBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  } else if (cmd == "click") {
+    // A hidden diagnostic button by its caption, spaces and all.
+    const size_t start = line.find_first_not_of(" \t");
+    const size_t blank = line.find_first_of(" \t", start);
+    const size_t from = blank == std::string::npos ? blank : line.find_first_not_of(" \t", blank);
+    const size_t to = line.find_last_not_of(" \t\r");
+    const std::string caption =
+        from == std::string::npos ? "" : line.substr(from, to - from + 1);
+    struct Button {
+      const char* caption;
+      void (HostCore::*click)();
+    };
+    static const Button buttons[] = {{"Icons", &HostCore::BitBtn1Click},
+                                     {"All", &HostCore::Button6Click},
+                                     {"In Long", &HostCore::Button7Click},
+                                     {"Internal Memory", &HostCore::Button8Click},
+                                     {"Search", &HostCore::Button9Click}};
+    const Button* found = nullptr;
+    for (const Button& b : buttons)
+      if (caption == b.caption) found = &b;
+    if (!found)
+      Fail("'click' needs Icons, All, In Long, Internal Memory or Search, not '" + caption + "'");
+    (core_.*found->click)();
   } else if (cmd == "print") {
     if (w.size() < 2) Fail("'print' needs lamp, caption, label N or memo");
     if (w[1] == "lamp") {

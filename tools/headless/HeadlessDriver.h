@@ -32,6 +32,7 @@ public:
   void SetCaption(const char* text) override { caption_ = text; }
   void SetLabel(int label, const char* text) override;
   void AddMemoLine(const char* text) override { memo_.emplace_back(text); }
+  void ClearMemo() override { memo_.clear(); }
   std::time_t ReadClock() override { return static_cast<std::time_t>(clockMs_ / 1000); }
 
 private:

@@ -235,6 +235,15 @@ TEST(Window, DesignValuesOfTheComponents) {
   EXPECT_TRUE(window.CheckBox[1]->isChecked());
   EXPECT_FALSE(window.CheckBox[7]->isChecked());
   EXPECT_FALSE(window.Button11->isVisibleTo(&window));
+  // The diagnostics are hidden; a click still writes its listing into Memo1.
+  for (QPushButton* b : {window.BitBtn1, window.Button6, window.Button7, window.Button8,
+                         window.Button9})
+    EXPECT_FALSE(b->isVisibleTo(&window)) << b->text().toStdString();
+  EXPECT_EQ(window.BitBtn1->text(), "Icons");
+  EXPECT_EQ(window.Button8->text(), "Internal Memory");
+  window.Memo1->appendPlainText("old line");
+  window.Button8->click();
+  EXPECT_EQ(window.Memo1->toPlainText(), "0"); // cleared, then the count of the empty index
   EXPECT_EQ(window.Image2->geometry(), QRect(24, 416, 41, 41));
   EXPECT_EQ(window.Image8->geometry(), QRect(464, 400, 49, 49));
   EXPECT_EQ(window.Shape1->BrushColor(), QColor(0x80, 0, 0));

@@ -1,0 +1,175 @@
+// The hidden diagnostic buttons, clicked through the headless driver: the icon dump and
+// the listings of the diagnostics' own navigation database file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/HostCore.h"
+#include "instrument/GpsState.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/WaypointFile.h"
+#include "support/ScratchCard.h"
+#include "tools/headless/HeadlessDriver.h"
+#include "tools/navdb/NavDbBuilder.h"
+
+namespace {
+
+TWaypointRecord Waypoint(double lat, double lon, const std::string& ident, uint8_t type,
+                         const std::string& name = "") {
+  return MakeWaypoint(lat, lon, 0, type, ident, name.empty() ? "NAME " + ident : name);
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Diagnostics : public ::testing::Test {
+protected:
+  Diagnostics() {
+    Gps.Latitude = 47.0f;
+    Gps.Longitude = 8.0f;
+    NearestCount = 0;
+  }
+  // Runs a script; returns its printed lines, or the error as the last line.
+  std::vector<std::string> Run(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    try {
+      HeadlessDriver driver(in, out);
+      driver.Run();
+    } catch (const ScriptError& e) {
+      return SplitLines(out.str() + "error: " + e.what());
+    }
+    return SplitLines(out.str());
+  }
+  std::vector<std::string> Click(const std::string& button) {
+    return Run("click " + button + "\nprint memo\n");
+  }
+  void WriteDatabase(const std::vector<TWaypointRecord>& records) {
+    card.Write("NAVIDATA/NAVIDATA.NVB", BuildNavDatabase(records));
+  }
+  static std::string Texts(const TWaypointRecord& r) {
+    char lat[CoordinateTextSize], lon[CoordinateTextSize];
+    FormatRecordLatitude(r.Latitude, lat);
+    FormatRecordLongitude(r.Longitude, lon);
+    return std::string(lat) + " " + lon;
+  }
+  ScratchCard card;
+};
+
+TEST_F(Diagnostics, IconDumpListsTheBytesReadTenALine) {
+  std::string bytes;
+  for (int i = 0; i < 25; ++i) bytes += static_cast<char>(i * 10);
+  card.Write("../icon.YMF", bytes);
+  const std::vector<std::string> lines = Click("Icons");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0x00,0x0a,0x14,0x1e,0x28,0x32,0x3c,0x46,0x50,0x5a,");
+  EXPECT_EQ(lines[2], "0xc8,0xd2,0xdc,0xe6,0xf0,0x00,0x00,0x00,0x00,0x00,");
+  EXPECT_EQ(lines[3], "5");
+}
+
+TEST_F(Diagnostics, IconDumpStopsAtItsLimitAndCountsFromWhatItRead) {
+  card.Write("../icon.YMF", std::string(150005, '\x01'));
+  const std::vector<std::string> lines = Click("Icons");
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines.back(), "0");
+  card.Write("../icon.YMF", std::string(20, '\x01'));
+  EXPECT_EQ(Click("Icons").back(), "0");
+}
+
+TEST_F(Diagnostics, MissingFilesListNothing) {
+  EXPECT_TRUE(Click("Icons").empty());
+  EXPECT_TRUE(Click("All").empty());
+  EXPECT_TRUE(Click("Search").empty());
+  EXPECT_TRUE(Click("In Long").empty());
+  EXPECT_EQ(Click("Internal Memory"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(Diagnostics, AllListsTheHeaderAndEveryTileInFileOrder) {
+  const TWaypointRecord zurich = Waypoint(47.46, 8.55, "LSZH", 1, "ZURICH");
+  const TWaypointRecord west = Waypoint(10.0, -179.5, "WEST", 1, "FAR WEST");
+  WriteDatabase({zurich, west});
+  const std::vector<std::string> lines = Click("All");
+  // Six header lines, 360 tile lines and one line per record.
+  ASSERT_EQ(lines.size(), 6u + 360u + 2u);
+  EXPECT_EQ(lines[0], "78"); // 'N' of the magic
+  EXPECT_EQ(lines[1], "0");
+  EXPECT_EQ(lines[3], "496");
+  EXPECT_EQ(lines[5].rfind("Num Waypoint:2, FP:", 0), 0u) << lines[5];
+  EXPECT_EQ(lines[6], "Longitude:-180, WP:0, FP 0");
+  EXPECT_EQ(lines[7].rfind("Longitude:-179, WP:1, FP 0", 0), 0u) << lines[7];
+  EXPECT_EQ(lines[8], Padded("WEST", 5) + " " + Padded("FAR WEST", 26) + " " + Texts(west) + ",");
+  EXPECT_EQ(lines[6 + 188 + 1 + 1],
+            Padded("LSZH", 5) + " " + Padded("ZURICH", 26) + " " + Texts(zurich) + ",");
+  EXPECT_EQ(Click("Search"), std::vector<std::string>(lines.begin(), lines.begin() + 6));
+}
+
+TEST_F(Diagnostics, InLongTracesTheFiveTilesAndFillsTheNearestIndex) {
+  const TWaypointRecord near = Waypoint(47.4, 8.5, "NEAR", 1);
+  const TWaypointRecord far = Waypoint(60.0, 8.5, "FAR", 1);
+  const TWaypointRecord other = Waypoint(47.0, 8.9, "VOR", 9);
+  WriteDatabase({near, far, other});
+  const std::vector<std::string> lines = Click("In Long");
+  std::vector<std::string> tiles, records;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "Tile Number") tiles.push_back(lines[i + 3]);
+    if (lines[i].find(" NEAR ") != std::string::npos ||
+        lines[i].find(" FAR ") != std::string::npos || lines[i].find(" VOR ") != std::string::npos)
+      records.push_back(lines[i]);
+  }
+  EXPECT_EQ(tiles, (std::vector<std::string>{"188", "189", "187", "190", "186"}));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].rfind("Accepted -  NEAR NAME NEAR", 0), 0u) << records[0];
+  EXPECT_EQ(records[1].rfind("Rejected -  FAR NAME FAR", 0), 0u) << records[1];
+  // A type the trace does not judge keeps the verdict and distance before it.
+  EXPECT_EQ(records[2].rfind("Rejected -  VOR NAME VOR", 0), 0u) << records[2];
+  EXPECT_EQ(NearestCount, 1u);
+
+  const std::vector<std::string> memory = Click("Internal Memory");
+  ASSERT_EQ(memory.size(), 2u);
+  EXPECT_EQ(memory[0].rfind("NEAR NAME NEAR " + Texts(near), 0), 0u) << memory[0];
+  EXPECT_EQ(memory[1], "1");
+}
+
+TEST_F(Diagnostics, InLongAtTheDateLineVisitsTheWrappedTiles) {
+  WriteDatabase({Waypoint(0, 0, "ZERO", 1)});
+  Gps.Longitude = -180.0f;
+  std::vector<std::string> tiles;
+  const std::vector<std::string> lines = Click("In Long");
+  for (size_t i = 0; i + 3 < lines.size(); ++i)
+    if (lines[i] == "Tile Number") tiles.push_back(lines[i + 3]);
+  EXPECT_EQ(tiles, (std::vector<std::string>{"0", "1", "359", "2", "358"}));
+}
+
+TEST_F(Diagnostics, BadFilesEndAtOnceAndLeaveTheFirmwaresDatabaseAlone) {
+  std::string db = BuildNavDatabase({Waypoint(47.4, 8.5, "NEAR", 1)});
+  // A tile claiming four thousand million records, and a record count to match.
+  const uint32_t tileIndex = *reinterpret_cast<const uint32_t*>(db.data() + 472);
+  const uint32_t huge = 0xFFFFFFF0u;
+  db.replace(tileIndex + 8 * 188, 4, reinterpret_cast<const char*>(&huge), 4);
+  db.replace(464, 4, reinterpret_cast<const char*>(&huge), 4);
+  card.Write("NAVIDATA/NAVIDATA.NVB", db);
+  EXPECT_EQ(Click("All").size(), 6u + 189u + 1u);
+  EXPECT_FALSE(Click("In Long").empty());
+  EXPECT_EQ(NavDbOpen, 0);
+  EXPECT_EQ(NavDbFile, nullptr);
+  card.Write("NAVIDATA/NAVIDATA.NVB", db.substr(0, 400)); // shorter than its header
+  EXPECT_TRUE(Click("All").empty());
+}
+
+TEST_F(Diagnostics, ClickNeedsAKnownCaption) {
+  const std::vector<std::string> lines = Run("click Everything\n");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("'click' needs Icons"), std::string::npos) << lines.back();
+}
+
+} // namespace
