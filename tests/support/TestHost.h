@@ -34,6 +34,7 @@ public:
   void SetCaption(const char* text) override { caption = text; }
   void SetLabel(int label, const char* text) override { labels[label] = text; }
   void AddMemoLine(const char* text) override { memo.emplace_back(text); }
+  void ClearMemo() override { memo.clear(); }
   std::time_t ReadClock() override { return clock; }
   bool SerialConnected() override { return serial; }
 
