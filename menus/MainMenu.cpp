@@ -17,6 +17,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/TimersSetup.h"
 
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;
@@ -130,7 +131,7 @@ const Tile MainMenuTiles[] = {
     {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},
     {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
     {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, ShowGpsSetupPage},
-    {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
+    {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, ShowTimersSetupPage},
     {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, ShowElecSystemSetupPage},
     {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, ShowCoMonitorSetupPage},
     {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
