@@ -17,6 +17,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 
 uint8_t AnalogChannelIndex = 0;
@@ -137,7 +138,7 @@ const Tile MainMenuTiles[] = {
     {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
      nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
-    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
+    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, ShowMiscSetupPage},
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
      nullptr}, // ShowTransponderSetupPage
     {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
