@@ -11,3 +11,11 @@ void ResetFlightTime() {
   Flight.FlightHours = 0;
   Flight.FlightMinutes = 0;
 }
+
+void EraseFlightLog() {
+  // Each of the FlightLogSlots slots would take the erased image (every byte 0xFF); this
+  // system has no log store, so only the count and the flight time change.
+  Flight.FlightHours = 0;
+  Flight.FlightMinutes = 0;
+  FlightLogCount = 0;
+}

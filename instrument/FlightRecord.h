@@ -39,3 +39,9 @@ extern uint8_t FlightState;         // cleared at each start
 
 // Power-on: the flight time shown to 0:00.
 void ResetFlightTime();
+
+// The log store's slots (none is stored in this system).
+constexpr int FlightLogSlots = 100;
+// ERASE FLIGHT LOG: every slot would take the erased image (all bytes 0xFF); then the
+// flight time and the record count are 0.
+void EraseFlightLog();

@@ -17,6 +17,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/FlightLog.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 
@@ -124,7 +125,7 @@ void SelectCurrentSetup() {
 // selectable, and its push does nothing until then.
 
 const Tile MainMenuTiles[] = {
-    {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, nullptr},         // ShowFlightLogPage
+    {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, ShowFlightLogPage},
     {"WAYPOINT", "SETUP", WaypointSetupIcon, nullptr, nullptr, nullptr}, // ShowWaypointSetupPage
     {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, nullptr},       // ShowRouteSetupPage
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
