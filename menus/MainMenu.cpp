@@ -17,6 +17,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/AdcValues.h"
 #include "menus/FlightLog.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
@@ -143,7 +144,7 @@ const Tile MainMenuTiles[] = {
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
      nullptr}, // ShowTransponderSetupPage
     {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, nullptr}, // ShowAutopilotSetupPage
-    {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, nullptr},          // ShowAdcValuesPage
+    {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, ShowAdcValuesPage},
 };
 
 const TileScreen MainMenuScreens[] = {
