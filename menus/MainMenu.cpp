@@ -17,6 +17,7 @@
 #include "menus/EngineSetup.h"
 #include "menus/RpmSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/DataRecording.h"
 #include "menus/AdcValues.h"
 #include "menus/FlightLog.h"
 #include "menus/MiscSetup.h"
@@ -137,8 +138,7 @@ const Tile MainMenuTiles[] = {
     {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, ShowTimersSetupPage},
     {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, ShowElecSystemSetupPage},
     {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, ShowCoMonitorSetupPage},
-    {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
-     nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
+    {"DATA REC", "SETUP", DataRecIcon, nullptr, ResetFreeDiskSpace, ShowDataRecordingSetupPage},
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
     {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, ShowMiscSetupPage},
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr,
