@@ -177,7 +177,7 @@ const Tile EmsSetupTiles[] = {
     {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, nullptr},         // the same
     {"ANALOG", "AUX 2", AnalogIcon, nullptr, SelectAux2, nullptr},         // the same
     {"CURRENT", "SETUP", VoltsIcon, nullptr, SelectCurrentSetup, nullptr}, // ShowCurrentSetupPage
-    {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, nullptr},          // ShowEngineEcuPage
+    {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, ShowEngineEcuPage},
 };
 
 const TileScreen EmsSetupScreens[] = {
