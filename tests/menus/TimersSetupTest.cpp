@@ -372,6 +372,50 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   EXPECT_EQ(CurrentPage, ShowSetHobbsTimePage);
 }
 
+// Each code page: its looks, and BACK (or EXIT) leaves with nothing changed.
+TEST_F(TimersSetupTest, CodePagesShowTheirPromptAndLeaveWithoutAChange) {
+  struct Case {
+    std::string typed; // from CHANGE HOBBS CODE, before the page is reached
+    PageFunction page;
+    const char* group;
+    const char* prompt;
+    int leaveKey;
+  };
+  const Case cases[] = {
+      {"", ShowEnterCurrentHobbsCodePage, "TIMER SETUPS", "ENTER CURRENT HOBBS CODE", 2},
+      {"0000", ShowEnterNewHobbsCodePage, "TIMERS SETUP", "ENTER NEW CODE", 2},
+      {"00001234", ShowConfirmNewHobbsCodePage, "TIMERS SETUP", "CONFIRM NEW CODE", 2},
+      {"00001234", ShowConfirmNewHobbsCodePage, "TIMERS SETUP", "CONFIRM NEW CODE", 1},
+  };
+  for (const Case& c : cases) {
+    CurrentPage = ShowTimersSetupPage;
+    ListCursor = 2;
+    Key(6);
+    Type(c.typed);
+    ASSERT_EQ(CurrentPage, c.page) << c.prompt;
+    EXPECT_EQ(ListCursor, 0);
+    Pass();
+    EXPECT_TRUE(Shows([&] { DrawPageHeader(c.group, "HOBBS CODE"); })) << c.prompt;
+    EXPECT_TRUE(Shows([&] { DrawText(240, 96, c.prompt, 10, 0, 15); })) << c.prompt;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(Shows([&] { DrawText(CodeX[i], 160, "0", 20, 0, i == 0 ? 247 : 15); }));
+    EXPECT_TRUE(Shows([] { DrawSoftKeyBar(1); }));
+    Keys({7, 6, c.leaveKey});
+    EXPECT_EQ(CurrentPage, c.leaveKey == 2 ? ShowTimersSetupPage : ShowHomePage) << c.prompt;
+    if (c.leaveKey == 2) {
+      EXPECT_EQ(ListCursor, 2);
+    }
+    EXPECT_EQ(Settings.HobbsCode, 0) << c.prompt;
+  }
+  // BACK from ENTER HOBBS CODE returns to SET HOBBS TIME.
+  Settings.HobbsCode = 1;
+  CurrentPage = ShowTimersSetupPage;
+  ListCursor = 1;
+  Keys({6, 7, 2});
+  EXPECT_EQ(CurrentPage, ShowTimersSetupPage);
+  EXPECT_EQ(ListCursor, 1);
+}
+
 TEST_F(TimersSetupTest, CodeSurvivesPowerOnAndReachesTheStoreFromGoHome) {
   ChangeCode("0000", "0042", "0042");
   ASSERT_EQ(Settings.HobbsCode, 42);
