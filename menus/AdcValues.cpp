@@ -9,7 +9,6 @@
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 namespace {
 

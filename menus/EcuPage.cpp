@@ -10,7 +10,6 @@
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 uint8_t EcuPresent = 0;
 TEcuData EcuData = {};

@@ -14,7 +14,6 @@
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 #include "screens/GpsInfoScreen.h"
-#include "screens/HomePage.h"
 
 uint16_t FlightLogViewPos = 0;
 

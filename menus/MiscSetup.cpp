@@ -14,7 +14,6 @@
 #include "menus/CharEditor.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 namespace {
 

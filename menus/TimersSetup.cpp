@@ -17,7 +17,6 @@
 #include "menus/HobbsMasterCode.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 uint16_t CodeScratch = 0;
 uint16_t RtcEditYear = 2000;
