@@ -55,7 +55,7 @@ TEST_F(DataRecordingTest, RowsFollowDataRecording) {
   EXPECT_EQ(ListCursor, 1);
 
   Keys({6, 7, 6});
-  ASSERT_EQ(Settings.DataRecording, 1);
+  ASSERT_EQ(+Settings.DataRecording, 1);
   Pass();
   EXPECT_TRUE(Shows([] { DrawListScrollBar(1, 5); }));
   struct Row {

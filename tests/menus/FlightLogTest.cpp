@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(FlightLogTest, ManualModeShowsFiveRows) {
-  ASSERT_EQ(Settings.FlightDetectMode, 0);
+  ASSERT_EQ(+Settings.FlightDetectMode, 0);
   EXPECT_TRUE(Shows([] { DrawPageHeader("", "FLIGHT LOG"); }));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 5); }));
   EXPECT_TRUE(Shows([] { DrawText(100, 50, "EXPORT FLIGHT LOG TO SD CARD (.CSV)", 8, 1, 247); }));
@@ -58,7 +58,7 @@ TEST_F(FlightLogTest, ManualModeShowsFiveRows) {
   for (const Case& c : cases) {
     Settings.PilotNumber = c.start;
     Keys({6, c.key, 6});
-    EXPECT_EQ(Settings.PilotNumber, c.expected) << int(c.start);
+    EXPECT_EQ(+Settings.PilotNumber, c.expected) << int(c.start);
   }
   Pass();
   EXPECT_TRUE(Shows([] { DrawListItem(3, "PILOT NUMBER: ", "200"); }));
@@ -74,7 +74,7 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Settings.SpeedUnit = 2;
   GoToRow(4);
   Keys({6, 7, 6});
-  ASSERT_EQ(Settings.FlightDetectMode, 1);
+  ASSERT_EQ(+Settings.FlightDetectMode, 1);
   Pass();
   EXPECT_TRUE(Shows([] { DrawListScrollBar(4, 7); }));
   EXPECT_TRUE(Shows([] { DrawListItem(4, "FLIGHT DETECT: ", "AUTOMATIC"); }));
@@ -86,15 +86,15 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(186, 254, "X10", 8, 0, 15); }));
   Keys({6, 7});
-  EXPECT_EQ(Settings.FlightDetectMinRpm, 99000u);
+  EXPECT_EQ(+Settings.FlightDetectMinRpm, 99000u);
   Key(7);
-  EXPECT_EQ(Settings.FlightDetectMinRpm, 100u);
+  EXPECT_EQ(+Settings.FlightDetectMinRpm, 100u);
   Key(6);
   Key(7);
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(186, 254, "X1", 8, 0, 15); }));
   Keys({6, 7});
-  EXPECT_EQ(Settings.FlightDetectMinAsi, 246);
+  EXPECT_EQ(+Settings.FlightDetectMinAsi, 246);
   Key(6);
 
   // Key 3 on row 3 (no label there) chooses 10 for every row.
@@ -106,16 +106,16 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(186, 254, "X10", 8, 0, 15); }));
   Keys({6, 7});
-  EXPECT_EQ(Settings.FlightDetectMinAsi, 10);
+  EXPECT_EQ(+Settings.FlightDetectMinAsi, 10);
   Key(8);
-  EXPECT_EQ(Settings.FlightDetectMinAsi, 250);
+  EXPECT_EQ(+Settings.FlightDetectMinAsi, 250);
   Key(6);
   Settings.FlightDetectMinRpm = 150;
   Key(8);
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(186, 254, "X100", 8, 0, 15); }));
   Keys({6, 8, 6});
-  EXPECT_EQ(Settings.FlightDetectMinRpm, 99000u);
+  EXPECT_EQ(+Settings.FlightDetectMinRpm, 99000u);
   Key(7);
   EXPECT_EQ(ListCursor, 6);
   Key(7);
@@ -128,7 +128,7 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   EXPECT_TRUE(Shows([] { DrawListItem(6, "FLIGHT DETECT MINIMUM ASI: ", "80mph"); }));
   GoToRow(4);
   Keys({6, 8, 6});
-  EXPECT_EQ(Settings.FlightDetectMode, 0);
+  EXPECT_EQ(+Settings.FlightDetectMode, 0);
   Pass();
   EXPECT_FALSE(Shows([] { DrawListItem(5, "FLIGHT DETECT MINIMUM RPM: ", "99000"); }));
   Key(7);

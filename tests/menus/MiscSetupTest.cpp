@@ -134,15 +134,15 @@ TEST_F(MiscSetupTest, RegistrationIsEditedInPlace) {
   EXPECT_TRUE(Shows([] { DrawSoftKeyBar(1); }));
 
   Key(7); // R -> S, in the record at once
-  EXPECT_EQ(Settings.AircraftRegistration[0], 'S');
+  EXPECT_EQ(+Settings.AircraftRegistration[0], 'S');
   Keys({6, 6, 6, 6, 6, 6});
   EXPECT_EQ(ListCursor, 6);
   Key(8); // space -> "~"
-  EXPECT_EQ(Settings.AircraftRegistration[6], '~');
+  EXPECT_EQ(+Settings.AircraftRegistration[6], '~');
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(130 + 34 * 6, 160, "~", 20, 0, 247); }));
   Key(7); // "~" -> space
-  EXPECT_EQ(Settings.AircraftRegistration[6], ' ');
+  EXPECT_EQ(+Settings.AircraftRegistration[6], ' ');
   Key(8);
   // BACK keeps both changes, with no store call; GoHome stores them.
   ClearStoreHookCalls();
@@ -162,7 +162,7 @@ TEST_F(MiscSetupTest, RegistrationIsEditedInPlace) {
   EXPECT_EQ(ListCursor, 2);
   Keys({6, 7, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
-  EXPECT_EQ(Settings.AircraftRegistration[0], 'T');
+  EXPECT_EQ(+Settings.AircraftRegistration[0], 'T');
 }
 
 // A recalled registration may hold NULs, control bytes and no terminator: the editor draws
@@ -185,10 +185,10 @@ TEST_F(MiscSetupTest, RegistrationBytesOutsideTheRingStepIntoIt) {
   for (const Step& st : steps) {
     while (ListCursor != st.position) Key(6);
     Key(st.key);
-    EXPECT_EQ(Settings.AircraftRegistration[st.position], st.expected) << st.position;
+    EXPECT_EQ(+Settings.AircraftRegistration[st.position], st.expected) << st.position;
   }
-  for (int i = 0; i < 8; ++i) EXPECT_NE(Settings.AircraftRegistration[i], 0) << i;
-  EXPECT_EQ(Settings.AircraftRegistration[8], 'D'); // beyond the eight positions: untouched
+  for (int i = 0; i < 8; ++i) EXPECT_NE(+Settings.AircraftRegistration[i], 0) << i;
+  EXPECT_EQ(+Settings.AircraftRegistration[8], 'D'); // beyond the eight positions: untouched
   Key(6);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMiscSetupPage);
@@ -307,7 +307,7 @@ TEST_F(MiscSetupTest, AnyRecalledFileLeavesThePagesWorking) {
     ASSERT_EQ(CurrentPage, ShowEnterRegistrationPage);
     for (int i = 0; i < 8; ++i) Keys({7, 8, 8, 6});
     EXPECT_EQ(CurrentPage, ShowMiscSetupPage);
-    for (int i = 0; i < 8; ++i) EXPECT_NE(Settings.AircraftRegistration[i], 0) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_NE(+Settings.AircraftRegistration[i], 0) << i;
     CurrentPage = ShowTimersSetupPage;
     ListCursor = 0;
     for (int row = 0; row < 9; ++row) {

@@ -104,7 +104,7 @@ TEST_F(TimersSetupTest, RowsFollowTheRtcSourceAndBackHighlightsTheTile) {
   // RTC SOURCE to INTERNAL RTC brings the ninth row.
   GoToRow(7);
   Keys({6, 7, 6});
-  EXPECT_EQ(Settings.RtcSource, 0);
+  EXPECT_EQ(+Settings.RtcSource, 0);
   Key(7);
   EXPECT_EQ(ListCursor, 8);
   Pass();
@@ -136,7 +136,7 @@ TEST_F(TimersSetupTest, MinimumRpmWrapsByTenTimesTheStep) {
     Pass();
     EXPECT_TRUE(Shows([&] { DrawText(186, 254, c.step == 1 ? "X10" : "X100", 8, 0, 15); }));
     Keys({6, c.key, 6});
-    EXPECT_EQ(Settings.HobbsMinimumRpm, c.expected) << c.start << " step " << c.step;
+    EXPECT_EQ(+Settings.HobbsMinimumRpm, c.expected) << c.start << " step " << c.step;
   }
   // Key 3 does nothing on other rows.
   GoToRow(5);
@@ -158,7 +158,7 @@ TEST_F(TimersSetupTest, UtcOffsetStopsAtThirteenHoursInHalfHours) {
   for (const Case& c : cases) {
     Settings.UtcOffset = c.start;
     Keys({6, c.key, 6});
-    EXPECT_EQ(Settings.UtcOffset, c.expected) << c.start;
+    EXPECT_EQ(+Settings.UtcOffset, c.expected) << c.start;
     Pass();
     EXPECT_TRUE(Shows([&] { DrawListItem(6, "UTC OFFSET: ", c.shown); })) << c.shown;
   }
@@ -169,7 +169,7 @@ TEST_F(TimersSetupTest, UtcOffsetStopsAtThirteenHoursInHalfHours) {
   ASSERT_EQ(EditStep, 10);
   GoToRow(6);
   Keys({6, 7, 6});
-  EXPECT_EQ(Settings.UtcOffset, 30);
+  EXPECT_EQ(+Settings.UtcOffset, 30);
 }
 
 TEST_F(TimersSetupTest, HobbsTimeWithoutACodeLoadsAndSetsTheMeter) {
@@ -303,7 +303,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   // With no code, 0000 is the current code; the new code needs its confirmation.
   ChangeCode("0000", "4321", "4321");
   ASSERT_EQ(CurrentPage, ShowHobbsCodeResultPage);
-  EXPECT_EQ(Settings.HobbsCode, 4321);
+  EXPECT_EQ(+Settings.HobbsCode, 4321);
   Pass();
   EXPECT_TRUE(ShowsCodeMessage(true));
   EXPECT_TRUE(Shows([] { DrawImage(70, 115, MessageIcon); }));
@@ -348,7 +348,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   ASSERT_EQ(CurrentPage, ShowHobbsCodeResultPage);
   Pass();
   EXPECT_TRUE(ShowsCodeMessage(false));
-  EXPECT_EQ(Settings.HobbsCode, 4321);
+  EXPECT_EQ(+Settings.HobbsCode, 4321);
   Key(1);
   EXPECT_EQ(CurrentPage, ShowTimersSetupPage); // EXIT is any key here
   EXPECT_EQ(ListCursor, 2);
@@ -365,7 +365,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
 
   // Confirming 0000 removes the lock.
   ChangeCode("4321", "0000", "0000");
-  EXPECT_EQ(Settings.HobbsCode, 0);
+  EXPECT_EQ(+Settings.HobbsCode, 0);
   Key(6);
   GoToRow(1);
   Key(6);
@@ -405,7 +405,7 @@ TEST_F(TimersSetupTest, CodePagesShowTheirPromptAndLeaveWithoutAChange) {
     if (c.leaveKey == 2) {
       EXPECT_EQ(ListCursor, 2);
     }
-    EXPECT_EQ(Settings.HobbsCode, 0) << c.prompt;
+    EXPECT_EQ(+Settings.HobbsCode, 0) << c.prompt;
   }
   // BACK from ENTER HOBBS CODE returns to SET HOBBS TIME.
   Settings.HobbsCode = 1;
@@ -418,18 +418,18 @@ TEST_F(TimersSetupTest, CodePagesShowTheirPromptAndLeaveWithoutAChange) {
 
 TEST_F(TimersSetupTest, CodeSurvivesPowerOnAndReachesTheStoreFromGoHome) {
   ChangeCode("0000", "0042", "0042");
-  ASSERT_EQ(Settings.HobbsCode, 42);
+  ASSERT_EQ(+Settings.HobbsCode, 42);
   ClearStoreHookCalls();
   Keys({6, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
   EXPECT_EQ(StoreHookCalls[HookSettingsChanged], 1u);
   PowerOn(); // power on again within the program's run
-  EXPECT_EQ(Settings.HobbsCode, 42);
+  EXPECT_EQ(+Settings.HobbsCode, 42);
 }
 
 TEST_F(TimersSetupTest, MasterCodeOnlyOpensTheCodeChangeAndOnlyWhenConfigured) {
   ChangeCode("0000", "1357", "1357");
-  ASSERT_EQ(Settings.HobbsCode, 1357);
+  ASSERT_EQ(+Settings.HobbsCode, 1357);
   Key(6);
 
   // Not configured: no entry but the code itself is accepted.
@@ -441,7 +441,7 @@ TEST_F(TimersSetupTest, MasterCodeOnlyOpensTheCodeChangeAndOnlyWhenConfigured) {
   // Configured: it opens ENTER NEW CODE in place of the code...
   SetHobbsMasterCodeForTest(2468);
   ChangeCode("2468", "9000", "9000");
-  EXPECT_EQ(Settings.HobbsCode, 9000);
+  EXPECT_EQ(+Settings.HobbsCode, 9000);
   Key(6);
   // ...but not the Hobbs time.
   GoToRow(1);
