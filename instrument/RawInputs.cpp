@@ -28,6 +28,7 @@ uint16_t AnalogInput3Raw = 0;
 uint16_t AnalogInput4Raw = 0;
 
 uint16_t Rpm1Raw = 0;
+uint16_t Rpm2Raw = 0;
 int32_t Rpm2 = 0;
 int32_t Rpm2Percent = 0;
 uint16_t CoPpm = 0;

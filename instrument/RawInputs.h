@@ -37,6 +37,7 @@ extern uint16_t AnalogInput3Raw;
 extern uint16_t AnalogInput4Raw;
 
 extern uint16_t Rpm1Raw;     // pulse period: larger is slower
+extern uint16_t Rpm2Raw;     // second speed input, shown by ADC VALUES: no control feeds it
 extern int32_t Rpm2;         // rotor RPM
 extern int32_t Rpm2Percent;  // rotor RPM in percent of Rpm2At100Percent
 extern uint16_t CoPpm;       // carbon monoxide, parts per million

@@ -21,6 +21,11 @@
 #include "menus/RpmSetup.h"
 #include "menus/TransponderSetup.h"
 #include "menus/EcuPage.h"
+#include "menus/DataRecording.h"
+#include "menus/AdcValues.h"
+#include "menus/FlightLog.h"
+#include "menus/MiscSetup.h"
+#include "menus/TimersSetup.h"
 
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;
@@ -126,7 +131,7 @@ void SelectCurrentSetup() {
 // selectable, and its push does nothing until then.
 
 const Tile MainMenuTiles[] = {
-    {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, nullptr},         // ShowFlightLogPage
+    {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, ShowFlightLogPage},
     {"WAYPOINT", "SETUP", WaypointSetupIcon, nullptr, nullptr, ShowWaypointSetupPage},
     {"ROUTE", "SETUP", RouteSetupIcon, nullptr, nullptr, ShowRouteSetupPage},
     {"EFIS", "SETUP", EfisSetupIcon, nullptr, nullptr, ShowEfisSetupMenuPage},
@@ -134,16 +139,15 @@ const Tile MainMenuTiles[] = {
     {"COMPASS", "SETUP", CompassSetupIcon, nullptr, nullptr, ShowCompassSetupPage},
     {"HORIZON", "SETUP", HorizonSetupIcon, nullptr, nullptr, ShowHorizonSetupPage},
     {"GPS", "SETUP", GpsSetupIcon, nullptr, nullptr, ShowGpsSetupPage},
-    {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, nullptr},      // ShowTimersSetupPage
+    {"TIMERS", "SETUP", TimersSetupIcon, nullptr, nullptr, ShowTimersSetupPage},
     {"ELEC SYS", "SETUP", nullptr, DrawElecSystemTile, nullptr, ShowElecSystemSetupPage},
     {"CO MONITOR", "SETUP", nullptr, DrawCoMonitorTile, nullptr, ShowCoMonitorSetupPage},
-    {"DATA REC", "SETUP", DataRecIcon, nullptr, nullptr,
-     nullptr}, // ResetFreeDiskSpace, then ShowDataRecordingSetupPage
+    {"DATA REC", "SETUP", DataRecIcon, nullptr, ResetFreeDiskSpace, ShowDataRecordingSetupPage},
     {"DISPLAY", "SETUP", DisplaySetupIcon, nullptr, nullptr, ShowDisplaySetupPage},
-    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, nullptr}, // ShowMiscSetupPage
+    {"MISC", "SETUP", QuestionIcon, nullptr, nullptr, ShowMiscSetupPage},
     {"TRANSPONDER", "SETUP", TransponderSetupIcon, nullptr, nullptr, ShowTransponderSetupPage},
     {"AUTOPILOT", "SETUP", nullptr, DrawAutopilotTile, nullptr, ShowAutopilotSetupPage},
-    {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, nullptr},          // ShowAdcValuesPage
+    {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, ShowAdcValuesPage},
 };
 
 const TileScreen MainMenuScreens[] = {
@@ -176,7 +180,7 @@ const Tile EmsSetupTiles[] = {
     {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, ShowAnalogChannelSetupPage},
     {"ANALOG", "AUX 2", AnalogIcon, nullptr, SelectAux2, ShowAnalogChannelSetupPage},
     {"CURRENT", "SETUP", VoltsIcon, nullptr, SelectCurrentSetup, ShowCurrentSetupPage},
-    {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, nullptr},          // ShowEngineEcuPage
+    {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, ShowEngineEcuPage},
 };
 
 const TileScreen EmsSetupScreens[] = {

@@ -93,10 +93,10 @@ TEST_F(MainMenuTest, TilesAndPageArrowsCrossTheThreeScreens) {
 }
 
 TEST_F(MainMenuTest, TilesOfLaterPagesDoNothingYet) {
-  SelectTile(13); // MISC SETUP
+  SelectTile(1); // WAYPOINT SETUP
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 13);
+  EXPECT_EQ(ListCursor, 1);
 }
 
 TEST_F(MainMenuTest, ExitGoesHome) {

@@ -1,0 +1,13 @@
+// FLIGHT LOG (MAIN MENU tile 0): export, view and erase of the flight log, and the
+// flight-detection settings.
+#pragma once
+
+#include <cstdint>
+
+extern uint16_t FlightLogViewPos; // 0..19, the position of the log view
+
+void ShowFlightLogPage();
+void ShowFlightLogViewPage();
+void ShowEraseFlightLogPage();
+// The CSV export: this system has no log store to export, so it does nothing.
+void ExportFlightLogCsv();

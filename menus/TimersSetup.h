@@ -1,0 +1,29 @@
+// TIMERS SETUP (MAIN MENU tile 8): the hour-meter settings, the digit pages that set the
+// Hobbs meter and the maintenance and airframe timers, the Hobbs code pages and the UTC
+// date and time editor.
+#pragma once
+
+#include <cstdint>
+
+// Between ENTER NEW CODE and CONFIRM NEW CODE the new code; after a code page decided, the
+// outcome shown by the code message (1 changed, 0 incorrect).
+extern uint16_t CodeScratch;
+
+// The UTC edit buffer: a copy of InstrumentClock, which keeps following the host clock.
+extern uint16_t RtcEditYear; // 2000..2100
+extern uint8_t RtcEditMonth; // 1..12
+extern uint8_t RtcEditDay;   // 1..31
+extern uint8_t RtcEditHour;  // 0..23
+extern uint8_t RtcEditMinute;
+extern uint8_t RtcEditSecond;
+
+void ShowTimersSetupPage();
+void ShowEnterHobbsCodePage();
+void ShowSetHobbsTimePage();
+void ShowEnterCurrentHobbsCodePage();
+void ShowEnterNewHobbsCodePage();
+void ShowConfirmNewHobbsCodePage();
+void ShowHobbsCodeResultPage();
+void ShowSetMaintenanceTimerPage();
+void ShowSetAirframeTimerPage();
+void ShowSetUtcDateTimePage();
