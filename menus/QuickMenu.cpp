@@ -107,15 +107,7 @@ void OpenFuelRefill();
 constexpr When A = When::Always, N = When::Never;
 
 // From the bottom row upwards, indexed by Action. Columns: EFIS, EFIS/EMS, VFR, EMS,
-<<<<<<< HEAD
-// VPX/GPS, INFORMATION; then the row's open function. MARK WAYPT opens the waypoint
-// editor, which arrives with the navigation pages.
-=======
-// VPX/GPS, INFORMATION; then the row's open function. BACKLIGHT, MIN/MAX, TIMER, FUEL
-// TOTALS, CRUISE MODE, LEAN MODE, FUEL REFILL, the bugs, LEVEL PITCH, REALIGN AHRS, AP
-// PREFLIGHT and TRANSPONDER open pop-ups and pages that arrive with them;
-// START/STOP FLIGHT closes the menu until the flight pop-ups arrive.
->>>>>>> navigation
+// VPX/GPS, INFORMATION; then the row's open function.
 const QuickMenuRow QuickMenuRows[ActionCount] = {
     {"MENU", {A, A, A, A, A, A}, OpenMainMenu},
     {"BACKLIGHT", {A, A, A, A, A, A}, Install<ShowBacklightPopup>},
@@ -139,13 +131,8 @@ const QuickMenuRow QuickMenuRows[ActionCount] = {
     {nullptr,
      {When::ManualFlight, When::ManualFlight, When::ManualFlight, When::ManualFlight,
       When::ManualFlight, When::ManualFlight},
-<<<<<<< HEAD
      ToggleFlightAndClose},
-    {"MARK WAYPT", {A, A, A, A, A, A}, nullptr},
-=======
-     CloseQuickMenu},
     {"MARK WAYPT", {A, A, A, A, A, A}, MarkWaypoint},
->>>>>>> navigation
     {"WIG-WAG", {N, N, N, N, When::Screen6, N}, OpenWigWagPopup},
     {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, OpenSquawkPopup},
     {"EXIT", {A, A, A, A, A, A}, CloseQuickMenu},

@@ -16,6 +16,7 @@
 #include "instrument/TimeBase.h"
 #include "menus/DigitEntry.h"
 #include "menus/FlightPopups.h"
+#include "navigation/WaypointPages.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -354,12 +355,9 @@ TEST_F(FlightPopupsTest, StartAndStopFlight) {
   Run();
 }
 
-TEST_F(FlightPopupsTest, MarkWaypointRowDoesNothingYet) {
+TEST_F(FlightPopupsTest, MarkWaypointRowOpensTheWaypointEditor) {
   Start();
-  OpenRow(9).Then([] {
-    EXPECT_EQ(CurrentPage, ShowHomePage);
-    EXPECT_EQ(PopupBCountdown, 10);
-  });
+  OpenRow(9).Then([] { EXPECT_EQ(CurrentPage, ShowWaypointEditorPage); });
   Run();
 }
 

@@ -8,6 +8,7 @@
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
+#include "navigation/WaypointPages.h"
 #include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
@@ -92,11 +93,10 @@ TEST_F(MainMenuTest, TilesAndPageArrowsCrossTheThreeScreens) {
   EXPECT_EQ(ListCursor, 16);
 }
 
-TEST_F(MainMenuTest, TilesOfLaterPagesDoNothingYet) {
+TEST_F(MainMenuTest, WaypointSetupTileOpensItsPage) {
   SelectTile(1); // WAYPOINT SETUP
   Key(6);
-  EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 1);
+  EXPECT_EQ(CurrentPage, ShowWaypointSetupPage);
 }
 
 TEST_F(MainMenuTest, ExitGoesHome) {

@@ -12,6 +12,7 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "menus/QuickMenu.h"
+#include "navigation/WaypointPages.h"
 #include "navigation/Documents.h"
 #include "screens/HomePage.h"
 #include "instrument/PowerUnitLink.h"
@@ -282,12 +283,9 @@ TEST_F(QuickMenuTest, DocumentRowsChooseTheFolderAndRowsWithoutPagesKeepTheMenuO
   EXPECT_EQ(FileBrowserKind, 0);
   EXPECT_EQ(CurrentPage, ShowInsertCardPage);
   Key(1);
-  Keys({8, 8}); // MARK WAYPT: its page is not built, the menu stays as it was
+  Keys({8, 8}); // MARK WAYPT: the waypoint editor on the present position
   ASSERT_EQ(ListCursor, 6);
-  PopupBCountdown = 4;
+  ASSERT_EQ(PopupB, menu);
   Key(6);
-  EXPECT_EQ(PopupBCountdown, 10);
-  EXPECT_EQ(PopupB, menu);
-  EXPECT_EQ(CurrentPage, ShowHomePage);
-  EXPECT_EQ(ListCursor, 6);
+  EXPECT_EQ(CurrentPage, ShowWaypointEditorPage);
 }
