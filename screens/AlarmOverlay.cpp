@@ -7,6 +7,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -236,7 +237,7 @@ void DrawAltitudeAdvice() {
 void DrawCompassCalibration() {
   FillRect(135, 90, 345, 180, 0);
   DrawRect(135, 90, 345, 180, 15);
-  DrawText(240, 95, "COMPASS CALIBRATION", 8, 0, 247);
+  DrawText(240, 95, "COMPASS CALIBRATION", 8, 0, ColourRed);
   char text[32];
   snprintf(text, sizeof text, "COUNT: %d", static_cast<int>(CompassCalCount));
   DrawText(240, 120, text, 8, 0, 15);
