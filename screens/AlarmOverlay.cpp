@@ -3,7 +3,6 @@
 #include "screens/AlarmOverlay.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
@@ -164,8 +163,7 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
 void DrawWaypointReachedBox() {
   if (CurrentPage != ShowHomePage) return;
   char name[sizeof TargetName + 1];
-  memcpy(name, TargetName, sizeof TargetName);
-  name[sizeof TargetName] = 0;
+  CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
   static const char Reached[] = "WAYPOINT REACHED";
   const char* lines[] = {name, Reached};
   DrawMessageBox(Reached, lines, 2, 159);

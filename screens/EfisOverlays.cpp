@@ -154,8 +154,8 @@ void DrawCourseDeviation(uint16_t cx) {
     for (int left : {-77, -52, -27, 22, 47, 72})
       FillRect(cx + left, 235, cx + left + 5, 240, ColourWhite);
   }
-  char name[sizeof TargetName + 1] = {};
-  for (size_t i = 0; i < sizeof TargetName && TargetName[i]; ++i) name[i] = TargetName[i];
+  char name[sizeof TargetName + 1];
+  CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
   DrawText(56, 102, name, 8, 1, ColourWhite);
 }
 

@@ -2,7 +2,6 @@
 #include "screens/PowerUnitDisplay.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "display/PageFurniture.h"
@@ -67,8 +66,7 @@ void DrawLogo() {
 
 // A channel's name, NUL-terminated at its field's end.
 void CopyName(const TVpxChannel& channel, char (&name)[sizeof channel.Name + 1]) {
-  std::memcpy(name, channel.Name, sizeof channel.Name);
-  name[sizeof channel.Name] = 0;
+  CopyFixedText(name, sizeof name, channel.Name, sizeof channel.Name);
 }
 
 void DrawSelectedChannel(uint8_t s) {

@@ -63,9 +63,9 @@ void DrawNavOrGMeter(uint16_t hsiX, uint16_t panelX, uint16_t gMeterX) {
 }
 
 void DrawRegistrationAndCo() {
-  char registration[sizeof Settings.AircraftRegistration + 1] = {};
-  for (size_t i = 0; i < sizeof Settings.AircraftRegistration; ++i)
-    registration[i] = Settings.AircraftRegistration[i];
+  char registration[sizeof Settings.AircraftRegistration + 1];
+  CopyFixedText(registration, sizeof registration, Settings.AircraftRegistration,
+                sizeof Settings.AircraftRegistration);
   DrawPanelLabel(225, "Aircraft Reg:");
   DrawPanelValue(225, registration);
   if (Settings.CoMonitor == 0) return;
