@@ -145,7 +145,7 @@ void DrawAirspeedTapeVisitingEverySpeed() {
     if (p < -1e6L) return -1000000;
     return static_cast<int32_t>(p);
   };
-  FillRectChecker(0, 26, 40, 245, Black);
+  FillRectChecker(0, 26, 40, 245, ColourBlack);
   const float s = AirspeedTapeScale();
   const int32_t a = pixelsOf(Airspeed, s);
   auto edge = [&](uint16_t v) {
@@ -155,12 +155,12 @@ void DrawAirspeedTapeVisitingEverySpeed() {
     return static_cast<uint16_t>(y);
   };
   const TSettingsRecord& st = Settings;
-  FillRect(40, edge(st.Vs0), 49, 245, Red);
-  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), Green);
-  FillRect(40, edge(st.Vne), 49, edge(st.Vno), Yellow);
-  FillRect(40, 26, 49, edge(st.Vne), Red);
-  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), White);
-  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), White);
+  FillRect(40, edge(st.Vs0), 49, 245, ColourRed);
+  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), ColourGreen);
+  FillRect(40, edge(st.Vne), 49, edge(st.Vno), ColourYellow);
+  FillRect(40, 26, 49, edge(st.Vne), ColourRed);
+  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), ColourWhite);
+  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), ColourWhite);
   for (int32_t v = 0; v <= st.AsiSpan;) {
     const long double sum = static_cast<long double>(v) / s + 124 - a;
     const int32_t p = sum >= 1e6L ? 1000000 : static_cast<int32_t>(sum);
@@ -169,12 +169,12 @@ void DrawAirspeedTapeVisitingEverySpeed() {
       const uint16_t row = static_cast<uint16_t>(260 - p);
       const bool tickRow = 14 < p && p < 235;
       if (v % 10 == 0) {
-        if (tickRow) DrawHLine(35, 49, row, White);
+        if (tickRow) DrawHLine(35, 49, row, ColourWhite);
         char label[12];
         std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
-        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
+        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, ColourWhite, 27, 244);
       } else if (tickRow) {
-        DrawHLine(38, 49, row, White);
+        DrawHLine(38, 49, row, ColourWhite);
       }
       v += 5;
     } else {
@@ -184,16 +184,16 @@ void DrawAirspeedTapeVisitingEverySpeed() {
   char text[8];
   std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
   if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
-    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? ColourRed : ColourBlack);
+    DrawAirspeedDigits(text, ColourWhite);
   } else if (Airspeed > st.Vno) {
-    DrawAirspeedPointerBox(Yellow);
-    DrawAirspeedDigits(text, Black);
+    DrawAirspeedPointerBox(ColourYellow);
+    DrawAirspeedDigits(text, ColourBlack);
   } else {
-    DrawAirspeedPointerBox(Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(ColourBlack);
+    DrawAirspeedDigits(text, ColourWhite);
   }
-  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, White);
+  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, ColourWhite);
 }
 
 // Every span and view the setup allows, at speeds across and beyond them, on both layouts:
@@ -251,23 +251,23 @@ void DrawAltitudeScaleVisitingEveryValue(uint16_t x) {
           std::snprintf(label, sizeof label, "%5d", static_cast<int>(v));
         else
           std::snprintf(label, sizeof label, "%3d", static_cast<int>(v / 100));
-        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, White, 36,
-                             244);
-        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), White);
+        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, ColourWhite,
+                             36, 244);
+        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), ColourWhite);
       } else if (v % 50 == 0 && tickRow) {
-        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), White);
+        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), ColourWhite);
       }
       drawnFifty = v % 50 == 0;
     }
     if (bugOn && v == bug && 49 < r && r < 231)
-      DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
+      DrawAltitudeBugGlyph(x, ColourYellow, static_cast<uint16_t>(r));
     v += drawnFifty && bug > v + 49 ? 50 : 1;
   }
   if (bugOn) {
     if (bug > altitude + 170)
-      DrawAltitudeBugGlyph(x, Cyan, 50);
+      DrawAltitudeBugGlyph(x, ColourCyan, 50);
     else if (bug < altitude - 187)
-      DrawAltitudeBugGlyph(x, Cyan, 230);
+      DrawAltitudeBugGlyph(x, ColourCyan, 230);
   }
 }
 
