@@ -362,3 +362,14 @@ void DrawDigits16ClipRows(uint16_t x, uint16_t y, const char* text, uint8_t colo
 char ToUpperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
+
+size_t CopyFixedText(char* out, size_t outSize, const char* field, size_t fieldSize) {
+  if (outSize == 0) return 0;
+  size_t n = 0;
+  while (n < fieldSize && n + 1 < outSize && field[n] != '\0') {
+    out[n] = field[n];
+    ++n;
+  }
+  out[n] = '\0';
+  return n;
+}

@@ -4,6 +4,7 @@
 // display as PutPixel clips, so the background shows through.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The horizontal extent of the last text drawn by DrawText: where it began after
@@ -32,6 +33,11 @@ void DrawDigits24InBand(uint16_t x, uint16_t y, const char* text, uint8_t halfba
 // The 10 x 16 cells, writing only rows ymin to ymax.
 void DrawDigits16ClipRows(uint16_t x, uint16_t y, const char* text, uint8_t colour, uint16_t ymin,
                           uint16_t ymax);
+
+// Copies a fixed-size text field of a record (a registration, a name) into out for drawing:
+// at most fieldSize bytes and at most outSize - 1, up to the field's first NUL, and always
+// NUL-terminates out (outSize 0 writes nothing). Returns the number of characters copied.
+size_t CopyFixedText(char* out, size_t outSize, const char* field, size_t fieldSize);
 
 // "a" to "z" become "A" to "Z"; every other byte is returned unchanged.
 char ToUpperChar(char c);

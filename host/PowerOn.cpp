@@ -37,11 +37,10 @@ void DrawSplash() {
   ClearScreen();
   CopyBackgroundToScreen();
   char text[32];
-  // The registration field is NUL-terminated at its end before drawing.
+  // The field's ninth byte is its terminator: eight characters at most are drawn.
   char registration[sizeof Settings.AircraftRegistration];
-  for (size_t i = 0; i < sizeof registration; ++i)
-    registration[i] = Settings.AircraftRegistration[i];
-  registration[sizeof registration - 1] = '\0';
+  CopyFixedText(registration, sizeof registration, Settings.AircraftRegistration,
+                sizeof Settings.AircraftRegistration);
   DrawText(0, 255, registration, 8, 1, 15);
   snprintf(text, sizeof text, "s/n: %07u", static_cast<unsigned>(SerialNumber));
   DrawText(479, 240, text, 8, 2, 15);

@@ -3,10 +3,10 @@
 #include "screens/AlarmOverlay.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -163,8 +163,7 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
 void DrawWaypointReachedBox() {
   if (CurrentPage != ShowHomePage) return;
   char name[sizeof TargetName + 1];
-  memcpy(name, TargetName, sizeof TargetName);
-  name[sizeof TargetName] = 0;
+  CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
   static const char Reached[] = "WAYPOINT REACHED";
   const char* lines[] = {name, Reached};
   DrawMessageBox(Reached, lines, 2, 159);
@@ -236,7 +235,7 @@ void DrawAltitudeAdvice() {
 void DrawCompassCalibration() {
   FillRect(135, 90, 345, 180, 0);
   DrawRect(135, 90, 345, 180, 15);
-  DrawText(240, 95, "COMPASS CALIBRATION", 8, 0, 247);
+  DrawText(240, 95, "COMPASS CALIBRATION", 8, 0, ColourRed);
   char text[32];
   snprintf(text, sizeof text, "COUNT: %d", static_cast<int>(CompassCalCount));
   DrawText(240, 120, text, 8, 0, 15);

@@ -114,7 +114,7 @@ void FillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) {
 }
 
 void DrawLabel(uint16_t x, uint16_t y, const char* text, uint8_t align) {
-  DrawText(x, y, text, 8, align, ColourGrey);
+  DrawText(x, y, text, 8, align, ColourLightGrey);
 }
 
 const char* PressureUnitName(uint8_t unit) {

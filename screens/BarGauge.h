@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/PaletteColours.h"
+
 #pragma pack(push, 1)
 // The one parameter block of the bar gauges: each caller fills what it needs, then paints.
 struct TBarGauge {
@@ -25,14 +27,6 @@ static_assert(sizeof(TBarGauge) == 36);
 extern TBarGauge BarGauge;
 
 // Palette indices of the engine monitor.
-constexpr uint8_t ColourBlack = 0;
-constexpr uint8_t ColourWhite = 15;
-constexpr uint8_t ColourRed = 247;
-constexpr uint8_t ColourMagenta = 248;
-constexpr uint8_t ColourYellow = 249;
-constexpr uint8_t ColourGrey = 250;
-constexpr uint8_t ColourCyan = 251;
-constexpr uint8_t ColourGreen = 252;
 
 // Red, yellow, green, yellow, red and the pointer; raises LowRedEnd and LowYellowEnd to
 // Min in BarGauge itself.

@@ -93,7 +93,7 @@ void DrawChannelNumber(int32_t centre, int32_t number, bool highlighted, uint8_t
   char text[8];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(number));
   const uint16_t x = static_cast<uint16_t>(centre);
-  DrawText(x, 233, text, 8, 0, ColourGrey);
+  DrawText(x, 233, text, 8, 0, ColourLightGrey);
   if (!highlighted) return;
   FillBox(TextLeftX - 2, 233, TextEndX, 248, colour);
   DrawText(x, 233, text, 8, 0, ColourBlack);
@@ -224,7 +224,7 @@ void DrawDeviationBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel,
   const bool page = HomeScreenIndex == 5;
   const int32_t originX = page ? 0 : 340;
   const int32_t upLimit = page ? 30 : 21;
-  DrawDottedLine(originX, originX + 274, 202, ColourGrey);
+  DrawDottedLine(originX, originX + 274, 202, ColourLightGrey);
   const float unitsPerPixel = Settings.TemperatureUnit == 1 ? 400.0f / 30.0f : 200.0f / 30.0f;
   const TBarLayout layout =
       group == 1 && page ? Layout(areaWidth, n, 240, 20, 0) : Layout(areaWidth, n, 0, 0, 7);
@@ -248,7 +248,7 @@ void DrawDeviationBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel,
       DrawText(static_cast<uint16_t>(centre), ch % 2 == 0 ? 145 : 157, text, 8, 0, ColourWhite);
     }
     std::snprintf(text, sizeof text, "%d", static_cast<int>(ChannelNumber(ch)));
-    DrawText(static_cast<uint16_t>(centre), 233, text, 8, 0, ColourGrey);
+    DrawText(static_cast<uint16_t>(centre), 233, text, 8, 0, ColourLightGrey);
   }
 }
 

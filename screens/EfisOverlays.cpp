@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Saturate.h"
 #include "display/Text.h"
 #include "display/Trig.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
@@ -21,17 +23,12 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "screens/EngineDisplay.h"
-#include "instrument/DeviceLinks.h"
-
 
 const float EfisCdiScale[4] = {2.5f, 1.25f, 0.5f, 0.25f};
 const char TransponderModeNames[5][8] = {"OFF", "STBY", "GND", "ON", "ALT"};
 
 namespace {
 
-constexpr uint8_t Black = 0;
-constexpr uint8_t White = 15;
-constexpr uint8_t Red = 247;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr uint32_t CoAlarmBit = 1u << 13;
 
@@ -80,7 +77,7 @@ void DrawWindSpeed(uint16_t x, uint16_t y) {
   }
   char text[8];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(WindSpeed));
-  DrawText(x, y, text, 9, 0, White);
+  DrawText(x, y, text, 9, 0, ColourWhite);
 }
 
 void DrawWindArrow(uint16_t x, uint16_t y, uint8_t size) {
@@ -107,9 +104,9 @@ void DrawWindArrow(uint16_t x, uint16_t y, uint8_t size) {
   ArrowPoint(x, y, e, length, &tx, &ty);
   ArrowPoint(x, y, b1, width, &ax, &ay);
   ArrowPoint(x, y, b2, width, &bx, &by);
-  DrawThickLine(tx, ty, px, py, White);
-  DrawThickLine(ax, ay, px, py, White);
-  DrawThickLine(bx, by, px, py, White);
+  DrawThickLine(tx, ty, px, py, ColourWhite);
+  DrawThickLine(ax, ay, px, py, ColourWhite);
+  DrawThickLine(bx, by, px, py, ColourWhite);
 }
 
 void DrawAttitudeWarnings(uint16_t cx) {
@@ -132,16 +129,16 @@ void DrawAttitudeWarnings(uint16_t cx) {
         DrawRedCross(226, 214, 261, 224);
     }
   } else if (AttitudeExceeded != 0) {
-    DrawRect(cx - 64, 113, cx + 64, 159, White);
-    FillRect(cx - 63, 114, cx + 63, 158, Red);
-    DrawText(cx, 115, "ATTITUDE", 12, 0, White);
-    DrawText(cx, 136, "EXCEEDED", 12, 0, White);
+    DrawRect(cx - 64, 113, cx + 64, 159, ColourWhite);
+    FillRect(cx - 63, 114, cx + 63, 158, ColourRed);
+    DrawText(cx, 115, "ATTITUDE", 12, 0, ColourWhite);
+    DrawText(cx, 136, "EXCEEDED", 12, 0, ColourWhite);
   }
 }
 
 void DrawNoAttitudeLabel(uint16_t cx) {
-  DrawText(cx, 77, "GPS FLIGHT PATH", 8, 0, Red);
-  DrawText(cx, 90, "NO ATTITUDE", 8, 0, Red);
+  DrawText(cx, 77, "GPS FLIGHT PATH", 8, 0, ColourRed);
+  DrawText(cx, 90, "NO ATTITUDE", 8, 0, ColourRed);
 }
 
 void DrawCourseDeviation(uint16_t cx) {
@@ -151,66 +148,66 @@ void DrawCourseDeviation(uint16_t cx) {
     if (devF > 95) devF = 95;
     if (devF < -95) devF = -95;
     const int dev = static_cast<int>(devF);
-    DrawRect(cx + dev - 3, 226, cx + dev + 3, 248, White);
-    FillRect(cx + dev - 2, 227, cx + dev + 2, 247, Black);
-    FillRect(cx - 2, 227, cx + 2, 247, White);
+    DrawRect(cx + dev - 3, 226, cx + dev + 3, 248, ColourWhite);
+    FillRect(cx + dev - 2, 227, cx + dev + 2, 247, ColourBlack);
+    FillRect(cx - 2, 227, cx + 2, 247, ColourWhite);
     for (int left : {-77, -52, -27, 22, 47, 72})
-      FillRect(cx + left, 235, cx + left + 5, 240, White);
+      FillRect(cx + left, 235, cx + left + 5, 240, ColourWhite);
   }
-  char name[sizeof TargetName + 1] = {};
-  for (size_t i = 0; i < sizeof TargetName && TargetName[i]; ++i) name[i] = TargetName[i];
-  DrawText(56, 102, name, 8, 1, White);
+  char name[sizeof TargetName + 1];
+  CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
+  DrawText(56, 102, name, 8, 1, ColourWhite);
 }
 
 void DrawEfisTimePanel() {
   char text[16];
   if (TimerShown == 1) {
-    DrawText(59, 172, "T:", 8, 1, White);
+    DrawText(59, 172, "T:", 8, 1, ColourWhite);
     FormatTimer(text);
-    DrawText(77, 170, text, 9, 1, White);
+    DrawText(77, 170, text, 9, 1, ColourWhite);
   }
   if (Settings.EfisFlightTimerDisplay == 1) {
-    DrawText(59, 192, "F:", 8, 1, White);
+    DrawText(59, 192, "F:", 8, 1, ColourWhite);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(Flight.FlightHours));
-    const uint16_t hoursEnd = DrawText(77, 190, text, 9, 1, White);
+    const uint16_t hoursEnd = DrawText(77, 190, text, 9, 1, ColourWhite);
     // The colon blinks while a flight runs.
-    if (!(FlightRunning == 1 && BlinkPhase == 0)) DrawText(hoursEnd, 190, ":", 9, 1, White);
+    if (!(FlightRunning == 1 && BlinkPhase == 0)) DrawText(hoursEnd, 190, ":", 9, 1, ColourWhite);
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(Flight.FlightMinutes));
-    DrawText(hoursEnd + 7, 190, text, 9, 1, White);
+    DrawText(hoursEnd + 7, 190, text, 9, 1, ColourWhite);
   }
-  DrawText(59, 212, "L:", 8, 1, White);
+  DrawText(59, 212, "L:", 8, 1, ColourWhite);
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", LocalClock.Hour, LocalClock.Minute,
                 LocalClock.Second);
-  DrawText(77, 210, text, 9, 1, White);
+  DrawText(77, 210, text, 9, 1, ColourWhite);
 }
 
 void DrawCoLevel(uint16_t x) {
   char text[8];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(CoPpm));
-  DrawText(x - 32, 172, text, 9, 2, White);
+  DrawText(x - 32, 172, text, 9, 2, ColourWhite);
   const uint16_t left = TextLeftX;
   if ((ActiveAlarms & CoAlarmBit) != 0 && BlinkPhase == 1) {
-    FillRect(TextLeftX - 2, 173, TextEndX, 188, Red);
-    DrawText(x - 32, 172, text, 9, 2, White);
+    FillRect(TextLeftX - 2, 173, TextEndX, 188, ColourRed);
+    DrawText(x - 32, 172, text, 9, 2, ColourWhite);
   }
-  DrawText(x, 174, "PPM", 8, 2, White);
+  DrawText(x, 174, "PPM", 8, 2, ColourWhite);
   if (CoLinkOk == 0) DrawRedCross(left, 173, TextEndX, 188);
 }
 
 void DrawTransponderBox() {
-  DrawRect(0, 209, 56, 245, White);
-  FillRect(1, 210, 55, 244, Black);
+  DrawRect(0, 209, 56, 245, ColourWhite);
+  FillRect(1, 210, 55, 244, ColourBlack);
   const uint8_t mode = TransponderMode < 5 ? TransponderMode : 0;
   const char* name =
       TransponderIdentActive == 1 && BlinkPhase == 0 ? "IDENT" : TransponderModeNames[mode];
-  DrawText(28, 212, name, 8, 0, White);
+  DrawText(28, 212, name, 8, 0, ColourWhite);
   char text[8];
   std::snprintf(text, sizeof text, "%04d", static_cast<int>(Settings.Squawk));
-  DrawText(3, 226, text, 9, 1, White);
-  if (TransponderReply > 0) DrawText(43, 226, "R", 9, 1, Red);
+  DrawText(3, 226, text, 9, 1, ColourWhite);
+  if (TransponderReply > 0) DrawText(43, 226, "R", 9, 1, ColourRed);
   if (TransponderLinkOk == 0) DrawRedCross(0, 209, 56, 245);
 }
 
 void DrawAutopilotFlag() {
-  DrawText(102, 44, "AP", 10, 1, Red);
+  DrawText(102, 44, "AP", 10, 1, ColourRed);
 }

@@ -85,13 +85,13 @@ void DrawColumnGauges() {
 
 void DrawEmsColumn() {
   DrawTopPanel();
-  DrawHLine(340, 479, 55, ColourGrey);
+  DrawHLine(340, 479, 55, ColourLightGrey);
   DrawBarBlock();
-  DrawHLine(340, 479, 180, ColourGrey);
+  DrawHLine(340, 479, 180, ColourLightGrey);
   if (EgtCount() > 0 || ChtCount() > 0)
     DrawLabel(460, 258, TempUnitText(Settings.TemperatureUnit), 1);
   DrawFuelPanel();
-  DrawHLine(340, 479, 115, ColourGrey);
+  DrawHLine(340, 479, 115, ColourLightGrey);
   DrawColumnGauges();
   if (EngineUnitPresent == 0) DrawRedCross(370, 25, 450, 246);
 }

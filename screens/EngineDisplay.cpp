@@ -138,7 +138,7 @@ void DrawTimesStrip() {
 }
 
 void DrawSeparator(uint16_t x) {
-  DrawVLine(32, 144, x, ColourGrey);
+  DrawVLine(32, 144, x, ColourLightGrey);
 }
 
 // The dials of the top area; returns how many were drawn.
@@ -148,8 +148,8 @@ uint8_t DrawDials() {
     DrawSeparator(251);
     DrawTwinRpmDial();
     if (map) {
-      DrawVLine(110, 144, 181, ColourGrey);
-      DrawHLine(181, 251, 110, ColourGrey);
+      DrawVLine(110, 144, 181, ColourLightGrey);
+      DrawHLine(181, 251, 110, ColourLightGrey);
       DrawMapReadout(240, 123, 185, 110, 222, 110);
     }
     return 2;
@@ -247,8 +247,8 @@ void DrawEmsDisplay() {
   DrawReadouts(DrawDials());
   DrawFuelPanel();
   DrawFuelComputer();
-  DrawHLine(0, 479, 31, ColourGrey);
-  DrawHLine(0, 479, 145, ColourGrey);
-  DrawVLine(146, 271, 280, ColourGrey);
+  DrawHLine(0, 479, 31, ColourLightGrey);
+  DrawHLine(0, 479, 145, ColourLightGrey);
+  DrawVLine(146, 271, 280, ColourLightGrey);
   if (EngineUnitPresent == 0) DrawRedCross(50, 50, 429, 221);
 }

@@ -209,7 +209,7 @@ void DrawTwoTankLevelsCompact() {
 }
 
 void DrawFuelFlowLarge() {
-  DrawText(380, 170, "FUEL FLOW", 10, 0, ColourGrey);
+  DrawText(380, 170, "FUEL FLOW", 10, 0, ColourLightGrey);
   DrawFlow(415, 201, SingleFlow(), 20, 2);
   DrawFlowUnit(450, 219, 0);
   DrawPressureBar(320, 255);

@@ -1,5 +1,6 @@
 #include "screens/GpsFixTag.h"
 
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/GpsState.h"
 
@@ -9,5 +10,5 @@ void DrawGpsFixTag(uint16_t x, uint16_t y) {
   else if (Gps.FixType == 3)
     DrawText(x, y, "3D", 8, 1, 15);
   else
-    DrawText(x, y, "AQ", 8, 1, 247);
+    DrawText(x, y, "AQ", 8, 1, ColourRed);
 }

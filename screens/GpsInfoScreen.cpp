@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
@@ -20,10 +21,10 @@ const char* const SpeedUnitTexts[3] = {"mph", "km/h", "kts"};
 
 namespace {
 
-constexpr uint8_t LabelColour = 250;
-constexpr uint8_t ValueColour = 15;
-constexpr uint8_t UsedColour = 252;   // green: a satellite used in the fix
-constexpr uint8_t UnusedColour = 247; // red
+constexpr uint8_t LabelColour = ColourLightGrey;
+constexpr uint8_t ValueColour = ColourWhite;
+constexpr uint8_t UsedColour = ColourGreen; // a satellite used in the fix
+constexpr uint8_t UnusedColour = ColourRed;
 constexpr uint16_t ValueX = 157;
 constexpr int MaxSatellitesShown = 12;
 
@@ -95,14 +96,14 @@ void DrawGpsDisplay() {
   DrawSkyView();
   DrawSignalBars();
   if (GpsPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, 247);
-    DrawThickLine(50, 221, 429, 50, 247);
+    DrawThickLine(50, 50, 429, 221, ColourRed);
+    DrawThickLine(50, 221, 429, 50, ColourRed);
   }
   if (Settings.GpsSource == 0) {
     if (GpsStatusOk == 1)
       DrawText(479, 20, "OK", 8, 2, 15);
     else
-      DrawText(479, 20, "ERROR", 8, 2, 247);
+      DrawText(479, 20, "ERROR", 8, 2, ColourRed);
   }
 }
 

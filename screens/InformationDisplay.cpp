@@ -1,6 +1,7 @@
 // The information display screen.
 #include "screens/InformationDisplay.h"
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 
@@ -16,7 +17,7 @@ void DrawChecklistText() {
   for (int i = first; i < count; ++i) {
     const int y = 20 * (i - first);
     if (y > 240) break;
-    const uint8_t colour = i == ChecklistCursor ? 247 : 15;
+    const uint8_t colour = i == ChecklistCursor ? ColourRed : ColourWhite;
     int x = 0;
     for (int c = 0; c < ChecklistLineLength && ChecklistLines[i][c] != 0 && x < 460; ++c) {
       const char glyph[2] = {ChecklistLines[i][c], 0};

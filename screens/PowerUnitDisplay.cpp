@@ -2,10 +2,10 @@
 #include "screens/PowerUnitDisplay.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/PowerUnitLink.h"
@@ -37,12 +37,10 @@ const char* const VpxEepromTexts[7] = {"EEPROM ERROR", "SYS CONFIG",  "DEVICE CO
 
 namespace {
 
-constexpr uint8_t Red = 247, Grey = 250, White = 15, Cyan = 251, Magenta = 248, Green = 254;
-
 // A label in grey, then its value in white right after it.
 void DrawLabelled(uint16_t x, uint16_t y, const char* label, const char* value) {
-  const uint16_t end = DrawText(x, y, label, 8, 1, Grey);
-  DrawText(end, y, value, 8, 1, White);
+  const uint16_t end = DrawText(x, y, label, 8, 1, ColourLightGrey);
+  DrawText(end, y, value, 8, 1, ColourWhite);
 }
 
 void DrawTenths(uint16_t x, uint16_t y, const char* label, uint16_t tenths, const char* unit) {
@@ -53,23 +51,22 @@ void DrawTenths(uint16_t x, uint16_t y, const char* label, uint16_t tenths, cons
 
 void DrawLogo() {
   for (uint16_t i = 0; i < 10; ++i) {
-    DrawHLine(0, static_cast<uint16_t>(10 - i), i, Red);
-    DrawHLine(static_cast<uint16_t>(12 + i), 22, i, Red);
+    DrawHLine(0, static_cast<uint16_t>(10 - i), i, ColourRed);
+    DrawHLine(static_cast<uint16_t>(12 + i), 22, i, ColourRed);
     DrawHLine(static_cast<uint16_t>(11 - i), static_cast<uint16_t>(11 + i),
-              static_cast<uint16_t>(11 + i), White);
+              static_cast<uint16_t>(11 + i), ColourWhite);
   }
-  PutPixel(0, 10, Red);
-  PutPixel(22, 10, Red);
-  DrawHLine(1, 21, 21, White);
-  DrawHLine(0, 22, 22, White);
-  DrawText(30, 5, "Vertical", 10, 1, Red);
-  DrawText(115, 5, "Power", 10, 1, White);
+  PutPixel(0, 10, ColourRed);
+  PutPixel(22, 10, ColourRed);
+  DrawHLine(1, 21, 21, ColourWhite);
+  DrawHLine(0, 22, 22, ColourWhite);
+  DrawText(30, 5, "Vertical", 10, 1, ColourRed);
+  DrawText(115, 5, "Power", 10, 1, ColourWhite);
 }
 
 // A channel's name, NUL-terminated at its field's end.
 void CopyName(const TVpxChannel& channel, char (&name)[sizeof channel.Name + 1]) {
-  std::memcpy(name, channel.Name, sizeof channel.Name);
-  name[sizeof channel.Name] = 0;
+  CopyFixedText(name, sizeof name, channel.Name, sizeof channel.Name);
 }
 
 void DrawSelectedChannel(uint8_t s) {
@@ -92,13 +89,17 @@ void DrawChannelList(uint8_t s) {
   for (int i = 0; i < VpxChannelSlots; ++i) {
     const TVpxChannel& channel = VpxChannels[i];
     if (channel.Present != 1) continue;
-    const uint8_t mark = channel.Tripped == 1 ? Red : channel.On == 0 ? White : Green;
+    const uint8_t mark = channel.Tripped == 1 ? ColourRed
+                         : channel.On == 0    ? ColourWhite
+                                              : ColourDarkGreen;
     DrawVpxChannelGlyph(static_cast<uint16_t>(cx + 2), static_cast<uint16_t>(cy + 3), mark);
     char name[sizeof channel.Name + 1];
     CopyName(channel, name);
     if (i == s)
-      DrawRect(cx, cy, static_cast<uint16_t>(cx + 155), static_cast<uint16_t>(cy + 15), Magenta);
-    DrawText(static_cast<uint16_t>(cx + 15), cy, name, 8, 1, i == s ? White : Grey);
+      DrawRect(cx, cy, static_cast<uint16_t>(cx + 155), static_cast<uint16_t>(cy + 15),
+               ColourMagenta);
+    DrawText(static_cast<uint16_t>(cx + 15), cy, name, 8, 1,
+             i == s ? ColourWhite : ColourLightGrey);
     cy = static_cast<uint16_t>(cy + 15);
     if (k == 10 || k == 21) {
       cx = static_cast<uint16_t>(cx + 157);
@@ -111,18 +112,18 @@ void DrawChannelList(uint8_t s) {
 void DrawKeyLabels(uint8_t s) {
   const TVpxChannel& channel = VpxChannels[s];
   if (channel.Tripped == 1) {
-    DrawText(260, 254, "RESET", 8, 0, White);
+    DrawText(260, 254, "RESET", 8, 0, ColourWhite);
   } else if (s == 0 || s == 30) {
-    DrawText(112, 254, "UP", 8, 0, White);
-    DrawText(186, 254, "DOWN", 8, 0, White);
+    DrawText(112, 254, "UP", 8, 0, ColourWhite);
+    DrawText(186, 254, "DOWN", 8, 0, ColourWhite);
   } else if (s == 29) {
-    DrawText(112, 254, "LEFT", 8, 0, White);
-    DrawText(186, 254, "RIGHT", 8, 0, White);
+    DrawText(112, 254, "LEFT", 8, 0, ColourWhite);
+    DrawText(186, 254, "RIGHT", 8, 0, ColourWhite);
   } else if (s != 1) {
     if (channel.On == 0)
-      DrawText(112, 254, "ON", 8, 0, White);
+      DrawText(112, 254, "ON", 8, 0, ColourWhite);
     else
-      DrawText(186, 254, "OFF", 8, 0, White);
+      DrawText(186, 254, "OFF", 8, 0, ColourWhite);
   }
 }
 
@@ -149,10 +150,10 @@ const char* StatusText() {
 }
 
 void DrawLowerFrame() {
-  DrawHLine(315, 479, 225, Grey);
-  DrawVLine(225, 250, 315, Grey);
-  DrawHLine(0, 479, 250, Grey);
-  for (uint16_t x : {74, 148, 222, 296, 371}) DrawVLine(250, 271, x, Grey);
+  DrawHLine(315, 479, 225, ColourLightGrey);
+  DrawVLine(225, 250, 315, ColourLightGrey);
+  DrawHLine(0, 479, 250, ColourLightGrey);
+  for (uint16_t x : {74, 148, 222, 296, 371}) DrawVLine(250, 271, x, ColourLightGrey);
   DrawLeftArrow(17);
   DrawRightArrow();
   DrawRotarySymbol();
@@ -172,22 +173,22 @@ void DrawVpxDisplay() {
   if (Settings.ElecSystem == 0) return;
   const uint8_t s = VpxSelectedChannel < VpxChannelSlots ? VpxSelectedChannel : 0;
   DrawLogo();
-  DrawHLine(0, 479, 78, Grey);
+  DrawHLine(0, 479, 78, ColourLightGrey);
   DrawTenths(10, 30, "CURRENT: ", VpxTotalCurrent, "A");
   DrawTenths(10, 45, "BATTERY: ", VpxBatteryVolts, "V");
   DrawTenths(10, 60, "AUX BAT: ", VpxAuxBatteryVolts, "V");
   if ((VpxFaultsA & 0x40) == 0) {
-    DrawText(190, 39, "WIG", 8, 0, Cyan);
-    DrawText(190, 54, "WAG", 8, 0, Cyan);
+    DrawText(190, 39, "WIG", 8, 0, ColourCyan);
+    DrawText(190, 54, "WAG", 8, 0, ColourCyan);
   }
-  DrawVLine(0, 78, 225, Grey);
+  DrawVLine(0, 78, 225, ColourLightGrey);
   DrawSelectedChannel(s);
   DrawChannelList(s);
   DrawKeyLabels(s);
-  DrawText(400, 230, StatusText(), 8, 0, White);
+  DrawText(400, 230, StatusText(), 8, 0, ColourWhite);
   DrawLowerFrame();
   if (VpxPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, Red);
-    DrawThickLine(50, 221, 429, 50, Red);
+    DrawThickLine(50, 50, 429, 221, ColourRed);
+    DrawThickLine(50, 221, 429, 50, ColourRed);
   }
 }

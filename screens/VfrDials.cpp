@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
@@ -21,13 +22,6 @@
 const char VsiUnitTexts[2][4] = {"fpm", "m/s"};
 
 namespace {
-
-constexpr uint8_t Black = 0;
-constexpr uint8_t White = 15;
-constexpr uint8_t Red = 247;
-constexpr uint8_t Yellow = 249;
-constexpr uint8_t Grey = 250;
-constexpr uint8_t Green = 252;
 
 constexpr uint16_t AsiNeedleStop = 340; // dial degrees
 
@@ -57,7 +51,7 @@ void DrawNeedle(uint16_t cx, uint16_t cy, int32_t screenAngle, int32_t r0, int32
 }
 
 void DrawGreyText(uint16_t x, uint16_t y, const char* text, uint8_t align) {
-  DrawText(x, y, text, 8, align, Grey);
+  DrawText(x, y, text, 8, align, ColourLightGrey);
 }
 
 // Alignment codes of DrawText.
@@ -139,10 +133,10 @@ constexpr PixelRun VsiArrowHeads[] = {
     {-22, 13, 21},   {-21, 16, 21},   {-20, 20, 22}};
 
 void DrawVsiSymbol(uint16_t ax, uint16_t y) {
-  DrawArc(ax, y, 30, 140, 219, Grey);
+  DrawArc(ax, y, 30, 140, 219, ColourLightGrey);
   for (const PixelRun& run : VsiArrowHeads)
     for (int row = run.y0; row <= run.y1; ++row)
-      PutPixel(static_cast<uint16_t>(ax + run.dx), static_cast<uint16_t>(y + row), Grey);
+      PutPixel(static_cast<uint16_t>(ax + run.dx), static_cast<uint16_t>(y + row), ColourLightGrey);
 }
 
 // Screen angle of a G value (0.1 g): 1 g at the left, 6 g at the right over the top.
@@ -190,26 +184,27 @@ void DrawAsi(uint16_t x, uint16_t y) {
     const uint16_t vs0 = AsiDialAngle(s.Vs0), vs1 = AsiDialAngle(s.Vs1);
     const uint16_t vfe = AsiDialAngle(s.Vfe), vno = AsiDialAngle(s.Vno);
     const uint16_t vne = AsiDialAngle(s.Vne);
-    FillDialArc(x, y, 64, 7, 0, vs0, Red);
-    FillDialArc(x, y, 64, 7, vs0, vs1, White);
-    FillDialArc(x, y, 64, 7, vs1, vno, Green);
-    FillDialArc(x, y, 64, 2, vs0, vfe, White);
-    FillDialArc(x, y, 64, 7, vno, vne, Yellow);
-    FillDialArc(x, y, 64, 7, vne, AsiNeedleStop, Red);
+    FillDialArc(x, y, 64, 7, 0, vs0, ColourRed);
+    FillDialArc(x, y, 64, 7, vs0, vs1, ColourWhite);
+    FillDialArc(x, y, 64, 7, vs1, vno, ColourGreen);
+    FillDialArc(x, y, 64, 2, vs0, vfe, ColourWhite);
+    FillDialArc(x, y, 64, 7, vno, vne, ColourYellow);
+    FillDialArc(x, y, 64, 7, vne, AsiNeedleStop, ColourRed);
   }
-  DrawCircle(x, y, 65, Grey);
-  DrawCircle(x, y, 66, Grey);
-  DrawCircle(x, y, 15, Grey);
-  DrawText(x, y - 8, "ASI", 8, C, Grey);
-  DrawText(x + 48, y + 72, SpeedUnitTexts[s.SpeedUnit < 3 ? s.SpeedUnit : 0], 8, C, Grey);
+  DrawCircle(x, y, 65, ColourLightGrey);
+  DrawCircle(x, y, 66, ColourLightGrey);
+  DrawCircle(x, y, 15, ColourLightGrey);
+  DrawText(x, y - 8, "ASI", 8, C, ColourLightGrey);
+  DrawText(x + 48, y + 72, SpeedUnitTexts[s.SpeedUnit < 3 ? s.SpeedUnit : 0], 8, C,
+           ColourLightGrey);
   for (const AsiLabel& l : AsiLabels) DrawAsiScaleLabel(l.angle, x, y, l.dx, l.dy, l.align);
 
   uint32_t needle = 0;
   if (s.AsiSpan != 0) needle = static_cast<uint32_t>(Airspeed) * 330 / s.AsiSpan;
   if (needle > AsiNeedleStop) needle = AsiNeedleStop;
   const int32_t a = static_cast<int32_t>(needle) - 90;
-  DrawNeedle(x, y, a, 16, 57, White);
-  DrawNeedle(x, y, a, 57, 65, Black);
+  DrawNeedle(x, y, a, 16, 57, ColourWhite);
+  DrawNeedle(x, y, a, 57, 65, ColourBlack);
 
   char text[8];
   std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(Airspeed));
@@ -223,23 +218,23 @@ void DrawAsi(uint16_t x, uint16_t y) {
 
 void DrawAltimeter(uint16_t x, uint16_t y) {
   const TSettingsRecord& s = Settings;
-  DrawRect(x - 23, y + 19, x + 22, y + 36, Grey);
+  DrawRect(x - 23, y + 19, x + 22, y + 36, ColourLightGrey);
   char text[16];
   if (s.PressureUnit == 1)
     std::snprintf(text, sizeof text, "%4.2f", AltimeterSetting * 0.0000295307563);
   else
     std::snprintf(text, sizeof text, "%4u", static_cast<unsigned>(AltimeterSetting / 1000));
-  DrawText(x, y + 20, text, 8, C, White);
+  DrawText(x, y + 20, text, 8, C, ColourWhite);
 
-  DrawCircle(x, y, 65, Grey);
-  DrawCircle(x, y, 66, Grey);
-  DrawCircle(x, y, 15, Grey);
-  DrawText(x, y - 8, "ALT", 8, C, Grey);
+  DrawCircle(x, y, 65, ColourLightGrey);
+  DrawCircle(x, y, 66, ColourLightGrey);
+  DrawCircle(x, y, 15, ColourLightGrey);
+  DrawText(x, y - 8, "ALT", 8, C, ColourLightGrey);
   for (const DigitPlace& d : AltimeterDigits)
     DrawGreyText(static_cast<uint16_t>(x + d.dx), static_cast<uint16_t>(y + d.dy), d.text, L);
 
   std::snprintf(text, sizeof text, "%ld", static_cast<long>(Altitude));
-  DrawText(x, y + 64, text, 16, C, White);
+  DrawText(x, y + 64, text, 16, C, ColourWhite);
   DrawGreyText(x + 46, y + 72, AltitudeUnitTexts[s.AltitudeUnit < 2 ? s.AltitudeUnit : 0], L);
 
   const int32_t altitude = Altitude;
@@ -247,9 +242,9 @@ void DrawAltimeter(uint16_t x, uint16_t y) {
   if (thousands > 10000) thousands = (thousands - 1) % 10000 + 1; // 10000 itself stays
   int32_t hundreds = altitude % 1000;
   if (hundreds < 0) hundreds = 0;
-  DrawNeedle(x, y, WholeDegrees(altitude * 0.0036 - 90), 16, 30, White);
-  DrawNeedle(x, y, WholeDegrees(thousands * 0.036 - 90), 16, 45, White);
-  DrawNeedle(x, y, WholeDegrees(hundreds * 0.36 - 90), 16, 60, White);
+  DrawNeedle(x, y, WholeDegrees(altitude * 0.0036 - 90), 16, 30, ColourWhite);
+  DrawNeedle(x, y, WholeDegrees(thousands * 0.036 - 90), 16, 45, ColourWhite);
+  DrawNeedle(x, y, WholeDegrees(hundreds * 0.36 - 90), 16, 60, ColourWhite);
 }
 
 void DrawVsi(uint8_t large, uint16_t x, uint16_t y) {
@@ -258,10 +253,10 @@ void DrawVsi(uint8_t large, uint16_t x, uint16_t y) {
   const uint8_t scale = s.VsiScale == 0 || s.VsiScale == 2 ? s.VsiScale : 1;
   const uint8_t size = large != 0 ? 1 : 0;
 
-  DrawCircle(x, y, size ? 65 : 53, Grey);
-  DrawCircle(x, y, size ? 66 : 54, Grey);
-  DrawCircle(x, y, 15, Grey);
-  DrawText(x, y - 8, "VSI", 8, C, Grey);
+  DrawCircle(x, y, size ? 65 : 53, ColourLightGrey);
+  DrawCircle(x, y, size ? 66 : 54, ColourLightGrey);
+  DrawCircle(x, y, 15, ColourLightGrey);
+  DrawText(x, y - 8, "VSI", 8, C, ColourLightGrey);
   DrawVsiSymbol(size ? x - 10 : x, y);
 
   const VsiLabelSet& set = VsiLabelSets[unit][scale];
@@ -289,7 +284,7 @@ void DrawVsi(uint8_t large, uint16_t x, uint16_t y) {
   if (v > full) v = full;
   int32_t a = v * 180 / full + 180;
   if (a >= 360) a -= 360;
-  DrawNeedle(x, y, a, 16, size ? 60 : 50, White);
+  DrawNeedle(x, y, a, 16, size ? 60 : 50, ColourWhite);
 
   char text[16];
   if (unit == 1)
@@ -297,9 +292,9 @@ void DrawVsi(uint8_t large, uint16_t x, uint16_t y) {
   else
     std::snprintf(text, sizeof text, "%+d", static_cast<int>(VerticalSpeed));
   if (size)
-    DrawText(x, y + 64, text, 16, C, White);
+    DrawText(x, y + 64, text, 16, C, ColourWhite);
   else
-    DrawText(x - 37, y + 36, text, 12, R, White);
+    DrawText(x - 37, y + 36, text, 12, R, ColourWhite);
   if (size)
     DrawGreyText(x + 46, y + 72, VsiUnitTexts[unit], L);
   else if (unit == 0)
@@ -311,22 +306,22 @@ void DrawVsi(uint8_t large, uint16_t x, uint16_t y) {
 void DrawGMeter(uint16_t cx, uint16_t cy) {
   for (int32_t a = 0; a < 360; a += 36) {
     const Point p = OnDial(cx, cy, a, 45), q = OnDial(cx, cy, a, 54);
-    DrawLine(p.x, p.y, q.x, q.y, Grey);
+    DrawLine(p.x, p.y, q.x, q.y, ColourLightGrey);
   }
-  DrawCircle(cx, cy, 53, Grey);
-  DrawCircle(cx, cy, 54, Grey);
-  DrawCircle(cx, cy, 15, Grey);
-  DrawText(cx, cy - 8, "G", 8, C, Grey);
+  DrawCircle(cx, cy, 53, ColourLightGrey);
+  DrawCircle(cx, cy, 54, ColourLightGrey);
+  DrawCircle(cx, cy, 15, ColourLightGrey);
+  DrawText(cx, cy - 8, "G", 8, C, ColourLightGrey);
   static constexpr DigitPlace Labels[] = {
       {"1", -40, -8}, {"2", -33, -31}, {"3", -15, -42}, {"4", 8, -42}, {"5", 26, -31},
       {"6", 33, -8},  {"0", -33, 15},  {"-1", -17, 25}, {"-2", 4, 25}, {"-3", 22, 15}};
   for (const DigitPlace& l : Labels)
     DrawGreyText(static_cast<uint16_t>(cx + l.dx), static_cast<uint16_t>(cy + l.dy), l.text, L);
 
-  DrawNeedle(cx, cy, GMeterAngle(GForce), 16, 50, White);
+  DrawNeedle(cx, cy, GMeterAngle(GForce), 16, 50, ColourWhite);
   char text[16];
   std::snprintf(text, sizeof text, "%+.1f", GForce * 0.1);
-  DrawText(cx - 37, cy + 36, text, 12, R, White);
-  DrawNeedle(cx, cy, GMeterAngle(MinMax.MinGForce), 40, 54, White);
-  DrawNeedle(cx, cy, GMeterAngle(MinMax.MaxGForce), 40, 54, White);
+  DrawText(cx - 37, cy + 36, text, 12, R, ColourWhite);
+  DrawNeedle(cx, cy, GMeterAngle(MinMax.MinGForce), 40, 54, ColourWhite);
+  DrawNeedle(cx, cy, GMeterAngle(MinMax.MaxGForce), 40, 54, ColourWhite);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t Grey = 250;
 constexpr uint16_t Unknown = 65535;
 
 // Places of the parts both layouts share.
@@ -63,9 +63,9 @@ void DrawNavOrGMeter(uint16_t hsiX, uint16_t panelX, uint16_t gMeterX) {
 }
 
 void DrawRegistrationAndCo() {
-  char registration[sizeof Settings.AircraftRegistration + 1] = {};
-  for (size_t i = 0; i < sizeof Settings.AircraftRegistration; ++i)
-    registration[i] = Settings.AircraftRegistration[i];
+  char registration[sizeof Settings.AircraftRegistration + 1];
+  CopyFixedText(registration, sizeof registration, Settings.AircraftRegistration,
+                sizeof Settings.AircraftRegistration);
   DrawPanelLabel(225, "Aircraft Reg:");
   DrawPanelValue(225, registration);
   if (Settings.CoMonitor == 0) return;
@@ -96,7 +96,7 @@ void DrawFuelLines() {
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(FuelRange));
   DrawPanelValue(240, text);
   const uint8_t unit = Settings.FuelUnit <= 5 ? Settings.FuelUnit : 0;
-  DrawText(TextEndX + 2, 240, DistanceUnits[unit / 2], 8, 1, Grey);
+  DrawText(TextEndX + 2, 240, DistanceUnits[unit / 2], 8, 1, ColourLightGrey);
   DrawFuelAtWaypoint(0, 255);
 }
 
@@ -104,7 +104,7 @@ void DrawFuelLines() {
 
 void DrawFuelAtWaypoint(uint16_t x, uint16_t y) {
   if (NavActive != 1) return;
-  DrawText(x, y, "Fuel at WPT:", 8, 1, Grey);
+  DrawText(x, y, "Fuel at WPT:", 8, 1, ColourLightGrey);
   char text[16];
   if (FuelEndurance == Unknown)
     std::snprintf(text, sizeof text, "---");
@@ -113,7 +113,7 @@ void DrawFuelAtWaypoint(uint16_t x, uint16_t y) {
   DrawHighlightedText(x + PanelValueX, y, text, 8, 1, FuelAtWaypoint < 0 ? LimitAlarm : LimitNormal,
                       y + 1, y + 15);
   const uint8_t unit = Settings.FuelUnit <= 5 ? Settings.FuelUnit : 0;
-  DrawText(TextEndX + 2, y, unit % 2 == 0 ? "L" : "G", 8, 1, Grey);
+  DrawText(TextEndX + 2, y, unit % 2 == 0 ? "L" : "G", 8, 1, ColourLightGrey);
 }
 
 void DrawVfrDisplay() {
@@ -149,5 +149,5 @@ void DrawVfrDisplayNarrow() {
   }
   DrawGpsFixTag(NarrowLayout.fixTagX, 5);
   DrawWind(NarrowLayout);
-  DrawVLine(0, 271, 340, Grey);
+  DrawVLine(0, 271, 340, ColourLightGrey);
 }

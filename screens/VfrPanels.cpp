@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -21,10 +22,6 @@ const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
 
 namespace {
 
-constexpr uint8_t White = 15;
-constexpr uint8_t Magenta = 248;
-constexpr uint8_t Grey = 250;
-
 constexpr double InHgPerMb = 0.0000295307563; // per mb x 1000
 
 // A highlight box of the panels covers the text's rows + 1..+15.
@@ -34,22 +31,22 @@ void DrawPanelHighlighted(uint16_t x, uint16_t y, const char* text, LimitStatus 
 
 // A unit after the value just drawn.
 void DrawUnitAfter(uint16_t y, const char* text) {
-  DrawText(TextEndX + 5, y, text, 8, 1, Grey);
+  DrawText(TextEndX + 5, y, text, 8, 1, ColourLightGrey);
 }
 
 void DrawLabelledValue(uint16_t x, uint16_t y, const char* label, const char* value) {
-  DrawText(x, y, label, 8, 0, Grey);
-  DrawText(x, y + 15, value, 8, 0, White);
+  DrawText(x, y, label, 8, 0, ColourLightGrey);
+  DrawText(x, y + 15, value, 8, 0, ColourWhite);
 }
 
 } // namespace
 
 void DrawPanelLabel(uint16_t y, const char* text) {
-  DrawText(0, y, text, 8, 1, Grey);
+  DrawText(0, y, text, 8, 1, ColourLightGrey);
 }
 
 void DrawPanelValue(uint16_t y, const char* text) {
-  DrawText(PanelValueX, y, text, 8, 1, White);
+  DrawText(PanelValueX, y, text, 8, 1, ColourWhite);
 }
 
 void DrawVoltsValue(uint16_t x, uint16_t y) {
@@ -72,12 +69,12 @@ void DrawCoValue(uint16_t x, uint16_t y) {
 
 void DrawHeadingBox(uint16_t x, uint16_t y) {
   const TSettingsRecord& s = Settings;
-  DrawRect(x, y, x + 53, y + 24, Grey);
+  DrawRect(x, y, x + 53, y + 24, ColourLightGrey);
   char text[8];
   std::snprintf(text, sizeof text, "%03d",
                 static_cast<int>(s.HeadingMode == 1 ? TrueHeading : MagneticHeading));
   const bool track = s.CompassDisplay == 2;
-  DrawFixedText(x + 4, y + 2, text, 20, track ? Magenta : White);
+  DrawFixedText(x + 4, y + 2, text, 20, track ? ColourMagenta : ColourWhite);
   if ((track && GpsValid == 0) || (!track && CompassValid == 0)) DrawRedCross(x, y, x + 53, y + 24);
 }
 

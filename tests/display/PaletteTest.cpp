@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "tools/palette/PaletteRules.h"
 
 namespace {
@@ -49,6 +50,20 @@ TEST(Palette, HoldsTheDocumentedColours) {
 
 TEST(Palette, CommittedTableIsCurrentWithItsGenerator) {
   for (int v = 0; v < 255; ++v) EXPECT_EQ(Palette[v], palette_rules::Colour(v)) << "value " << v;
+}
+
+TEST(Palette, NamedIndicesShowTheirColours) {
+  const Entry named[] = {
+      {ColourBlack, 0x000000},  {ColourDarkGrey, 0x555555},  {ColourWhite, 0xFFFFFF},
+      {ColourBlue, 0x0000FF},   {ColourRed, 0xFF0000},       {ColourMagenta, 0xFF00FF},
+      {ColourYellow, 0xFFFF00}, {ColourLightGrey, 0xC0C0C0}, {ColourCyan, 0x00FFFF},
+      {ColourGreen, 0x00FF00},  {ColourBrown, 0x8B4513},     {ColourDarkGreen, 0x008000},
+  };
+  for (const Entry& e : named) EXPECT_EQ(Palette[e.value], e.rgb) << "value " << e.value;
+  // Two names of one colour: the sky and the pure blue of the 16-colour set must not be
+  // mistaken for each other, nor the two greens.
+  EXPECT_EQ(ColourBlue, 246);
+  EXPECT_EQ(ColourDarkGreen, 254);
 }
 
 } // namespace

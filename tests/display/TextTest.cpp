@@ -489,4 +489,36 @@ TEST(ToUpperChar, OnlyLowerCaseLettersChange) {
   for (const auto& c : cases) EXPECT_EQ(ToUpperChar(c.in), c.out) << int(c.in);
 }
 
+// A fixed field copied for drawing: bounded by the field and by the output, cut at the
+// field's first NUL, always terminated, and nothing written past the output's end.
+TEST(CopyFixedText, BoundedByFieldAndOutputAndTerminated) {
+  struct Case {
+    const char* field; // bytes of the field, fieldSize of them
+    size_t fieldSize;
+    size_t outSize;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"REG NO  \0", 9, 10, "REG NO  "}, // a full field with its terminator
+      {"ABCDEFGHI", 9, 10, "ABCDEFGHI"}, // no terminator in the field: all of it, terminated
+      {"ABCDEFGHI", 9, 9, "ABCDEFGH"},   // the output is the field's size: the last byte goes
+      {"AB\0DEFGHI", 9, 10, "AB"},       // stops at the first NUL
+      {"\0BCDEFGHI", 9, 10, ""},         // an empty field
+      {"ABCDEF", 6, 4, "ABC"},           // a short output
+      {"ABCDEF", 6, 1, ""},              // room for the terminator only
+      {"ABCDEF", 0, 8, ""},              // a field of no bytes
+  };
+  for (const Case& c : cases) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    const size_t n = CopyFixedText(out, c.outSize, c.field, c.fieldSize);
+    EXPECT_STREQ(out, c.expected) << c.field << " " << c.fieldSize << " " << c.outSize;
+    EXPECT_EQ(n, std::strlen(c.expected)) << c.field;
+    for (size_t i = c.outSize; i < sizeof out; ++i) EXPECT_EQ(out[i], 'x') << c.field << " " << i;
+  }
+  char untouched = 'x';
+  EXPECT_EQ(CopyFixedText(&untouched, 0, "AB", 2), 0u);
+  EXPECT_EQ(untouched, 'x');
+}
+
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(CylinderBarsTest, HighestModeHighlightsEveryHottestChannel) {
   DrawEgtBlock(0, 2450, 0, 4);
   EXPECT_TRUE(ShowsBoxedText(Centre(1), 233, "2", 8, 0, ColourMagenta, ColourBlack, 233, 248));
   EXPECT_TRUE(ShowsBoxedText(Centre(3), 233, "4", 8, 0, ColourMagenta, ColourBlack, 233, 248));
-  EXPECT_TRUE(ShowsText(Centre(0), 233, "1", 8, 0, ColourGrey));
+  EXPECT_TRUE(ShowsText(Centre(0), 233, "1", 8, 0, ColourLightGrey));
   EXPECT_EQ(CountColour(ColourMagenta, Left(0), 233, Left(1) - 1, 248), 0);
   // The large number shows the value once, boxed red (above the alarm), steadily.
   EXPECT_TRUE(ShowsBoxedText(80, 245, "900", 16, 0, ColourRed, ColourWhite, 250, 271));
@@ -116,7 +116,7 @@ TEST_F(CylinderBarsTest, LeanShowsTemperaturesThenDifferencesAndPeakOrder) {
   EXPECT_TRUE(ShowsBoxedText(90, 245, "710", 16, 0, ColourYellow, ColourBlack, 250, 271));
   // 57 rows for the scale: 705 is 38 rows high; no channel numbers.
   EXPECT_EQ(TopRow(0), 192);
-  EXPECT_EQ(CountColour(ColourGrey, 0, 233, 245, 243), 0);
+  EXPECT_EQ(CountColour(ColourLightGrey, 0, 233, 245, 243), 0);
   ClearScreen();
   BlinkPhase = 1;
   DrawEgtBlock(0, 2450, 0, 4);
@@ -133,10 +133,10 @@ TEST_F(CylinderBarsTest, CruiseDrawsDeviationBars) {
   EXPECT_EQ(Pixel(30, 218), 0);
   EXPECT_EQ(Pixel(90, 172), ColourCyan);
   EXPECT_EQ(Pixel(90, 171), 0);
-  EXPECT_EQ(Pixel(0, 202), ColourGrey);
+  EXPECT_EQ(Pixel(0, 202), ColourLightGrey);
   EXPECT_EQ(Pixel(5, 202), 0);
   EXPECT_TRUE(ShowsText(38, 145, "-100", 8, 0, ColourWhite));
-  EXPECT_TRUE(ShowsText(38, 233, "1", 8, 0, ColourGrey));
+  EXPECT_TRUE(ShowsText(38, 233, "1", 8, 0, ColourLightGrey));
   EXPECT_TRUE(ShowsText(135, 245, "CRUISE", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsText(55, 245, "900", 16, 0, ColourWhite));
   ClearScreen();

@@ -1,14 +1,13 @@
 #include <cstring>
 
 #include "FlightFixture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/MinMax.h"
 #include "instrument/StoreHooks.h"
 #include "screens/EfisOverlays.h"
 
 namespace {
-
-constexpr uint8_t Black = 0, White = 15, Red = 247;
 
 class OverlayTest : public FlightFixture {
 protected:
@@ -65,8 +64,8 @@ TEST_F(OverlayTest, CrosswindFromTheLeftPointsRight) {
   WindConditions(100, 100, 0, 10);
   DrawWindArrow(250, 70, 0);
   // Screen angle 5: tip (250 + 12, 70 + 1), tail (250 - 12, 70 - 1), length 13.
-  EXPECT_EQ(Pixel(262, 71), White);
-  EXPECT_EQ(Pixel(238, 69), White);
+  EXPECT_EQ(Pixel(262, 71), ColourWhite);
+  EXPECT_EQ(Pixel(238, 69), ColourWhite);
   EXPECT_EQ(CountLit(0, 0, 479, 55), 0);
   EXPECT_EQ(CountLit(0, 86, 479, 271), 0);
 }
@@ -114,8 +113,8 @@ TEST_F(OverlayTest, InvalidAttitudeCrossesWhatIsShown) {
   Settings.TurnRateIndicator = 0;
   Settings.GForceDisplay = 0;
   DrawAttitudeWarnings(240);
-  EXPECT_EQ(CountColour(Red, 0, 190, 479, 271), 0);
-  EXPECT_EQ(CountColour(Red, 0, 0, 479, 80), 0);
+  EXPECT_EQ(CountColour(ColourRed, 0, 190, 479, 271), 0);
+  EXPECT_EQ(CountColour(ColourRed, 0, 0, 479, 80), 0);
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   Settings.AttitudeSource = 2;
   Settings.SlipBallDisplay = 1;
@@ -125,15 +124,15 @@ TEST_F(OverlayTest, InvalidAttitudeCrossesWhatIsShown) {
   Settings.AttitudeSource = 1;
   Settings.GForceDisplay = 1;
   DrawAttitudeWarnings(240);
-  EXPECT_EQ(CountColour(Red, 300, 200, 479, 230), 0);
-  EXPECT_EQ(CountColour(Red, 190, 251, 290, 271), 0); // nor the ball (AHRS unit type 0)
+  EXPECT_EQ(CountColour(ColourRed, 300, 200, 479, 230), 0);
+  EXPECT_EQ(CountColour(ColourRed, 190, 251, 290, 271), 0); // nor the ball (AHRS unit type 0)
 }
 
 TEST_F(OverlayTest, AttitudeExceededBox) {
   AttitudeExceeded = 1;
   DrawAttitudeWarnings(240);
-  EXPECT_TRUE(AllColour(White, 176, 113, 304, 113));
-  EXPECT_EQ(Pixel(180, 150), Red);
+  EXPECT_TRUE(AllColour(ColourWhite, 176, 113, 304, 113));
+  EXPECT_EQ(Pixel(180, 150), ColourRed);
   EXPECT_TRUE(ShowsLit([] { DrawText(240, 115, "ATTITUDE", 12, 0, 15); }));
   EXPECT_TRUE(ShowsLit([] { DrawText(240, 136, "EXCEEDED", 12, 0, 15); }));
 }
@@ -161,13 +160,14 @@ TEST_F(OverlayTest, CourseDeviationBarByScale) {
     DrawCourseDeviation(240);
     const int x = 240 + c.dev;
     if (c.dev > 5 || c.dev < -5) {
-      EXPECT_TRUE(AllColour(White, x - 3, 226, x + 3, 226));
-      EXPECT_TRUE(AllColour(White, x - 3, 227, x - 3, 248));
-      EXPECT_TRUE(AllColour(Black, x - 2, 227, x + 2, 234)); // the dots lie over rows 235..240
+      EXPECT_TRUE(AllColour(ColourWhite, x - 3, 226, x + 3, 226));
+      EXPECT_TRUE(AllColour(ColourWhite, x - 3, 227, x - 3, 248));
+      EXPECT_TRUE(
+          AllColour(ColourBlack, x - 2, 227, x + 2, 234)); // the dots lie over rows 235..240
     }
-    EXPECT_TRUE(AllColour(White, 238, 227, 242, 247)); // the centre mark
+    EXPECT_TRUE(AllColour(ColourWhite, 238, 227, 242, 247)); // the centre mark
     for (int left : {163, 188, 213, 262, 287, 312})
-      EXPECT_TRUE(AllColour(White, left, 235, left + 5, 240)) << left;
+      EXPECT_TRUE(AllColour(ColourWhite, left, 235, left + 5, 240)) << left;
     EXPECT_TRUE(ShowsLit([] { DrawText(56, 102, "LFPG", 8, 1, 15); }));
   }
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
@@ -216,7 +216,7 @@ TEST_F(OverlayTest, CoLevelWithItsAlarmAndCrossedWithoutItsLink) {
   CoPpm = 35;
   CoLinkOk = 1;
   DrawCoLevel(382);
-  EXPECT_EQ(CountColour(Red), 0);
+  EXPECT_EQ(CountColour(ColourRed), 0);
   EXPECT_TRUE(ShowsLit([] {
     DrawText(350, 172, "35", 9, 2, 15);
     DrawText(382, 174, "PPM", 8, 2, 15);
@@ -227,9 +227,9 @@ TEST_F(OverlayTest, CoLevelWithItsAlarmAndCrossedWithoutItsLink) {
   DrawCoLevel(382);
   DrawText(350, 400, "35", 9, 2, 0); // the value's extent, measured off the frame
   const uint16_t left = TextLeftX, end = TextEndX;
-  EXPECT_TRUE(AllColour(Red, left - 2, 173, left - 1, 188));
+  EXPECT_TRUE(AllColour(ColourRed, left - 2, 173, left - 1, 188));
   EXPECT_TRUE(ShowsLit([] { DrawText(350, 172, "35", 9, 2, 15); }));
-  EXPECT_EQ(Pixel(end, 173), Red); // the box reaches TextEndX
+  EXPECT_EQ(Pixel(end, 173), ColourRed); // the box reaches TextEndX
 
   CoLinkOk = 0;
   ActiveAlarms = 0;
@@ -246,10 +246,10 @@ TEST_F(OverlayTest, TransponderBoxModesAndIdent) {
   TransponderMode = 4;
   TransponderLinkOk = 1;
   DrawTransponderBox();
-  EXPECT_TRUE(AllColour(White, 0, 209, 56, 209));
+  EXPECT_TRUE(AllColour(ColourWhite, 0, 209, 56, 209));
   EXPECT_TRUE(ShowsLit([] { DrawText(28, 212, "ALT", 8, 0, 15); }));
   EXPECT_TRUE(ShowsLit([] { DrawText(3, 226, "7000", 9, 1, 15); }));
-  EXPECT_EQ(CountColour(Red), 0);
+  EXPECT_EQ(CountColour(ColourRed), 0);
 
   TransponderIdentActive = 1;
   BlinkPhase = 0;

@@ -1,12 +1,11 @@
 #include <initializer_list>
 
 #include "FlightFixture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "screens/EfisValueBoxes.h"
 
 namespace {
-
-constexpr uint8_t Black = 0, White = 15, Red = 247, Magenta = 248, Yellow = 249;
 
 class ValueBoxTest : public FlightFixture {
 protected:
@@ -18,8 +17,8 @@ protected:
 
 TEST_F(ValueBoxTest, BaroBoxInHectopascalsAndInches) {
   DrawBaroBox(409);
-  EXPECT_TRUE(AllColour(White, 409, 0, 479, 0));
-  EXPECT_TRUE(AllColour(White, 479, 0, 479, 20));
+  EXPECT_TRUE(AllColour(ColourWhite, 409, 0, 479, 0));
+  EXPECT_TRUE(AllColour(ColourWhite, 479, 0, 479, 20));
   EXPECT_TRUE(ShowsText(434, 2, "1013", 9, 0, 410, 453));
   EXPECT_TRUE(ShowsText(455, 4, "mB", 8, 1, 455, 478));
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
@@ -51,9 +50,9 @@ TEST_F(ValueBoxTest, VsiValueBoxAndScaleLabels) {
   DrawVsiScale(385);
   EXPECT_TRUE(ShowsText(448, 252, " +500", 9, 2, 394, 448));
   EXPECT_TRUE(ShowsText(478, 254, "fpm", 8, 2, 449, 478));
-  EXPECT_TRUE(AllColour(White, 460, 36, 460, 236));
-  EXPECT_TRUE(AllColour(White, 460, 86, 470, 86));
-  EXPECT_TRUE(AllColour(White, 460, 61, 466, 61));
+  EXPECT_TRUE(AllColour(ColourWhite, 460, 36, 460, 236));
+  EXPECT_TRUE(AllColour(ColourWhite, 460, 86, 470, 86));
+  EXPECT_TRUE(AllColour(ColourWhite, 460, 61, 466, 61));
   EXPECT_TRUE(ShowsText(472, 26, "1", 9, 1, 472, 479));
   EXPECT_TRUE(ShowsText(472, 74, ".", 9, 1, 472, 479));
 
@@ -84,9 +83,9 @@ TEST_F(ValueBoxTest, VsiBarLengthByScale) {
     VerticalSpeedFpm = c.fpm;
     Settings.VsiScale = c.scale;
     DrawVsiScale(385);
-    EXPECT_EQ(CountColour(Magenta), c.last >= c.first ? 10 * (c.last - c.first + 1) : 0);
+    EXPECT_EQ(CountColour(ColourMagenta), c.last >= c.first ? 10 * (c.last - c.first + 1) : 0);
     if (c.last >= c.first) {
-      EXPECT_TRUE(AllColour(Magenta, 461, c.first, 470, c.last));
+      EXPECT_TRUE(AllColour(ColourMagenta, 461, c.first, 470, c.last));
     }
   }
 }
@@ -121,13 +120,13 @@ TEST_F(ValueBoxTest, OatHighlightBlinksAndDashesAboveRange) {
   Oat = 45;
   BlinkPhase = 1;
   DrawOatBox(56, 62);
-  EXPECT_TRUE(AllColour(Red, 54, 63, 55, 78)); // from TextLeftX - 2
+  EXPECT_TRUE(AllColour(ColourRed, 54, 63, 55, 78)); // from TextLeftX - 2
   EXPECT_EQ(Pixel(54, 62), 0);
-  EXPECT_GT(CountColour(White, 56, 63, 75, 78), 0);
+  EXPECT_GT(CountColour(ColourWhite, 56, 63, 75, 78), 0);
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   BlinkPhase = 0;
   DrawOatBox(56, 62);
-  EXPECT_EQ(CountColour(Red), 0);
+  EXPECT_EQ(CountColour(ColourRed), 0);
   EXPECT_TRUE(ShowsDrawing(
       [] {
         DrawValueAndUnit("45", "\xB0"
@@ -172,13 +171,13 @@ TEST_F(ValueBoxTest, VoltsCautionIsSteadyAndAlarmBlinks) {
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
     Volts = static_cast<uint16_t>(lowCaution - 1); // caution, no alarm
     DrawVoltsBox(56, 82);
-    EXPECT_TRUE(AllColour(Yellow, 54, 83, 55, 98));
-    EXPECT_GT(CountColour(Black, 56, 83, 70, 98), 0); // the value drawn again in black
+    EXPECT_TRUE(AllColour(ColourYellow, 54, 83, 55, 98));
+    EXPECT_GT(CountColour(ColourBlack, 56, 83, 70, 98), 0); // the value drawn again in black
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
     Volts = static_cast<uint16_t>(lowAlarm - 1);
     DrawVoltsBox(56, 82);
-    EXPECT_EQ(CountColour(Red) > 0, blink == 1);
-    EXPECT_EQ(CountColour(Yellow), 0);
+    EXPECT_EQ(CountColour(ColourRed) > 0, blink == 1);
+    EXPECT_EQ(CountColour(ColourYellow), 0);
   }
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   Volts = 138;

@@ -273,7 +273,7 @@ TEST_P(ColumnGaugesTest, RowsByChannelCountAndAlternation) {
   DrawEmsColumn();
   for (int i = 0; i < 2; ++i) {
     if (c.labels[i] == nullptr) continue;
-    EXPECT_TRUE(ShowsText(359, c.labelRows[i], c.labels[i], 8, 0, ColourGrey))
+    EXPECT_TRUE(ShowsText(359, c.labelRows[i], c.labels[i], 8, 0, ColourLightGrey))
         << c.labels[i] << " at row " << c.labelRows[i];
   }
   EXPECT_EQ(SlowBlink, c.slowBlinkAfter);

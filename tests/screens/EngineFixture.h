@@ -68,7 +68,7 @@ protected:
     return Shows([=] { DrawText(x, y, text, size, align, colour); });
   }
   ::testing::AssertionResult ShowsLabel(int x, int y, const char* text, int align) {
-    return ShowsText(x, y, text, 8, align, ColourGrey);
+    return ShowsText(x, y, text, 8, align, ColourLightGrey);
   }
   // The columns DrawText gives the text: TextLeftX and TextEndX.
   std::pair<int, int> Extent(int x, int y, const char* text, int size, int align) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -14,8 +15,6 @@
 #include "support/InstrumentFixture.h"
 
 namespace {
-
-constexpr uint8_t Sky = 246, Brown = 253, White = 15, Yellow = 249, LightGrey = 250;
 
 class FlightScreensPowerOn : public InstrumentTest {
 protected:
@@ -32,7 +31,7 @@ protected:
   }
   // The baro box's value text as the kit draws it, centred on x + 25.
   ::testing::AssertionResult BaroShows(uint16_t x, const char* text) {
-    return RegionMatches(Reference([&] { DrawText(x + 25, 2, text, 9, 0, White); }), x + 1, 1,
+    return RegionMatches(Reference([&] { DrawText(x + 25, 2, text, 9, 0, ColourWhite); }), x + 1, 1,
                          x + 44, 19);
   }
 };
@@ -40,25 +39,25 @@ protected:
 TEST_F(FlightScreensPowerOn, Screen0ShowsLevelFlight) {
   ASSERT_EQ(HomeScreenIndex, 0);
   EXPECT_EQ(ClipRight, 480);
-  for (int x = 150; x <= 190; ++x) EXPECT_EQ(Pixel(x, 136), White) << x;
-  EXPECT_EQ(Pixel(170, 100), Sky);
-  EXPECT_EQ(Pixel(170, 180), Brown);
-  EXPECT_EQ(Pixel(300, 100), Sky);
-  EXPECT_EQ(Pixel(240, 68), White); // the bank pointer's tip
+  for (int x = 150; x <= 190; ++x) EXPECT_EQ(Pixel(x, 136), ColourWhite) << x;
+  EXPECT_EQ(Pixel(170, 100), ColourBlue);
+  EXPECT_EQ(Pixel(170, 180), ColourBrown);
+  EXPECT_EQ(Pixel(300, 100), ColourBlue);
+  EXPECT_EQ(Pixel(240, 68), ColourWhite); // the bank pointer's tip
 }
 
 TEST_F(FlightScreensPowerOn, PitchAndBankBarsMoveTheHorizon) {
   core.ScrollBarChange(1, 10); // pitch up 10 degrees: the horizon 40 rows down
   Pass();
   EXPECT_EQ(Pitch, 10);
-  EXPECT_EQ(Pixel(170, 170), Sky);
-  EXPECT_EQ(Pixel(170, 176), White);
-  EXPECT_EQ(Pixel(170, 182), Brown);
+  EXPECT_EQ(Pixel(170, 170), ColourBlue);
+  EXPECT_EQ(Pixel(170, 176), ColourWhite);
+  EXPECT_EQ(Pixel(170, 182), ColourBrown);
   core.ScrollBarChange(1, 0);
   core.ScrollBarChange(2, 180); // inverted: the sky below the level horizon
   Pass();
-  EXPECT_EQ(Pixel(170, 100), Brown);
-  EXPECT_EQ(Pixel(170, 180), Sky);
+  EXPECT_EQ(Pixel(170, 100), ColourBrown);
+  EXPECT_EQ(Pixel(170, 180), ColourBlue);
 }
 
 TEST_F(FlightScreensPowerOn, AltimeterKeysStepTheBaroBoxWithinItsLimits) {
@@ -93,22 +92,22 @@ TEST_F(FlightScreensPowerOn, Screen1KeepsTheFlightDisplayLeftOfColumn340) {
   KeyAndShow(5);
   ASSERT_EQ(HomeScreenIndex, 1);
   EXPECT_EQ(ClipRight, 353);
-  EXPECT_EQ(CountColour(Sky, 340, 0, 479, 271), 0);
-  EXPECT_EQ(CountColour(Brown, 340, 0, 479, 271), 0);
-  EXPECT_EQ(Pixel(100, 100), Sky);
-  EXPECT_EQ(Pixel(170, 68), White); // the bank pointer's tip on the split centre
+  EXPECT_EQ(CountColour(ColourBlue, 340, 0, 479, 271), 0);
+  EXPECT_EQ(CountColour(ColourBrown, 340, 0, 479, 271), 0);
+  EXPECT_EQ(Pixel(100, 100), ColourBlue);
+  EXPECT_EQ(Pixel(170, 68), ColourWhite); // the bank pointer's tip on the split centre
 }
 
 TEST_F(FlightScreensPowerOn, Screen2DrawsTheHsiAndTheNavigationPanel) {
   KeyAndShow(5);
   KeyAndShow(5);
   ASSERT_EQ(HomeScreenIndex, 2);
-  EXPECT_EQ(CountColour(Sky, 340, 0, 479, 271), 0);
-  for (int y = 22; y <= 34; ++y) EXPECT_EQ(Pixel(410, y), Yellow) << y; // lubber line
+  EXPECT_EQ(CountColour(ColourBlue, 340, 0, 479, 271), 0);
+  for (int y = 22; y <= 34; ++y) EXPECT_EQ(Pixel(410, y), ColourYellow) << y; // lubber line
   EXPECT_TRUE(Shows([] { DrawText(411, 33, "N", 8, 0, 15); }));
   EXPECT_TRUE(Shows([] { DrawText(370, 165, "ETA:", 8, 1, 250); }));
   EXPECT_TRUE(Shows([] { DrawText(415, 165, "--:--", 8, 1, 15); }));
-  EXPECT_GT(CountColour(LightGrey, 355, 20, 465, 140), 0); // card ticks
+  EXPECT_GT(CountColour(ColourLightGrey, 355, 20, 465, 140), 0); // card ticks
 }
 
 } // namespace

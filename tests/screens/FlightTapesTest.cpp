@@ -1,14 +1,13 @@
 #include <cstdio>
 
 #include "FlightFixture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "screens/AirspeedTape.h"
 #include "screens/AltitudeTape.h"
 #include "screens/GpsInfoScreen.h"
 
 namespace {
-
-constexpr uint8_t Black = 0, White = 15, Red = 247, Yellow = 249, Cyan = 251, Green = 252;
 
 class AirspeedTapeTest : public FlightFixture {
 protected:
@@ -56,21 +55,21 @@ TEST_F(AirspeedTapeTest, BandsAtTheFactoryLimits) {
       if (y >= 118 && y <= 154) continue; // under the pointer box
       uint8_t expected = 0;
       if (y < EdgeRow(s.Vne))
-        expected = Red;
+        expected = ColourRed;
       else if (y < EdgeRow(s.Vno))
-        expected = Yellow;
+        expected = ColourYellow;
       else if (y < EdgeRow(s.Vs1))
-        expected = Green;
+        expected = ColourGreen;
       else if (y <= EdgeRow(s.Vs0))
-        expected = White;
+        expected = ColourWhite;
       else
-        expected = Red;
+        expected = ColourRed;
       if (y == EdgeRow(s.Vne) || y == EdgeRow(s.Vno) || y == EdgeRow(s.Vs1)) continue;
-      if (Pixel(38, y) == White) continue; // a scale tick crosses the bands here
+      if (Pixel(38, y) == ColourWhite) continue; // a scale tick crosses the bands here
       EXPECT_EQ(Pixel(42, y), expected) << "row " << y;
       // The flap arc: white in the narrow column from Vfe to Vs1.
       if (y > EdgeRow(s.Vfe) && y < EdgeRow(s.Vs1)) {
-        EXPECT_EQ(Pixel(46, y), White) << y;
+        EXPECT_EQ(Pixel(46, y), ColourWhite) << y;
       }
     }
   }
@@ -86,11 +85,11 @@ TEST_F(AirspeedTapeTest, ScaleLabelsAndTicks) {
       ShowsDrawing([] { DrawDigits16ClipRows(3, 130, "100", 15, 27, 244); }, 0, 128, 34, 147));
   EXPECT_TRUE(ShowsDrawing([=] { DrawDigits16ClipRows(3, 254 - p110, "110", 15, 27, 244); }, 0,
                            254 - p110, 34, 254 - p110 + 15));
-  EXPECT_TRUE(AllColour(White, 35, 260 - p110, 39, 260 - p110));
+  EXPECT_TRUE(AllColour(ColourWhite, 35, 260 - p110, 39, 260 - p110));
   const int p105 = Position(105);
-  EXPECT_TRUE(AllColour(White, 38, 260 - p105, 39, 260 - p105));
+  EXPECT_TRUE(AllColour(ColourWhite, 38, 260 - p105, 39, 260 - p105));
   EXPECT_EQ(Pixel(37, 260 - p105), 0);
-  EXPECT_TRUE(AllColour(White, 35, 136, 42, 136));
+  EXPECT_TRUE(AllColour(ColourWhite, 35, 136, 42, 136));
 }
 
 TEST_F(AirspeedTapeTest, ReadoutColoursAtTheLimits) {
@@ -99,10 +98,10 @@ TEST_F(AirspeedTapeTest, ReadoutColoursAtTheLimits) {
     uint8_t running, blink, fill, digits;
     const char* text;
   } cases[] = {
-      {150, 0, 1, Black, White, "150"},  {181, 0, 1, Yellow, Black, "181"},
-      {220, 0, 1, Yellow, Black, "220"}, {221, 0, 1, Red, White, "221"},
-      {221, 0, 0, Black, White, "221"},  {25, 0, 1, Black, White, " 25"},
-      {25, 1, 1, Red, White, " 25"},     {25, 1, 0, Black, White, " 25"},
+      {150, 0, 1, ColourBlack, ColourWhite, "150"},  {181, 0, 1, ColourYellow, ColourBlack, "181"},
+      {220, 0, 1, ColourYellow, ColourBlack, "220"}, {221, 0, 1, ColourRed, ColourWhite, "221"},
+      {221, 0, 0, ColourBlack, ColourWhite, "221"},  {25, 0, 1, ColourBlack, ColourWhite, " 25"},
+      {25, 1, 1, ColourRed, ColourWhite, " 25"},     {25, 1, 0, ColourBlack, ColourWhite, " 25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed * 100 + c.running * 10 + c.blink);
@@ -121,8 +120,8 @@ TEST_F(AirspeedTapeTest, SplitReadoutAndUnitFallback) {
   Airspeed = 100;
   Settings.SpeedUnit = 7; // outside the unit table: the first text
   DrawAirspeedTape();
-  EXPECT_TRUE(AllColour(White, 50, 121, 103, 121));
-  EXPECT_TRUE(AllColour(White, 103, 122, 103, 150));
+  EXPECT_TRUE(AllColour(ColourWhite, 50, 121, 103, 121));
+  EXPECT_TRUE(AllColour(ColourWhite, 103, 122, 103, 150));
   EXPECT_EQ(Pixel(121, 118), 0);
   EXPECT_TRUE(ShowsDrawing([] { DrawFixedText(53, 127, "100", 20, 15); }, 53, 127, 100, 150));
   EXPECT_TRUE(ShowsDrawing([] { DrawText(85, 155, "mph", 8, 0, 15); }, 60, 155, 110, 170));
@@ -146,7 +145,7 @@ void DrawAirspeedTapeVisitingEverySpeed() {
     if (p < -1e6L) return -1000000;
     return static_cast<int32_t>(p);
   };
-  FillRectChecker(0, 26, 40, 245, Black);
+  FillRectChecker(0, 26, 40, 245, ColourBlack);
   const float s = AirspeedTapeScale();
   const int32_t a = pixelsOf(Airspeed, s);
   auto edge = [&](uint16_t v) {
@@ -156,12 +155,12 @@ void DrawAirspeedTapeVisitingEverySpeed() {
     return static_cast<uint16_t>(y);
   };
   const TSettingsRecord& st = Settings;
-  FillRect(40, edge(st.Vs0), 49, 245, Red);
-  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), Green);
-  FillRect(40, edge(st.Vne), 49, edge(st.Vno), Yellow);
-  FillRect(40, 26, 49, edge(st.Vne), Red);
-  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), White);
-  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), White);
+  FillRect(40, edge(st.Vs0), 49, 245, ColourRed);
+  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), ColourGreen);
+  FillRect(40, edge(st.Vne), 49, edge(st.Vno), ColourYellow);
+  FillRect(40, 26, 49, edge(st.Vne), ColourRed);
+  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), ColourWhite);
+  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), ColourWhite);
   for (int32_t v = 0; v <= st.AsiSpan;) {
     const long double sum = static_cast<long double>(v) / s + 124 - a;
     const int32_t p = sum >= 1e6L ? 1000000 : static_cast<int32_t>(sum);
@@ -170,12 +169,12 @@ void DrawAirspeedTapeVisitingEverySpeed() {
       const uint16_t row = static_cast<uint16_t>(260 - p);
       const bool tickRow = 14 < p && p < 235;
       if (v % 10 == 0) {
-        if (tickRow) DrawHLine(35, 49, row, White);
+        if (tickRow) DrawHLine(35, 49, row, ColourWhite);
         char label[12];
         std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
-        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
+        DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, ColourWhite, 27, 244);
       } else if (tickRow) {
-        DrawHLine(38, 49, row, White);
+        DrawHLine(38, 49, row, ColourWhite);
       }
       v += 5;
     } else {
@@ -185,16 +184,16 @@ void DrawAirspeedTapeVisitingEverySpeed() {
   char text[8];
   std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
   if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
-    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? ColourRed : ColourBlack);
+    DrawAirspeedDigits(text, ColourWhite);
   } else if (Airspeed > st.Vno) {
-    DrawAirspeedPointerBox(Yellow);
-    DrawAirspeedDigits(text, Black);
+    DrawAirspeedPointerBox(ColourYellow);
+    DrawAirspeedDigits(text, ColourBlack);
   } else {
-    DrawAirspeedPointerBox(Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(ColourBlack);
+    DrawAirspeedDigits(text, ColourWhite);
   }
-  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, White);
+  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, ColourWhite);
 }
 
 // Every span and view the setup allows, at speeds across and beyond them, on both layouts:
@@ -252,23 +251,23 @@ void DrawAltitudeScaleVisitingEveryValue(uint16_t x) {
           std::snprintf(label, sizeof label, "%5d", static_cast<int>(v));
         else
           std::snprintf(label, sizeof label, "%3d", static_cast<int>(v / 100));
-        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, White, 36,
-                             244);
-        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), White);
+        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, ColourWhite,
+                             36, 244);
+        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), ColourWhite);
       } else if (v % 50 == 0 && tickRow) {
-        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), White);
+        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), ColourWhite);
       }
       drawnFifty = v % 50 == 0;
     }
     if (bugOn && v == bug && 49 < r && r < 231)
-      DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
+      DrawAltitudeBugGlyph(x, ColourYellow, static_cast<uint16_t>(r));
     v += drawnFifty && bug > v + 49 ? 50 : 1;
   }
   if (bugOn) {
     if (bug > altitude + 170)
-      DrawAltitudeBugGlyph(x, Cyan, 50);
+      DrawAltitudeBugGlyph(x, ColourCyan, 50);
     else if (bug < altitude - 187)
-      DrawAltitudeBugGlyph(x, Cyan, 230);
+      DrawAltitudeBugGlyph(x, ColourCyan, 230);
   }
 }
 
@@ -377,8 +376,9 @@ TEST_F(AltitudeTapeTest, BugOnTheTapeAndParkedAtItsEnds) {
     int32_t altitude, bug;
     uint8_t colour;
     int row;
-  } cases[] = {{1000, 1200, Cyan, 50},   {1000, 800, Cyan, 230},   {1000, 1100, Yellow, 86},
-               {1000, 1123, Yellow, 75}, {1000, 1170, Yellow, 51}, {1001, 1000, Yellow, 136}};
+  } cases[] = {{1000, 1200, ColourCyan, 50},   {1000, 800, ColourCyan, 230},
+               {1000, 1100, ColourYellow, 86}, {1000, 1123, ColourYellow, 75},
+               {1000, 1170, ColourYellow, 51}, {1001, 1000, ColourYellow, 136}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bug);
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
@@ -389,7 +389,7 @@ TEST_F(AltitudeTapeTest, BugOnTheTapeAndParkedAtItsEnds) {
       // Ticks of later values may cross the glyph up to column x + 106; x + 107 is its own.
       EXPECT_TRUE(AllColour(c.colour, X + 107, c.row - 14, X + 107, c.row + 14));
       EXPECT_NE(Pixel(X + 105, c.row), c.colour);
-      if (c.colour == Cyan) {
+      if (c.colour == ColourCyan) {
         EXPECT_TRUE(AllColour(c.colour, X + 100, c.row - 14, X + 107, c.row - 6));
         EXPECT_TRUE(AllColour(c.colour, X + 101, c.row - 5, X + 107, c.row - 5));
         EXPECT_NE(Pixel(X + 100, c.row - 5), c.colour);
@@ -403,7 +403,7 @@ TEST_F(AltitudeTapeTest, BugOnTheTapeAndParkedAtItsEnds) {
   Settings.AltitudeBugOn = 0;
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   DrawAltitudeTape(X);
-  EXPECT_EQ(CountColour(Yellow) + CountColour(Cyan), 0);
+  EXPECT_EQ(CountColour(ColourYellow) + CountColour(ColourCyan), 0);
 }
 
 TEST_F(AltitudeTapeTest, LabelsAndTicks) {
@@ -412,8 +412,8 @@ TEST_F(AltitudeTapeTest, LabelsAndTicks) {
   // 1100: pos 550 + 114 - 500 = 164, row 86; 1050: row 111.
   EXPECT_TRUE(ShowsDrawing([] { DrawDigits16ClipRows(X + 42, 78, " 1100", 15, 36, 244); }, X + 40,
                            78, X + 91, 93));
-  EXPECT_TRUE(AllColour(White, X + 93, 86, X + 99, 86));
-  EXPECT_TRUE(AllColour(White, X + 100, 111, X + 106, 111));
+  EXPECT_TRUE(AllColour(ColourWhite, X + 93, 86, X + 99, 86));
+  EXPECT_TRUE(AllColour(ColourWhite, X + 100, 111, X + 106, 111));
   EXPECT_EQ(Pixel(X + 99, 111), 0);
   EXPECT_TRUE(ShowsDrawing([] { DrawText(X + 22, 155, "ft", 8, 0, 15); }, X, 155, X + 44, 170));
 

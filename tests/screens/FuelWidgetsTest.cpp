@@ -46,7 +46,7 @@ TEST_P(FuelAreaTest, TypeShowsItsFlowsAndTanks) {
   DrawFuelPanel();
   for (const auto& t : c.texts) {
     if (t.text == nullptr) continue;
-    const uint8_t colour = t.text[0] > '9' ? ColourGrey : ColourWhite;
+    const uint8_t colour = t.text[0] > '9' ? ColourLightGrey : ColourWhite;
     EXPECT_TRUE(ShowsText(t.x, t.y, t.text, t.size, t.align, colour))
         << "type " << int(c.type) << " screen " << int(c.screen) << ": " << t.text;
   }

@@ -1,10 +1,9 @@
 #include "screens/HeadingTape.h"
 #include "FlightFixture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 
 namespace {
-
-constexpr uint8_t White = 15, Red = 247, Magenta = 248, Yellow = 249, Cyan = 251;
 
 class HeadingTapeTest : public FlightFixture {
 protected:
@@ -18,13 +17,13 @@ protected:
 
 TEST_F(HeadingTapeTest, TicksEveryFiveDegreesInsideTheTapeWindow) {
   DrawFull(); // heading 0: degree 324 at x 60, five pixels a degree
-  EXPECT_TRUE(AllColour(White, 90, 22, 90, 32));   // 330, long
-  EXPECT_TRUE(AllColour(White, 115, 26, 115, 32)); // 335, short
+  EXPECT_TRUE(AllColour(ColourWhite, 90, 22, 90, 32));   // 330, long
+  EXPECT_TRUE(AllColour(ColourWhite, 115, 26, 115, 32)); // 335, short
   EXPECT_EQ(CountLit(115, 22, 115, 25), 0);
-  EXPECT_EQ(CountLit(60, 22, 69, 32), 0);          // 325 at x 65: left of column 70
-  EXPECT_TRUE(AllColour(White, 390, 22, 390, 32)); // 30 at x 390
-  EXPECT_EQ(CountLit(399, 22, 479, 32), 0);        // 35 at x 415: right of column 398
-  EXPECT_EQ(CountLit(91, 22, 114, 32), 0);         // nothing between the ticks
+  EXPECT_EQ(CountLit(60, 22, 69, 32), 0);                // 325 at x 65: left of column 70
+  EXPECT_TRUE(AllColour(ColourWhite, 390, 22, 390, 32)); // 30 at x 390
+  EXPECT_EQ(CountLit(399, 22, 479, 32), 0);              // 35 at x 415: right of column 398
+  EXPECT_EQ(CountLit(91, 22, 114, 32), 0);               // nothing between the ticks
 }
 
 struct LabelCase {
@@ -64,9 +63,9 @@ TEST_F(HeadingTapeTest, TrueHeadingModeReadsTheTrueHeading) {
 }
 
 TEST_F(HeadingTapeTest, SplitTapeStopsAtColumn258) {
-  DrawSplit();                                     // heading 0: degree 338 at x 60
-  EXPECT_TRUE(AllColour(White, 70, 22, 70, 32));   // 340
-  EXPECT_TRUE(AllColour(White, 245, 26, 245, 32)); // 15
+  DrawSplit();                                           // heading 0: degree 338 at x 60
+  EXPECT_TRUE(AllColour(ColourWhite, 70, 22, 70, 32));   // 340
+  EXPECT_TRUE(AllColour(ColourWhite, 245, 26, 245, 32)); // 15
   EXPECT_EQ(CountLit(259, 22, 479, 32), 0);
   EXPECT_TRUE(ShowsDrawing([] { DrawFixedText(147, 2, "000", 20, 15); }, 144, 1, 196, 22));
 }
@@ -90,23 +89,23 @@ TEST_P(HeadingBugPlace, OnTheTapeOrParked) {
   // One bug only: row 32 and two runs of 9 to 15 pixels on rows 25 to 31 (the box's pointer
   // covers part of a bug at the centre).
   if (c.x != 240) {
-    EXPECT_EQ(CountColour(Yellow) + CountColour(Cyan), 31 + 2 * 84);
+    EXPECT_EQ(CountColour(ColourYellow) + CountColour(ColourCyan), 31 + 2 * 84);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bugs, HeadingBugPlace,
-                         ::testing::Values(BugCase{0, 0, Yellow, 240}, BugCase{0, 20, Yellow, 340},
-                                           BugCase{0, 340, Yellow, 140},
-                                           BugCase{0, 330, Yellow, 90}, BugCase{0, 90, Cyan, 400},
-                                           BugCase{0, 33, Cyan, 400}, BugCase{0, 270, Cyan, 75},
-                                           BugCase{0, 180, Cyan, 75}, BugCase{350, 10, Yellow, 340},
-                                           BugCase{350, 100, Cyan, 400}));
+INSTANTIATE_TEST_SUITE_P(
+    Bugs, HeadingBugPlace,
+    ::testing::Values(BugCase{0, 0, ColourYellow, 240}, BugCase{0, 20, ColourYellow, 340},
+                      BugCase{0, 340, ColourYellow, 140}, BugCase{0, 330, ColourYellow, 90},
+                      BugCase{0, 90, ColourCyan, 400}, BugCase{0, 33, ColourCyan, 400},
+                      BugCase{0, 270, ColourCyan, 75}, BugCase{0, 180, ColourCyan, 75},
+                      BugCase{350, 10, ColourYellow, 340}, BugCase{350, 100, ColourCyan, 400}));
 
 TEST_F(HeadingTapeTest, BugSwitchedOffIsNotDrawn) {
   Settings.HeadingBugOn = 0;
   HeadingBug = 90;
   DrawFull();
-  EXPECT_EQ(CountColour(Yellow) + CountColour(Cyan), 0);
+  EXPECT_EQ(CountColour(ColourYellow) + CountColour(ColourCyan), 0);
 }
 
 TEST_F(HeadingTapeTest, TrackMarkerFollowsTheHeadingMode) {
@@ -116,20 +115,20 @@ TEST_F(HeadingTapeTest, TrackMarkerFollowsTheHeadingMode) {
   Settings.HeadingBugOn = 0;
   Settings.HeadingMode = 1;
   DrawFull();
-  EXPECT_TRUE(AllColour(Magenta, 334, 24, 346, 24));
-  EXPECT_TRUE(AllColour(Magenta, 337, 27, 343, 27));
-  EXPECT_EQ(Pixel(340, 30), Magenta);
+  EXPECT_TRUE(AllColour(ColourMagenta, 334, 24, 346, 24));
+  EXPECT_TRUE(AllColour(ColourMagenta, 337, 27, 343, 27));
+  EXPECT_EQ(Pixel(340, 30), ColourMagenta);
   EXPECT_EQ(Pixel(339, 30), 0);
-  EXPECT_EQ(CountColour(Magenta), 13 + 11 + 9 + 7 + 5 + 3 + 1);
+  EXPECT_EQ(CountColour(ColourMagenta), 13 + 11 + 9 + 7 + 5 + 3 + 1);
 
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   Settings.HeadingMode = 0;
   DrawFull();
-  EXPECT_TRUE(AllColour(Magenta, 284, 24, 296, 24));
+  EXPECT_TRUE(AllColour(ColourMagenta, 284, 24, 296, 24));
   GpsValid = 0;
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
   DrawFull();
-  EXPECT_EQ(CountColour(Magenta), 0);
+  EXPECT_EQ(CountColour(ColourMagenta), 0);
 }
 
 TEST_F(HeadingTapeTest, BearingMarkerOfTheDestination) {
@@ -145,17 +144,17 @@ TEST_F(HeadingTapeTest, BearingMarkerOfTheDestination) {
   // Column 340 holds the long tick of 20 degrees.
   EXPECT_TRUE(RegionMatches(chevron, 330, 24, 339, 33));
   EXPECT_TRUE(RegionMatches(chevron, 341, 24, 350, 33));
-  EXPECT_EQ(CountColour(Magenta, 360, 0, 479, 40), 0);
+  EXPECT_EQ(CountColour(ColourMagenta, 360, 0, 479, 40), 0);
 }
 
 TEST_F(HeadingTapeTest, HeadingBoxCrossedForAnInvalidSource) {
   struct Case {
     uint8_t display, compassValid, gpsValid, digits;
     bool crossed;
-  } cases[] = {{1, 1, 0, White, false},
-               {1, 0, 1, White, true},
-               {2, 0, 1, Magenta, false},
-               {2, 1, 0, Magenta, true}};
+  } cases[] = {{1, 1, 0, ColourWhite, false},
+               {1, 0, 1, ColourWhite, true},
+               {2, 0, 1, ColourMagenta, false},
+               {2, 1, 0, ColourMagenta, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.display) * 10 + c.compassValid);
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
@@ -164,20 +163,20 @@ TEST_F(HeadingTapeTest, HeadingBoxCrossedForAnInvalidSource) {
     GpsValid = c.gpsValid;
     DrawEfisHeadingBox(240, 7);
     if (c.crossed) {
-      EXPECT_EQ(Pixel(214, 0), Red);
-      EXPECT_EQ(Pixel(266, 0), Red);
-      EXPECT_EQ(Pixel(240, 12), Red);
+      EXPECT_EQ(Pixel(214, 0), ColourRed);
+      EXPECT_EQ(Pixel(266, 0), ColourRed);
+      EXPECT_EQ(Pixel(240, 12), ColourRed);
     } else {
       const uint8_t colour = c.digits;
       EXPECT_TRUE(
           ShowsDrawing([colour] { DrawFixedText(217, 2, "007", 20, colour); }, 214, 1, 266, 22));
-      EXPECT_EQ(CountColour(Red), 0);
-      EXPECT_TRUE(AllColour(White, 214, 0, 266, 0));
-      EXPECT_TRUE(AllColour(White, 213, 0, 213, 23));
-      EXPECT_TRUE(AllColour(White, 267, 0, 267, 23));
+      EXPECT_EQ(CountColour(ColourRed), 0);
+      EXPECT_TRUE(AllColour(ColourWhite, 214, 0, 266, 0));
+      EXPECT_TRUE(AllColour(ColourWhite, 213, 0, 213, 23));
+      EXPECT_TRUE(AllColour(ColourWhite, 267, 0, 267, 23));
     }
-    EXPECT_EQ(Pixel(240, 31), White); // the pointer's tip
-    EXPECT_EQ(Pixel(240, 23), 0);     // open below the pointer
+    EXPECT_EQ(Pixel(240, 31), ColourWhite); // the pointer's tip
+    EXPECT_EQ(Pixel(240, 23), 0);           // open below the pointer
   }
 }
 

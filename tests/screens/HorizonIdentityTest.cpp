@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Trig.h"
 #include "instrument/SettingsRecord.h"
@@ -19,7 +20,6 @@ namespace {
 // ---- The column painter, as it was ----
 namespace oracle {
 
-constexpr uint8_t SkyColour = 246;
 constexpr int CentreY = 136;
 constexpr int LastRow = ScreenHeight - 1;
 
@@ -65,12 +65,12 @@ void FillRow(int y, int x0, int x1, uint8_t colour) {
 uint8_t SideColourAt(int x, int y, uint16_t cx, float c, float s) {
   const long double e =
       -static_cast<long double>(x - cx) * s + static_cast<long double>(y - CentreY) * c;
-  return e < static_cast<long double>(PitchOffset4()) ? SkyColour : GroundColour();
+  return e < static_cast<long double>(PitchOffset4()) ? ColourBlue : GroundColour();
 }
 
 void PaintByColumns(int xMax, uint16_t cx, float c, float s) {
-  const uint8_t above = c > 0 ? SkyColour : GroundColour();
-  const uint8_t below = c > 0 ? GroundColour() : SkyColour;
+  const uint8_t above = c > 0 ? ColourBlue : GroundColour();
+  const uint8_t below = c > 0 ? GroundColour() : ColourBlue;
   const int n = RasterPointCount;
   for (int i = 0; i < n; ++i) {
     const int x = RasterX[i], y = RasterY[i];
@@ -95,8 +95,8 @@ void PaintByColumns(int xMax, uint16_t cx, float c, float s) {
 }
 
 void PaintByRows(int xMax, uint16_t cx, float c, float s) {
-  const uint8_t left = s > 0 ? GroundColour() : SkyColour;
-  const uint8_t right = s > 0 ? SkyColour : GroundColour();
+  const uint8_t left = s > 0 ? GroundColour() : ColourBlue;
+  const uint8_t right = s > 0 ? ColourBlue : GroundColour();
   const int n = RasterPointCount;
   for (int i = 0; i < n; ++i) {
     const int x = RasterX[i], y = RasterY[i];
@@ -129,7 +129,7 @@ void DrawHorizon(uint16_t cx, uint16_t xMax) {
   TurnAboutCentre(-300, PitchOffset4(), c, s, cx, &x0, &y0);
   TurnAboutCentre(300, PitchOffset4(), c, s, cx, &x1, &y1);
   if (!ClipLine(x0, y0, x1, y1)) {
-    FillScreen(Pitch < 0 ? GroundColour() : SkyColour);
+    FillScreen(Pitch < 0 ? GroundColour() : ColourBlue);
     return;
   }
   const int16_t cx0 = ClippedX0, cy0 = ClippedY0, cx1 = ClippedX1, cy1 = ClippedY1;

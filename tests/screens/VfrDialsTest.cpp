@@ -15,8 +15,8 @@ protected:
   ::testing::AssertionResult ShowsAsiNeedle(int screen) {
     const Point a = At(X, Y, screen, 16), b = At(X, Y, screen, 57), c = At(X, Y, screen, 65);
     return ShowsLit([=] {
-      DrawThickLine(a.x, a.y, b.x, b.y, White);
-      DrawThickLine(b.x, b.y, c.x, c.y, Black);
+      DrawThickLine(a.x, a.y, b.x, b.y, ColourWhite);
+      DrawThickLine(b.x, b.y, c.x, c.y, ColourBlack);
     });
   }
 };
@@ -33,7 +33,7 @@ TEST_F(AsiDial, ScaleLabelsReadTheSpanRoundedToTens) {
     EXPECT_TRUE(ShowsGrey(X + l.dx, Y + l.dy, l.text, l.align)) << l.text;
   EXPECT_TRUE(ShowsGrey(X, Y - 8, "ASI", 0));
   EXPECT_TRUE(ShowsGrey(X + 48, Y + 72, "mph", 0));
-  for (int r : {65, 66, 15}) EXPECT_EQ(DialPixel(X, Y, 90, r), Grey) << r;
+  for (int r : {65, 66, 15}) EXPECT_EQ(DialPixel(X, Y, 90, r), ColourLightGrey) << r;
 }
 
 TEST_F(AsiDial, ArcsChangeColourAtTheSpeedLimits) {
@@ -43,10 +43,12 @@ TEST_F(AsiDial, ArcsChangeColourAtTheSpeedLimits) {
   const struct {
     int angle, r;
     uint8_t colour;
-  } points[] = {{30, 60, Red},    {63, 60, Red},    {69, 60, White},   {87, 60, White},
-                {93, 60, Green},  {195, 60, Green}, {201, 60, Yellow}, {244, 60, Yellow},
-                {250, 60, Red},   {337, 60, Red},   {345, 60, Black},  {355, 60, Black},
-                {120, 64, White}, {120, 59, Green}, {180, 64, Green},  {75, 58, White}};
+  } points[] = {{30, 60, ColourRed},     {63, 60, ColourRed},     {69, 60, ColourWhite},
+                {87, 60, ColourWhite},   {93, 60, ColourGreen},   {195, 60, ColourGreen},
+                {201, 60, ColourYellow}, {244, 60, ColourYellow}, {250, 60, ColourRed},
+                {337, 60, ColourRed},    {345, 60, ColourBlack},  {355, 60, ColourBlack},
+                {120, 64, ColourWhite},  {120, 59, ColourGreen},  {180, 64, ColourGreen},
+                {75, 58, ColourWhite}};
   for (const auto& p : points) EXPECT_EQ(DialPixel(X, Y, p.angle, p.r), p.colour) << p.angle;
   EXPECT_EQ(AsiDialAngle(150), 247);
   // The edge case of a span of 200 with the factory Vne: red from 247 to the stop.
@@ -67,13 +69,13 @@ TEST_F(AsiDial, NeedleFollowsTheSpeedAndStopsAt340Degrees) {
     EXPECT_TRUE(ShowsAsiNeedle(c.screen)) << c.speed;
     // The black tail cuts the arcs at the needle.
     const Point cut = At(X, Y, c.screen, 61);
-    EXPECT_EQ(Pixel(cut.x, cut.y), Black) << c.speed;
+    EXPECT_EQ(Pixel(cut.x, cut.y), ColourBlack) << c.speed;
   }
   const Point beside = At(X, Y, 75 + 6, 61);
   Airspeed = 100;
   ClearScreen();
   DrawAsi(X, Y);
-  EXPECT_EQ(Pixel(beside.x, beside.y), Green);
+  EXPECT_EQ(Pixel(beside.x, beside.y), ColourGreen);
 }
 
 TEST_F(AsiDial, ValueBoxBlinksRedForAlarmsAndStaysYellowAboveVno) {
@@ -83,9 +85,13 @@ TEST_F(AsiDial, ValueBoxBlinksRedForAlarmsAndStaysYellowAboveVno) {
     uint8_t running, blink;
     uint8_t box, ink; // box 0: none
   } cases[] = {
-      {160, 0, 1, Red, White},    {160, 0, 0, 0, White},  {130, 0, 0, Yellow, Black},
-      {130, 0, 1, Yellow, Black}, {50, 1, 1, Red, White}, {50, 0, 1, 0, White},
-      {80, 1, 1, 0, White},
+      {160, 0, 1, ColourRed, ColourWhite},
+      {160, 0, 0, 0, ColourWhite},
+      {130, 0, 0, ColourYellow, ColourBlack},
+      {130, 0, 1, ColourYellow, ColourBlack},
+      {50, 1, 1, ColourRed, ColourWhite},
+      {50, 0, 1, 0, ColourWhite},
+      {80, 1, 1, 0, ColourWhite},
   };
   for (const auto& c : cases) {
     ClearScreen();
@@ -98,9 +104,9 @@ TEST_F(AsiDial, ValueBoxBlinksRedForAlarmsAndStaysYellowAboveVno) {
     if (c.box != 0) {
       EXPECT_TRUE(ShowsBoxed(X, Y + 64, text, 16, 0, c.box, c.ink, top, bottom, 1)) << c.speed;
     } else {
-      EXPECT_TRUE(ShowsText(X, Y + 64, text, 16, 0, White)) << c.speed;
-      EXPECT_EQ(CountColour(Red, X - 40, top, X + 40, bottom), 0) << c.speed;
-      EXPECT_EQ(CountColour(Yellow, X - 40, top, X + 40, bottom), 0) << c.speed;
+      EXPECT_TRUE(ShowsText(X, Y + 64, text, 16, 0, ColourWhite)) << c.speed;
+      EXPECT_EQ(CountColour(ColourRed, X - 40, top, X + 40, bottom), 0) << c.speed;
+      EXPECT_EQ(CountColour(ColourYellow, X - 40, top, X + 40, bottom), 0) << c.speed;
     }
   }
 }
@@ -114,10 +120,11 @@ TEST_F(AsiDial, SpanBelowTheLimitsKeepsTheArcsOffTheTopGap) {
   Airspeed = 10; // the needle at 165 dial degrees
   DrawAsi(X, Y);
   for (int angle = 343; angle <= 356; ++angle)
-    for (int r = 58; r <= 63; ++r) EXPECT_EQ(DialPixel(X, Y, angle, r), Black) << angle << " " << r;
-  EXPECT_EQ(DialPixel(X, Y, 200, 60), Red);
-  EXPECT_EQ(CountColour(Green), 0);
-  EXPECT_EQ(CountColour(Yellow), 0);
+    for (int r = 58; r <= 63; ++r)
+      EXPECT_EQ(DialPixel(X, Y, angle, r), ColourBlack) << angle << " " << r;
+  EXPECT_EQ(DialPixel(X, Y, 200, 60), ColourRed);
+  EXPECT_EQ(CountColour(ColourGreen), 0);
+  EXPECT_EQ(CountColour(ColourYellow), 0);
   EXPECT_EQ(AsiDialAngle(600), 340);
 }
 
@@ -125,9 +132,9 @@ TEST_F(AsiDial, ZeroSpanDrawsNoBandsAndParksTheNeedle) {
   Settings.AsiSpan = 0;
   Airspeed = 100;
   DrawAsi(X, Y);
-  EXPECT_EQ(CountColour(Red), 0);
-  EXPECT_EQ(CountColour(Green), 0);
-  EXPECT_EQ(CountColour(Yellow), 0);
+  EXPECT_EQ(CountColour(ColourRed), 0);
+  EXPECT_EQ(CountColour(ColourGreen), 0);
+  EXPECT_EQ(CountColour(ColourYellow), 0);
   EXPECT_TRUE(ShowsAsiNeedle(-90));
   EXPECT_TRUE(ShowsGrey(X + 39, Y - 41, "0", 2));
   EXPECT_EQ(AsiDialAngle(100), 0);
@@ -169,7 +176,7 @@ TEST_F(Altimeter, ThreeNeedlesTurnOncePer100000And10000And1000) {
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(c.altitude));
     // (The unit overlaps the widest values.)
     if (c.altitude > -1000000 && c.altitude < 1000000) {
-      EXPECT_TRUE(ShowsText(X, Y + 64, text, 16, 0, White)) << c.altitude;
+      EXPECT_TRUE(ShowsText(X, Y + 64, text, 16, 0, ColourWhite)) << c.altitude;
     }
   }
 }
@@ -178,8 +185,8 @@ TEST_F(Altimeter, SettingBoxDigitRingAndUnit) {
   AltimeterSetting = 1013250;
   Altitude = 12345; // needles clear of the digits checked
   DrawAltimeter(X, Y);
-  EXPECT_TRUE(ShowsLit([] { DrawRect(X - 23, Y + 19, X + 22, Y + 36, Grey); }));
-  EXPECT_TRUE(ShowsText(X, Y + 20, "1013", 8, 0, White));
+  EXPECT_TRUE(ShowsLit([] { DrawRect(X - 23, Y + 19, X + 22, Y + 36, ColourLightGrey); }));
+  EXPECT_TRUE(ShowsText(X, Y + 20, "1013", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X, Y - 8, "ALT", 0));
   EXPECT_TRUE(ShowsGrey(X - 3, Y - 63, "0", 1));
   EXPECT_TRUE(ShowsGrey(X + 49, Y + 9, "3", 1));
@@ -190,7 +197,7 @@ TEST_F(Altimeter, SettingBoxDigitRingAndUnit) {
   Settings.PressureUnit = 1;
   Settings.AltitudeUnit = 1;
   DrawAltimeter(X, Y);
-  EXPECT_TRUE(ShowsText(X, Y + 20, "29.92", 8, 0, White));
+  EXPECT_TRUE(ShowsText(X, Y + 20, "29.92", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X + 46, Y + 72, "m", 1));
   ClearScreen();
   Settings.AltitudeUnit = 7;
@@ -251,30 +258,30 @@ TEST_F(VsiDial, LabelsSitAtTheirTableEntries) {
 TEST_F(VsiDial, ValueUnitAndMultiplierBySizeAndUnit) {
   VerticalSpeed = 500;
   DrawVsi(0, X, Y);
-  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "+500", 12, 2, White));
+  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "+500", 12, 2, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X + 42, Y - 48, "fpm", 1));
   EXPECT_TRUE(ShowsGrey(X + 56, Y + 30, "X", 0));
   EXPECT_TRUE(ShowsGrey(X + 56, Y + 41, "1000", 0));
-  EXPECT_EQ(DialPixel(X, Y, 0, 54), Grey);
-  EXPECT_EQ(DialPixel(X, Y, 0, 66), Black);
+  EXPECT_EQ(DialPixel(X, Y, 0, 54), ColourLightGrey);
+  EXPECT_EQ(DialPixel(X, Y, 0, 66), ColourBlack);
 
   ClearScreen();
   DrawVsi(1, X, Y);
-  EXPECT_TRUE(ShowsText(X, Y + 64, "+500", 16, 0, White));
+  EXPECT_TRUE(ShowsText(X, Y + 64, "+500", 16, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X + 46, Y + 72, "fpm", 1));
   EXPECT_TRUE(ShowsGrey(X + 60, Y + 58, "X1000", 0));
-  EXPECT_EQ(DialPixel(X, Y, 0, 66), Grey);
+  EXPECT_EQ(DialPixel(X, Y, 0, 66), ColourLightGrey);
 
   Settings.VsiUnit = 1;
   VerticalSpeed = -250;
   ClearScreen();
   DrawVsi(0, X, Y);
-  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "-2.5", 12, 2, White));
+  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "-2.5", 12, 2, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X + 40, Y + 41, "m/s", 1));
   EXPECT_EQ(CountLit(X + 50, Y + 28, X + 62, Y + 39), 0); // no "X"
   ClearScreen();
   DrawVsi(1, X, Y);
-  EXPECT_TRUE(ShowsText(X, Y + 64, "-2.5", 16, 0, White));
+  EXPECT_TRUE(ShowsText(X, Y + 64, "-2.5", 16, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(X + 46, Y + 72, "m/s", 1));
 }
 
@@ -289,11 +296,12 @@ TEST_F(VsiDial, ClimbSymbolArrowheadsBesideTheZeroMark) {
     } on[] = {{-28, -17}, {-27, -16}, {-26, -18}, {-24, -14}, {-23, -13},
               {-22, -20}, {-21, -16}, {-20, -21}, {-28, 18},  {-27, 17},
               {-25, 19},  {-23, 14},  {-22, 21},  {-21, 16},  {-20, 22}};
-    for (const auto& p : on) EXPECT_EQ(Pixel(ax + p.dx, Y + p.dy), Grey) << p.dx << " " << p.dy;
-    EXPECT_EQ(Pixel(ax - 20, Y - 20), Black);
-    EXPECT_EQ(Pixel(ax - 21, Y + 15), Black);
+    for (const auto& p : on)
+      EXPECT_EQ(Pixel(ax + p.dx, Y + p.dy), ColourLightGrey) << p.dx << " " << p.dy;
+    EXPECT_EQ(Pixel(ax - 20, Y - 20), ColourBlack);
+    EXPECT_EQ(Pixel(ax - 21, Y + 15), ColourBlack);
     // The arc between the heads, radius 30 at screen angle 180.
-    EXPECT_EQ(Pixel(ax - 30, Y), Grey);
+    EXPECT_EQ(Pixel(ax - 30, Y), ColourLightGrey);
   }
 }
 
@@ -316,7 +324,7 @@ TEST_F(GMeter, NeedleAndMarksSpanMinus3To6G) {
   DrawGMeter(X, Y);
   EXPECT_TRUE(ShowsNeedle(X, Y, 36, 40, 54));
   EXPECT_TRUE(ShowsNeedle(X, Y, 0, 40, 54));
-  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "+1.0", 12, 2, White));
+  EXPECT_TRUE(ShowsText(X - 37, Y + 36, "+1.0", 12, 2, ColourWhite));
 }
 
 TEST_F(GMeter, TicksCirclesAndLabels) {
@@ -324,8 +332,8 @@ TEST_F(GMeter, TicksCirclesAndLabels) {
   MinMax.MinGForce = MinMax.MaxGForce = 35;
   DrawGMeter(X, Y);
   for (int a = 0; a < 360; a += 36)
-    EXPECT_EQ(Pixel(At(X, Y, a, 45).x, At(X, Y, a, 45).y), Grey) << a;
-  EXPECT_EQ(Pixel(At(X, Y, 18, 45).x, At(X, Y, 18, 45).y), Black);
+    EXPECT_EQ(Pixel(At(X, Y, a, 45).x, At(X, Y, a, 45).y), ColourLightGrey) << a;
+  EXPECT_EQ(Pixel(At(X, Y, 18, 45).x, At(X, Y, 18, 45).y), ColourBlack);
   const struct {
     int dx, dy;
     const char* text;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "display/Trig.h"
 #include "instrument/Fuel.h"
@@ -13,9 +14,6 @@
 
 class VfrTest : public FlightFixture {
 protected:
-  static constexpr uint8_t Black = 0, White = 15, Red = 247, Magenta = 248, Yellow = 249,
-                           Grey = 250, Green = 252;
-
   void SetUp() override {
     FlightFixture::SetUp();
     MinMax = {};
@@ -53,18 +51,18 @@ protected:
   // A white thick needle on the screen angle from r0 to r1 shows in the frame.
   ::testing::AssertionResult ShowsNeedle(int cx, int cy, int screenAngle, int r0, int r1) {
     const Point a = At(cx, cy, screenAngle, r0), b = At(cx, cy, screenAngle, r1);
-    return ShowsLit([=] { DrawThickLine(a.x, a.y, b.x, b.y, White); });
+    return ShowsLit([=] { DrawThickLine(a.x, a.y, b.x, b.y, ColourWhite); });
   }
   ::testing::AssertionResult ShowsText(int x, int y, const char* text, int size, int align,
                                        uint8_t colour) {
     return ShowsLit([=] { DrawText(x, y, text, size, align, colour); });
   }
   ::testing::AssertionResult ShowsGrey(int x, int y, const char* text, int align) {
-    return ShowsText(x, y, text, 8, align, Grey);
+    return ShowsText(x, y, text, 8, align, ColourLightGrey);
   }
   // The extent DrawText gives the text.
   std::pair<int, int> Extent(int x, int y, const char* text, int size, int align) {
-    Reference([=] { DrawText(x, y, text, size, align, White); });
+    Reference([=] { DrawText(x, y, text, size, align, ColourWhite); });
     return {TextLeftX, TextEndX};
   }
   // The text in ink over a box of its extent (left minus pad) over rows top..bottom.

@@ -28,15 +28,15 @@ TEST_F(VfrLayout, Screen3PlacesTheDialsAndBoxes) {
   EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
   EXPECT_TRUE(ShowsGrey(393, 59, "ALT", 0));
   EXPECT_TRUE(ShowsGrey(240, 59, "VSI", 0));
-  EXPECT_EQ(DialPixel(240, 67, 180, 66), Grey); // the large VSI's rim
+  EXPECT_EQ(DialPixel(240, 67, 180, 66), ColourLightGrey); // the large VSI's rim
   EXPECT_TRUE(ShowsGrey(18, 120, "TAS", 0));
   EXPECT_TRUE(ShowsGrey(15, 0, "GS", 0));
   EXPECT_TRUE(ShowsGrey(165, 0, "DA", 0));
-  EXPECT_TRUE(ShowsLit([] { DrawRect(197, 170, 250, 194, Grey); }));
-  EXPECT_TRUE(ShowsText(450, 5, "AQ", 8, 1, Red));
+  EXPECT_TRUE(ShowsLit([] { DrawRect(197, 170, 250, 194, ColourLightGrey); }));
+  EXPECT_TRUE(ShowsText(450, 5, "AQ", 8, 1, ColourRed));
   EXPECT_TRUE(ShowsGrey(380, 209, "G", 0)); // the G meter at (380, 217)
   EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
-  EXPECT_EQ(Pixel(340, 100), Black); // no divider
+  EXPECT_EQ(Pixel(340, 100), ColourBlack); // no divider
 }
 
 TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
@@ -49,7 +49,7 @@ TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
     NavActive = 1, FuelAtWaypoint = -123456, FuelEndurance = 61, FuelRange = 60000;
     DrawVfrDisplayNarrow();
     EXPECT_EQ(LitRightOfDivider(), 0) << int(mode);
-    EXPECT_EQ(CountColour(Grey, 340, 0, 340, 271), 272) << int(mode);
+    EXPECT_EQ(CountColour(ColourLightGrey, 340, 0, 340, 271), 272) << int(mode);
   }
   ClearScreen();
   Settings.WindDisplay = 0;
@@ -59,11 +59,11 @@ TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
   EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
   EXPECT_TRUE(ShowsGrey(267, 59, "ALT", 0));
   EXPECT_TRUE(ShowsGrey(267, 209, "VSI", 0));
-  EXPECT_EQ(DialPixel(267, 217, 90, 54), Grey); // the small VSI's rim
-  EXPECT_EQ(DialPixel(267, 217, 90, 66), Black);
+  EXPECT_EQ(DialPixel(267, 217, 90, 54), ColourLightGrey); // the small VSI's rim
+  EXPECT_EQ(DialPixel(267, 217, 90, 66), ColourBlack);
   EXPECT_TRUE(ShowsGrey(178, 35, "DA", 0));
-  EXPECT_TRUE(ShowsLit([] { DrawRect(151, 0, 204, 24, Grey); }));
-  EXPECT_TRUE(ShowsText(317, 5, "AQ", 8, 1, Red));
+  EXPECT_TRUE(ShowsLit([] { DrawRect(151, 0, 204, 24, ColourLightGrey); }));
+  EXPECT_TRUE(ShowsText(317, 5, "AQ", 8, 1, ColourRed));
   EXPECT_TRUE(ShowsGrey(0, 255, "Airframe:", 1));
 }
 
@@ -81,7 +81,7 @@ TEST_F(VfrLayout, Screen3SecondPanelShowsRegistrationAndCo) {
   DrawVfrDisplay();
   EXPECT_TRUE(ShowsGrey(0, 165, "Volts:", 1));
   EXPECT_TRUE(ShowsGrey(0, 225, "Aircraft Reg:", 1));
-  EXPECT_TRUE(ShowsText(115, 225, "REG NO  ", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 225, "REG NO  ", 8, 1, ColourWhite));
   EXPECT_EQ(CountLit(0, 241, 200, 271), 0); // CoMonitor 0: no CO line
 
   ClearScreen();
@@ -91,11 +91,11 @@ TEST_F(VfrLayout, Screen3SecondPanelShowsRegistrationAndCo) {
   // The CO link never reports here: the label is crossed out.
   const int end = Extent(0, 240, "CO PPM:", 8, 1).second;
   EXPECT_TRUE(ShowsLit([=] {
-    DrawText(0, 240, "CO PPM:", 8, 1, Grey);
-    DrawThickLine(0, 242, end, 254, Red);
-    DrawThickLine(0, 254, end, 242, Red);
+    DrawText(0, 240, "CO PPM:", 8, 1, ColourLightGrey);
+    DrawThickLine(0, 242, end, 254, ColourRed);
+    DrawThickLine(0, 254, end, 242, ColourRed);
   }));
-  EXPECT_TRUE(ShowsText(115, 240, "7", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 240, "7", 8, 1, ColourWhite));
 }
 
 TEST_F(VfrLayout, RegistrationWithoutATerminatorStopsAtItsField) {
@@ -104,7 +104,7 @@ TEST_F(VfrLayout, RegistrationWithoutATerminatorStopsAtItsField) {
   Settings.FlightDetectMode = 'X'; // the byte after the field
   DrawVfrDisplay();
   EXPECT_TRUE(
-      ShowsDrawing([] { DrawText(115, 225, "WWWWWWWWW", 8, 1, White); }, 115, 225, 300, 239));
+      ShowsDrawing([] { DrawText(115, 225, "WWWWWWWWW", 8, 1, ColourWhite); }, 115, 225, 300, 239));
 }
 
 TEST_F(VfrLayout, Screen4FuelLinesByFuelSystemType) {
@@ -117,9 +117,9 @@ TEST_F(VfrLayout, Screen4FuelLinesByFuelSystemType) {
     FuelSystemType = type;
     DrawVfrDisplayNarrow();
     EXPECT_TRUE(ShowsGrey(0, 225, "Fuel Endur:", 1)) << int(type);
-    EXPECT_TRUE(ShowsText(115, 225, "2:05", 8, 1, White)) << int(type);
+    EXPECT_TRUE(ShowsText(115, 225, "2:05", 8, 1, ColourWhite)) << int(type);
     EXPECT_TRUE(ShowsGrey(0, 240, "Fuel Range:", 1));
-    EXPECT_TRUE(ShowsText(115, 240, "340", 8, 1, White));
+    EXPECT_TRUE(ShowsText(115, 240, "340", 8, 1, ColourWhite));
     const int end = Extent(115, 240, "340", 8, 1).second;
     EXPECT_TRUE(ShowsGrey(end + 2, 240, "nm", 1));
   }
@@ -138,10 +138,10 @@ TEST_F(VfrLayout, UnknownEnduranceAndRange) {
   Settings.FuelUnit = 5;
   NavActive = 1;
   DrawVfrDisplayNarrow();
-  EXPECT_TRUE(ShowsText(115, 225, "?:??", 8, 1, White));
-  EXPECT_TRUE(ShowsText(115, 240, "?", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 225, "?:??", 8, 1, ColourWhite));
+  EXPECT_TRUE(ShowsText(115, 240, "?", 8, 1, ColourWhite));
   EXPECT_TRUE(ShowsGrey(Extent(115, 240, "?", 8, 1).second + 2, 240, "km", 1));
-  EXPECT_TRUE(ShowsText(115, 255, "---", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 255, "---", 8, 1, ColourWhite));
   EXPECT_TRUE(ShowsGrey(Extent(115, 255, "---", 8, 1).second + 2, 255, "G", 1));
 }
 
@@ -165,9 +165,9 @@ TEST_F(VfrLayout, FuelAtTheDestinationBlinksRedWhenShort) {
     }
     EXPECT_TRUE(ShowsGrey(0, 255, "Fuel at WPT:", 1));
     if (c.box)
-      EXPECT_TRUE(ShowsBoxed(115, 255, text, 8, 1, Red, White, 256, 270));
+      EXPECT_TRUE(ShowsBoxed(115, 255, text, 8, 1, ColourRed, ColourWhite, 256, 270));
     else
-      EXPECT_EQ(CountColour(Red, 0, 255, 200, 271), 0) << c.fuel << " " << int(c.blink);
+      EXPECT_EQ(CountColour(ColourRed, 0, 255, 200, 271), 0) << c.fuel << " " << int(c.blink);
     EXPECT_TRUE(ShowsGrey(Extent(115, 255, text, 8, 1).second + 2, 255, "L", 1));
   }
 }
@@ -195,8 +195,8 @@ TEST_F(VfrLayout, Screen3HsiOrGMeterAndWind) {
   DrawVfrDisplay();
   EXPECT_TRUE(ShowsLit([] { DrawHsi(320, 216); }));
   EXPECT_TRUE(ShowsLit([] { DrawNavPanel(420, 165); }));
-  EXPECT_TRUE(ShowsText(450, 5, "3D", 8, 1, White));
-  EXPECT_TRUE(ShowsText(224, 205, "10", 9, 0, White)); // head wind of 10
+  EXPECT_TRUE(ShowsText(450, 5, "3D", 8, 1, ColourWhite));
+  EXPECT_TRUE(ShowsText(224, 205, "10", 9, 0, ColourWhite)); // head wind of 10
 }
 
 } // namespace

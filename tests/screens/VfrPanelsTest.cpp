@@ -13,7 +13,8 @@ protected:
   // A panel label (grey, x 0) and its value (white, x 115) on a row.
   ::testing::AssertionResult ShowsRow(int y, const char* label, const char* value) {
     if (auto r = ShowsGrey(0, y, label, 1); !r) return r << " (label " << label << ")";
-    if (auto r = ShowsText(115, y, value, 8, 1, White); !r) return r << " (value " << value << ")";
+    if (auto r = ShowsText(115, y, value, 8, 1, ColourWhite); !r)
+      return r << " (value " << value << ")";
     return ::testing::AssertionSuccess();
   }
   // The value over a highlight box of rows y + 1..y + 15.
@@ -21,12 +22,13 @@ protected:
     return ShowsBoxed(115, y, value, 8, 1, box, ink, y + 1, y + 15);
   }
   int Boxes(int y) const {
-    return CountColour(Red, 113, y + 1, 200, y + 15) + CountColour(Yellow, 113, y + 1, 200, y + 15);
+    return CountColour(ColourRed, 113, y + 1, 200, y + 15) +
+           CountColour(ColourYellow, 113, y + 1, 200, y + 15);
   }
   ::testing::AssertionResult ShowsCross(int x0, int y0, int x1, int y1) {
     return ShowsLit([=] {
-      DrawThickLine(x0, y0, x1, y1, Red);
-      DrawThickLine(x0, y1, x1, y0, Red);
+      DrawThickLine(x0, y0, x1, y1, ColourRed);
+      DrawThickLine(x0, y1, x1, y0, ColourRed);
     });
   }
 };
@@ -38,9 +40,10 @@ TEST_F(VfrPanel, VoltsAlarmAndCautionBothBlink) {
     uint8_t box, ink; // box 0: none
     const char* text;
   } cases[] = {
-      {130, 1, 0, White, "13.0"},      {145, 1, Yellow, Black, "14.5"}, {145, 0, 0, White, "14.5"},
-      {105, 1, Yellow, Black, "10.5"}, {160, 1, Red, White, "16.0"},    {160, 0, 0, White, "16.0"},
-      {95, 1, Red, White, "9.5"},
+      {130, 1, 0, ColourWhite, "13.0"},         {145, 1, ColourYellow, ColourBlack, "14.5"},
+      {145, 0, 0, ColourWhite, "14.5"},         {105, 1, ColourYellow, ColourBlack, "10.5"},
+      {160, 1, ColourRed, ColourWhite, "16.0"}, {160, 0, 0, ColourWhite, "16.0"},
+      {95, 1, ColourRed, ColourWhite, "9.5"},
   };
   for (const auto& c : cases) {
     ClearScreen();
@@ -50,7 +53,7 @@ TEST_F(VfrPanel, VoltsAlarmAndCautionBothBlink) {
     if (c.box != 0)
       EXPECT_TRUE(ShowsBoxedRow(165, c.text, c.box, c.ink)) << c.volts << " " << int(c.blink);
     else {
-      EXPECT_TRUE(ShowsText(115, 165, c.text, 8, 1, White)) << c.volts;
+      EXPECT_TRUE(ShowsText(115, 165, c.text, 8, 1, ColourWhite)) << c.volts;
       EXPECT_EQ(Boxes(165), 0) << c.volts << " " << int(c.blink);
     }
   }
@@ -59,12 +62,12 @@ TEST_F(VfrPanel, VoltsAlarmAndCautionBothBlink) {
 TEST_F(VfrPanel, CoValueBlinksRedWithItsAlarm) {
   CoPpm = 42;
   DrawCoValue(115, 240);
-  EXPECT_TRUE(ShowsText(115, 240, "42", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 240, "42", 8, 1, ColourWhite));
   EXPECT_EQ(Boxes(240), 0);
   ActiveAlarms = AlarmCarbonMonoxide;
   BlinkPhase = 1;
   DrawCoValue(115, 240);
-  EXPECT_TRUE(ShowsBoxedRow(240, "42", Red, White));
+  EXPECT_TRUE(ShowsBoxedRow(240, "42", ColourRed, ColourWhite));
   ClearScreen();
   BlinkPhase = 0;
   DrawCoValue(115, 240);
@@ -78,9 +81,9 @@ TEST_F(VfrPanel, HeadingBoxBySourceWithItsCross) {
     bool cross;
     const char* text;
   } cases[] = {
-      {1, 0, 0, 1, White, false, "087"},  {1, 1, 0, 1, White, false, "093"},
-      {1, 0, 1, 0, White, true, "087"},   {2, 0, 1, 0, Magenta, false, "087"},
-      {2, 0, 0, 1, Magenta, true, "087"},
+      {1, 0, 0, 1, ColourWhite, false, "087"},  {1, 1, 0, 1, ColourWhite, false, "093"},
+      {1, 0, 1, 0, ColourWhite, true, "087"},   {2, 0, 1, 0, ColourMagenta, false, "087"},
+      {2, 0, 0, 1, ColourMagenta, true, "087"},
   };
   for (const auto& c : cases) {
     ClearScreen();
@@ -90,11 +93,11 @@ TEST_F(VfrPanel, HeadingBoxBySourceWithItsCross) {
     DrawHeadingBox(197, 170);
     if (c.cross) {
       EXPECT_TRUE(ShowsCross(197, 170, 250, 194));
-      EXPECT_EQ(Pixel(210, 194), Grey); // the outline beside the cross
+      EXPECT_EQ(Pixel(210, 194), ColourLightGrey); // the outline beside the cross
     } else {
-      EXPECT_TRUE(ShowsLit([] { DrawRect(197, 170, 250, 194, Grey); })) << c.text;
+      EXPECT_TRUE(ShowsLit([] { DrawRect(197, 170, 250, 194, ColourLightGrey); })) << c.text;
       EXPECT_TRUE(ShowsLit([&] { DrawFixedText(201, 172, c.text, 20, c.colour); })) << c.text;
-      EXPECT_EQ(CountColour(Red), 0);
+      EXPECT_EQ(CountColour(ColourRed), 0);
     }
   }
 }
@@ -108,23 +111,23 @@ TEST_F(VfrPanel, LabelledValuesWithTheirDashes) {
   DrawGsBox(15, 0);
   DrawDensityAltBox(165, 0);
   EXPECT_TRUE(ShowsGrey(18, 120, "TAS", 0));
-  EXPECT_TRUE(ShowsText(18, 135, "123", 8, 0, White));
+  EXPECT_TRUE(ShowsText(18, 135, "123", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(15, 0, "GS", 0));
-  EXPECT_TRUE(ShowsText(15, 15, "---", 8, 0, White));
+  EXPECT_TRUE(ShowsText(15, 15, "---", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsGrey(165, 0, "DA", 0));
-  EXPECT_TRUE(ShowsText(165, 15, "2500", 8, 0, White));
+  EXPECT_TRUE(ShowsText(165, 15, "2500", 8, 0, ColourWhite));
 
   ClearScreen();
   GpsValid = 1;
   OatCelsius = 100;
   DrawGsBox(15, 0);
   DrawDensityAltBox(165, 0);
-  EXPECT_TRUE(ShowsText(15, 15, "98", 8, 0, White));
-  EXPECT_TRUE(ShowsText(165, 15, "-----", 8, 0, White));
+  EXPECT_TRUE(ShowsText(15, 15, "98", 8, 0, ColourWhite));
+  EXPECT_TRUE(ShowsText(165, 15, "-----", 8, 0, ColourWhite));
   ClearScreen();
   OatCelsius = -100;
   DrawDensityAltBox(165, 0);
-  EXPECT_TRUE(ShowsText(165, 15, "-----", 8, 0, White));
+  EXPECT_TRUE(ShowsText(165, 15, "-----", 8, 0, ColourWhite));
 }
 
 TEST_F(VfrPanel, TimePanelRows) {
@@ -152,7 +155,8 @@ TEST_F(VfrPanel, FlightTimeColonBlinksWhileAFlightRuns) {
     ClearScreen();
     FlightRunning = c.running, BlinkPhase = c.blink;
     DrawTimePanel();
-    EXPECT_TRUE(ShowsDrawing([&] { DrawText(115, 165, c.text, 8, 1, White); }, 115, 165, 160, 179))
+    EXPECT_TRUE(
+        ShowsDrawing([&] { DrawText(115, 165, c.text, 8, 1, ColourWhite); }, 115, 165, 160, 179))
         << c.text;
   }
 }
@@ -173,7 +177,7 @@ TEST_F(VfrPanel, ExpiredTimersBlinkRed) {
     std::snprintf(text, sizeof text, "%u", c.hours);
     for (int y : {240, 255}) {
       if (c.box)
-        EXPECT_TRUE(ShowsBoxedRow(y, text, Red, White)) << y;
+        EXPECT_TRUE(ShowsBoxedRow(y, text, ColourRed, ColourWhite)) << y;
       else
         EXPECT_EQ(Boxes(y), 0) << y << " " << c.hours << ":" << int(c.minutes);
     }
@@ -208,11 +212,11 @@ TEST_F(VfrPanel, OatVoltsPanelRows) {
   Oat = 301;
   DrawOatVoltsPanel();
   EXPECT_TRUE(ShowsGrey(0, 195, "Climb Ratio:", 1));
-  EXPECT_TRUE(ShowsText(115, 180, "---", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 180, "---", 8, 1, ColourWhite));
   char inHg[16];
   std::snprintf(inHg, sizeof inHg, "%.2f", 1013250 * 0.0000295307563);
   EXPECT_STREQ(inHg, "29.92");
-  EXPECT_TRUE(ShowsText(115, 210, inHg, 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 210, inHg, 8, 1, ColourWhite));
   const int inHgEnd = Extent(115, 210, inHg, 8, 1).second;
   EXPECT_TRUE(ShowsGrey(inHgEnd + 5, 210, "\"Hg", 1));
 }
@@ -223,7 +227,7 @@ TEST_F(VfrPanel, OatAlarmBlinksAndBadUnitsFallBack) {
   Oat = 61;
   BlinkPhase = 1;
   DrawOatVoltsPanel();
-  EXPECT_TRUE(ShowsBoxedRow(180, "61", Red, White));
+  EXPECT_TRUE(ShowsBoxedRow(180, "61", ColourRed, ColourWhite));
   ClearScreen();
   BlinkPhase = 0;
   Settings.OatUnit = 9;
@@ -231,13 +235,13 @@ TEST_F(VfrPanel, OatAlarmBlinksAndBadUnitsFallBack) {
   Oat = 151; // a bad unit reads as degrees C, where 151 is off the scale
   DrawOatVoltsPanel();
   EXPECT_EQ(Boxes(180), 0);
-  EXPECT_TRUE(ShowsText(115, 180, "---", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 180, "---", 8, 1, ColourWhite));
   const int oatEnd = Extent(115, 180, "---", 8, 1).second;
   EXPECT_TRUE(ShowsGrey(oatEnd + 5, 180,
                         "\xB0"
                         "C",
                         1));
-  EXPECT_TRUE(ShowsText(115, 210, "1013", 8, 1, White));
+  EXPECT_TRUE(ShowsText(115, 210, "1013", 8, 1, ColourWhite));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "screens/HomePage.h"
@@ -17,8 +18,6 @@
 #include "tools/headless/HeadlessDriver.h"
 
 namespace {
-
-constexpr uint8_t Grey = 250, Red = 247;
 
 class VfrScript : public ::testing::Test {
 protected:
@@ -53,7 +52,7 @@ protected:
     return ::testing::AssertionSuccess();
   }
   static ::testing::AssertionResult ShowsGrey(int x, int y, const char* text, uint8_t align) {
-    return Shows([=] { DrawText(x, y, text, 8, align, Grey); });
+    return Shows([=] { DrawText(x, y, text, 8, align, ColourLightGrey); });
   }
 
   ScratchCard card;
@@ -68,9 +67,9 @@ TEST_F(VfrScript, Screen3ShowsTheDialsAndSwitchesItsPanel) {
   EXPECT_TRUE(ShowsGrey(240, 59, "VSI", 0));
   EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
   EXPECT_TRUE(ShowsGrey(0, 255, "Airframe:", 1));
-  EXPECT_TRUE(Shows([] { DrawText(450, 5, "AQ", 8, 1, Red); })); // no GPS fix
-  EXPECT_TRUE(ShowsGrey(380, 209, "G", 0));                      // factory G-FORCE
-  EXPECT_EQ(Pixel(340, 150), 0);                                 // no divider
+  EXPECT_TRUE(Shows([] { DrawText(450, 5, "AQ", 8, 1, ColourRed); })); // no GPS fix
+  EXPECT_TRUE(ShowsGrey(380, 209, "G", 0));                            // factory G-FORCE
+  EXPECT_EQ(Pixel(340, 150), 0);                                       // no divider
 
   Run(3, "key 4\nframes 2\n");
   EXPECT_EQ(HomeInfoPanelMode, 1);
@@ -86,7 +85,7 @@ TEST_F(VfrScript, Screen4KeepsItsDialsLeftOfTheEngineColumn) {
   EXPECT_TRUE(ShowsGrey(267, 59, "ALT", 0));
   EXPECT_TRUE(ShowsGrey(267, 209, "VSI", 0));
   EXPECT_TRUE(ShowsGrey(0, 165, "Flight Time:", 1));
-  for (int y = 0; y < ScreenHeight; y += 17) EXPECT_EQ(Pixel(340, y), Grey) << y;
+  for (int y = 0; y < ScreenHeight; y += 17) EXPECT_EQ(Pixel(340, y), ColourLightGrey) << y;
   int column = 0;
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 341; x < ScreenWidth; ++x) column += Pixel(x, y) != 0;

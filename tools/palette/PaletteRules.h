@@ -1,5 +1,6 @@
 // The rules the instrument palette is built from. The generator prints the table
-// display/PaletteTable.cpp from them; the display tests check the table against them.
+// display/PaletteTable.cpp and the named indices display/PaletteColours.h from them; the
+// display tests check the table against them.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +38,26 @@ constexpr uint32_t Colour(int v) {
   if (v < 246) return Pinks[v - 238];
   return Named[v - 246];
 }
+
+// The indices with a fixed meaning everywhere, under the names the code uses.
+struct NamedIndex {
+  const char* name;
+  int value;
+  const char* use;
+};
+constexpr NamedIndex NamedIndices[] = {
+    {"ColourBlack", 0, "never drawn"},
+    {"ColourDarkGrey", 7, ""},
+    {"ColourWhite", 15, "values, needles, normal text"},
+    {"ColourBlue", 246, "sky"},
+    {"ColourRed", 247, "alarms, red zones, highlights"},
+    {"ColourMagenta", 248, ""},
+    {"ColourYellow", 249, "cautions"},
+    {"ColourLightGrey", 250, "labels, separators"},
+    {"ColourCyan", 251, ""},
+    {"ColourGreen", 252, "normal zone"},
+    {"ColourBrown", 253, "ground"},
+    {"ColourDarkGreen", 254, "ground"},
+};
 
 } // namespace palette_rules
