@@ -342,7 +342,7 @@ TEST_F(TransponderSetupTest, IcaoIdEntersEightOctalDigits) {
   }
   EXPECT_EQ(ListCursor, 7);
   Key(6);
-  EXPECT_EQ(Settings.IcaoId, 12345670u);
+  EXPECT_EQ(uint32_t{Settings.IcaoId}, 12345670u);
   EXPECT_EQ(CurrentPage, ShowTransponderSetupPage);
   EXPECT_EQ(ListCursor, 3);
 
@@ -350,13 +350,13 @@ TEST_F(TransponderSetupTest, IcaoIdEntersEightOctalDigits) {
   Pass();
   EXPECT_TRUE(ShowsDigits(IcaoX, "12345670"));
   Key(2);
-  EXPECT_EQ(Settings.IcaoId, 12345670u);
+  EXPECT_EQ(uint32_t{Settings.IcaoId}, 12345670u);
   EXPECT_EQ(ListCursor, 3);
 
   Key(6); // EXIT stores as well
   Keys({8});
   Key(1);
-  EXPECT_EQ(Settings.IcaoId, 2345670u);
+  EXPECT_EQ(uint32_t{Settings.IcaoId}, 2345670u);
   EXPECT_EQ(CurrentPage, ShowHomePage);
 }
 
@@ -380,7 +380,7 @@ TEST_F(TransponderSetupTest, RecalledIcaoIdLoadsWithinThePage) {
     Pass();
     EXPECT_TRUE(ShowsDigits(IcaoX, c.shown));
     Key(2);
-    EXPECT_EQ(Settings.IcaoId, std::stoul(c.shown));
+    EXPECT_EQ(uint32_t{Settings.IcaoId}, std::stoul(c.shown));
   }
 }
 
