@@ -191,10 +191,9 @@ void ShowApPreflightPopup() {
     if (text) DrawText(240, 125, text, 12, Centred, PopupWhite);
     RunPreflightStep();
   } else {
-    // Moving too fast: no step runs, and NEXT cannot skip one meanwhile.
+    // Moving too fast: no step runs and no servo moves, but NEXT still counts the step on.
     DrawMessageBox(PopupRed, "AIRSPEED ABOVE", "30mph");
     PopupBCountdown = 10;
-    if (PendingKey == 2) PendingKey = 0;
   }
   switch (PendingKey) {
   case 1:

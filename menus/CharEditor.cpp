@@ -1,4 +1,4 @@
-// The character editor: the rings, the step with out-of-ring bytes mapped in, the drawing.
+// The character editor: the rings, the step of bytes outside them, the drawing.
 #include "menus/CharEditor.h"
 
 #include <array>
@@ -17,10 +17,25 @@ constexpr std::array<char, 0x7F - 0x20 + 1> PrintableSymbols = [] {
   return symbols;
 }();
 
+// A recalled call-sign byte outside the ring moves toward the digits and letters.
+char StepOutsideCallSign(char c, int8_t direction) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (direction > 0) return u < '9' ? static_cast<char>(u + 1) : 'A';
+  return u < '0' ? 'Z' : static_cast<char>(u - 1);
+}
+
+// A recalled registration byte outside the printable codes steps like any other; the text
+// drawing skips a code its font lacks.
+char StepOutsideByOne(char c, int8_t direction) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return static_cast<char>(direction > 0 ? u + 1 : u - 1);
+}
+
 } // namespace
 
-const CharRing CallSignRing = {" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+const CharRing CallSignRing = {" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", StepOutsideCallSign};
 const CharRing PrintableRing = {PrintableSymbols.data()};
+const CharRing RegistrationRing = {PrintableSymbols.data(), StepOutsideByOne};
 const CharRing DigitRing = {"0123456789"};
 
 bool IsRingChar(const CharRing& ring, char c) {
@@ -35,6 +50,7 @@ char StepRingChar(const CharRing& ring, char c, int8_t direction) {
     const size_t i = static_cast<size_t>(strchr(symbols, c) - symbols);
     return direction > 0 ? symbols[(i + 1) % n] : symbols[(i + n - 1) % n];
   }
+  if (ring.stepOutside) return ring.stepOutside(c, direction);
   // Outside the ring: the nearest symbol above (for +) or below (for -) by code, else the
   // ring's far end.
   const unsigned char u = static_cast<unsigned char>(c);

@@ -7,19 +7,26 @@
 //
 // ListCursor is the character position (0 the leftmost). Texts are edited in place, byte
 // by byte, so a char field of a packed record is safe. A byte outside the ring (from a
-// recalled file) steps to the nearest ring symbol in the step's direction, wrapping past
-// the ends: no step can put a NUL or a control byte into the text.
+// recalled file) takes the ring's own rule for it; without one it steps to the nearest
+// ring symbol in the step's direction, wrapping past the ends, so no step can put a NUL
+// or a control byte into the text.
 #pragma once
 
 #include <cstdint>
 
-// The symbols in ring order, NUL-terminated (the NUL is not a symbol).
+// The symbols in ring order, NUL-terminated (the NUL is not a symbol), and how a byte
+// outside them steps (+1 or -1); none: to the nearest symbol.
 struct CharRing {
   const char* symbols;
+  char (*stepOutside)(char c, int8_t direction) = nullptr;
 };
-extern const CharRing CallSignRing;  // space, "0".."9", "A".."Z"
+// Space, "0".."9", "A".."Z". A byte outside: + gives the next code below "9" and "A"
+// above it; - gives "Z" below "0" and the code before above it (codes as unsigned bytes).
+extern const CharRing CallSignRing;
 extern const CharRing PrintableRing; // 0x20 .. 0x7E in code order
-extern const CharRing DigitRing;     // "0".."9"
+// 0x20 .. 0x7E, "~" and the space joined; a byte outside steps by one code (8-bit).
+extern const CharRing RegistrationRing;
+extern const CharRing DigitRing; // "0".."9"
 
 // The character after (+1) or before (-1) c in the ring.
 char StepRingChar(const CharRing& ring, char c, int8_t direction);

@@ -78,9 +78,10 @@ void ShowEnterRegistrationPage() {
   DrawCharEditor(shown, RegistrationLength);
   DrawSoftKeyBar(1);
 
-  // Edited in place, each step at once; a byte outside the printable ring (a NUL or a
-  // control byte from a recalled file) steps into the ring.
-  switch (HandleCharEditorKey(Settings.AircraftRegistration, RegistrationLength, PrintableRing)) {
+  // Edited in place, each step at once; a byte outside the printable codes (from a
+  // recalled file) steps by one code like the others.
+  switch (
+      HandleCharEditorKey(Settings.AircraftRegistration, RegistrationLength, RegistrationRing)) {
   case CharKey::Completed:
     OnSettingsChanged();
     ReturnToMiscSetup();

@@ -261,7 +261,9 @@ TEST_F(AutopilotPopupTest, PreflightStepsWaitFiveThousandTicksThenBankToPitch) {
   Run();
 }
 
-TEST_F(AutopilotPopupTest, PreflightAbove30MphDrivesNothingAndNextCannotSkip) {
+// Above 30 mph no step runs and no servo moves, but NEXT still counts the step on: once
+// slow again the test goes on from the step counted to, past 7 from the start.
+TEST_F(AutopilotPopupTest, PreflightAbove30MphDrivesNothingButNextStillCounts) {
   StartWithServos(1, 1);
   OpenPreflight().Then([] { ExpectStep("BANK LEFT"); });
   Line("bar 8 82").Frames(5).Then([] {
@@ -269,14 +271,29 @@ TEST_F(AutopilotPopupTest, PreflightAbove30MphDrivesNothingAndNextCannotSkip) {
     ExpectBox(Red, "AIRSPEED ABOVE", "30mph");
     EXPECT_EQ(PopupBCountdown, 10);
   });
-  Keys({2, 2, 2, 2}).Then([] {
-    EXPECT_EQ(ApPreflightStep, 1);
+  Key(2).Then([] {
+    ExpectBox(Red, "AIRSPEED ABOVE", "30mph");
+    EXPECT_EQ(ApPreflightStep, 2);
     EXPECT_EQ(SentFrames().size(), 1u);
   });
-  // Slow again: the step goes on with the bank servo where it was.
-  Line("bar 8 0").Frames(5).Then([] { ExpectStep("BANK LEFT"); });
+  // Slow again: BANK RIGHT waits with the bank servo still on the left limit.
+  Line("bar 8 0").Frames(5).Then([] {
+    ExpectStep("BANK RIGHT");
+    EXPECT_EQ(SentFrames(), std::vector<Frame>{Move(1, 0x41, 3000)});
+  });
   Key(2).Then([] {
-    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Move(1, 0x41, 3000), Move(1, 0x41, 1000)}));
+    ExpectStep("BANK ZERO");
+    EXPECT_EQ(SentFrames(), (std::vector<Frame>{Move(1, 0x41, 3000), Move(1, 0x41, 2000)}));
+  });
+  // Five more while fast: step 8, which starts the bank test again once slow.
+  Line("bar 8 82").Frames(5).Keys({2, 2, 2, 2, 2}).Then([] {
+    EXPECT_EQ(ApPreflightStep, 8);
+    EXPECT_EQ(SentFrames().size(), 2u);
+  });
+  Line("bar 8 0").Frames(5).Then([] {
+    ExpectStep("BANK LEFT");
+    EXPECT_EQ(SentFrames(),
+              (std::vector<Frame>{Move(1, 0x41, 3000), Move(1, 0x41, 2000), Move(1, 0x41, 3000)}));
   });
   Line("bar 8 82").Frames(5).Key(1).Then([] {
     EXPECT_EQ(PopupBCountdown, 0);

@@ -67,7 +67,7 @@ TEST(DigitEntryTest, DigitsStepRoundTheirBase) {
   }
 }
 
-TEST(CharRingTest, StepsStayInTheRingWhateverTheByte) {
+TEST(CharRingTest, StepsFollowTheRingAndEachRingsRuleOutsideIt) {
   struct Case {
     const CharRing* ring;
     char start;
@@ -75,28 +75,42 @@ TEST(CharRingTest, StepsStayInTheRingWhateverTheByte) {
     char expected;
   };
   const Case cases[] = {
-      {&CallSignRing, 'Z', 1, ' '},      {&CallSignRing, ' ', 1, '0'},
-      {&CallSignRing, '9', 1, 'A'},      {&CallSignRing, 'A', -1, '9'},
-      {&CallSignRing, '0', -1, ' '},     {&CallSignRing, ' ', -1, 'Z'},
-      {&CallSignRing, ':', 1, 'A'},      {&CallSignRing, ':', -1, '9'},
-      {&CallSignRing, 0, 1, ' '},        {&CallSignRing, 0, -1, 'Z'},
-      {&CallSignRing, 'a', -1, 'Z'},     {&PrintableRing, '~', 1, ' '},
-      {&PrintableRing, ' ', -1, '~'},    {&PrintableRing, 'A', 1, 'B'},
+      {&CallSignRing, 'Z', 1, ' '},
+      {&CallSignRing, ' ', 1, '0'},
+      {&CallSignRing, '9', 1, 'A'},
+      {&CallSignRing, 'A', -1, '9'},
+      {&CallSignRing, '0', -1, ' '},
+      {&CallSignRing, ' ', -1, 'Z'},
+      {&CallSignRing, '#', 1, '$'},
+      {&CallSignRing, '~', 1, 'A'},
+      {&CallSignRing, '#', -1, 'Z'},
+      {&CallSignRing, '~', -1, '}'},
+      {&RegistrationRing, '~', 1, ' '},
+      {&RegistrationRing, ' ', -1, '~'},
+      {&RegistrationRing, '\x01', 1, '\x02'},
+      {&RegistrationRing, '\x7F', -1, '~'},
+      {&PrintableRing, '~', 1, ' '},
+      {&PrintableRing, ' ', -1, '~'},
+      {&PrintableRing, 'A', 1, 'B'},
       {&PrintableRing, '\xFF', 1, ' '}, // past 0x7E: never a NUL
-      {&PrintableRing, '\x7F', -1, '~'}, {&PrintableRing, 0, 1, ' '},
+      {&PrintableRing, '\x7F', -1, '~'},
+      {&PrintableRing, 0, 1, ' '},
       {&PrintableRing, '\x1F', -1, '~'},
   };
   for (const Case& c : cases) {
-    const char next = StepRingChar(*c.ring, c.start, c.direction);
-    EXPECT_EQ(next, c.expected) << "from " << int(static_cast<unsigned char>(c.start)) << " dir "
-                                << int(c.direction);
-    EXPECT_TRUE(IsRingChar(*c.ring, next));
+    EXPECT_EQ(StepRingChar(*c.ring, c.start, c.direction), c.expected)
+        << "from " << int(static_cast<unsigned char>(c.start)) << " dir " << int(c.direction);
   }
-  // Every byte, both ways, lands in the ring.
   for (int b = 0; b < 256; ++b)
     for (int8_t d : {1, -1}) {
+      // The search and waypoint texts: every byte lands in the ring.
       EXPECT_TRUE(IsRingChar(PrintableRing, StepRingChar(PrintableRing, char(b), d)));
-      EXPECT_TRUE(IsRingChar(CallSignRing, StepRingChar(CallSignRing, char(b), d)));
+      // A call-sign step never ends the sign early.
+      EXPECT_NE(StepRingChar(CallSignRing, char(b), d), 0) << b;
+      // A registration step is one code, "~" and the space joined.
+      const int next = static_cast<unsigned char>(StepRingChar(RegistrationRing, char(b), d));
+      const int expected = b == 0x7E && d > 0 ? 0x20 : b == 0x20 && d < 0 ? 0x7E : (b + d) & 0xFF;
+      EXPECT_EQ(next, expected) << b << " dir " << int(d);
     }
 }
 

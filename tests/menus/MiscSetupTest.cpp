@@ -166,8 +166,8 @@ TEST_F(MiscSetupTest, RegistrationIsEditedInPlace) {
 }
 
 // A recalled registration may hold NULs, control bytes and no terminator: the editor draws
-// from a terminated copy and steps every such byte into the printable ring.
-TEST_F(MiscSetupTest, RegistrationBytesOutsideTheRingStepIntoIt) {
+// from a terminated copy (how such bytes step is in the name editors' table).
+TEST_F(MiscSetupTest, RecalledRegistrationDrawsFromATerminatedCopy) {
   const char bytes[9] = {'A', 0, 0x01, '\x7F', '\xC8', 'B', 0, 'C', 'D'};
   memcpy(Settings.AircraftRegistration, bytes, 9);
   GoToRow(2);
@@ -176,20 +176,8 @@ TEST_F(MiscSetupTest, RegistrationBytesOutsideTheRingStepIntoIt) {
   EXPECT_TRUE(Shows([] { DrawText(130, 160, "A", 20, 0, 247); }));
   EXPECT_TRUE(Shows([] { DrawText(130 + 34 * 7, 160, "C", 20, 0, 15); }));
   EXPECT_EQ(CountColour(15, 120 + 34 * 1, 150, 140 + 34 * 1, 205), 0); // a NUL: empty
-  struct Step {
-    int position;
-    int key;
-    char expected;
-  };
-  const Step steps[] = {{1, 7, ' '}, {2, 8, '~'}, {3, 7, ' '}, {4, 8, '~'}, {6, 8, '~'}};
-  for (const Step& st : steps) {
-    while (ListCursor != st.position) Key(6);
-    Key(st.key);
-    EXPECT_EQ(+Settings.AircraftRegistration[st.position], st.expected) << st.position;
-  }
-  for (int i = 0; i < 8; ++i) EXPECT_NE(+Settings.AircraftRegistration[i], 0) << i;
-  EXPECT_EQ(+Settings.AircraftRegistration[8], 'D'); // beyond the eight positions: untouched
-  Key(6);
+  for (int i = 0; i < 7; ++i) Key(6);
+  EXPECT_EQ(memcmp(Settings.AircraftRegistration, bytes, 9), 0);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMiscSetupPage);
 }

@@ -437,29 +437,6 @@ TEST_F(TransponderSetupTest, CallSignIsEditedInPlace) {
   EXPECT_EQ(std::string(Settings.CallSign), "9ZMLSIGN");
 }
 
-TEST_F(TransponderSetupTest, RecalledCallSignBytesStepIntoTheRing) {
-  const struct {
-    char recalled;
-    int key;
-    char after;
-  } cases[] = {{0, 7, ' '},   {0, 8, 'Z'},   {'!', 7, '0'}, {'!', 8, ' '},    {'a', 7, ' '},
-               {'a', 8, 'Z'}, {':', 7, 'A'}, {':', 8, '9'}, {'\x7F', 8, 'Z'}, {'\xB0', 7, ' '}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.recalled)) * 10 + c.key);
-    RecallAndOpen([&](TSettingsRecord& r) {
-      r.TransponderType = 3;
-      memset(r.CallSign, 'A', sizeof r.CallSign); // no NUL at the end either
-      r.CallSign[3] = c.recalled;
-    });
-    Select(2);
-    Keys({6, 6, 6, 6});
-    ASSERT_EQ(ListCursor, 3);
-    Key(c.key);
-    EXPECT_EQ(Settings.CallSign[3], c.after);
-    EXPECT_EQ(Settings.CallSign[8], 'A'); // the byte past the eight is never touched
-  }
-}
-
 TEST_F(TransponderSetupTest, SaveWritesTheTransponderFieldsInTheirPlaces) {
   RecallAndOpen([](TSettingsRecord& r) { r.TransponderType = 3; });
   Edit(4, {7, 7, 7});
