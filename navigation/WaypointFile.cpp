@@ -274,7 +274,8 @@ bool SaveWaypointRecord() {
   }
   bool created = false;
   CardFile* file = CardOpen(UserFilePath, "r+b");
-  if (!file) {
+  // Created only when there is none: "wb" would empty a file that failed to open.
+  if (!file && !CardFileExists(UserFilePath)) {
     file = CardOpen(UserFilePath, "wb");
     created = file != nullptr;
   }
