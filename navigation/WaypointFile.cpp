@@ -320,6 +320,14 @@ bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position
   // replaced was there.
   ok = ok && index == records && !(add && drop && position >= records);
   if (add && position >= records) put(add);
+  // A replacement changes that record alone: bytes after the last whole record stay too.
+  if (ok && add && drop) {
+    uint8_t tail[WaypointRecordSize];
+    const int64_t from = static_cast<int64_t>(records) * WaypointRecordSize;
+    const size_t left = static_cast<size_t>(size - from);
+    ok = CardSeek64(source, from, CardSeekSet) && CardRead(source, tail, left) == left &&
+         (left == 0 || CardWrite(temp, tail, left) == left);
+  }
   ok = CardClose(temp) && ok;
   ok = CardClose(source) && ok;
   if (ok) ok = CardReplace(tempPath, path);

@@ -56,6 +56,12 @@ TEST_F(UserFileTest, NewAndMarkAppendAndEditOverwritesOneRecord) {
   EditRecordIndex = 20;
   EXPECT_FALSE(SaveWaypointRecord());
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), after);
+  // Bytes past the last whole record stay where they are.
+  card.Write("WAYPOINT.NVB", before + "tail");
+  EditRecordIndex = 15;
+  ASSERT_TRUE(SaveWaypointRecord());
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), after + "tail");
+  card.Write("WAYPOINT.NVB", after);
 
   WaypointMode = WaypointMark;
   ASSERT_TRUE(SaveWaypointRecord());
