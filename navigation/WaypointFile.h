@@ -106,7 +106,8 @@ void PowerOnWaypointFile();
 // A record file rewritten through its TEMP file: `keep` records before `position` (and
 // record `position` itself when inserting), then `add` (when not null), then the rest
 // without record `position` when `drop` (with `add` too: record `position` replaced, which
-// fails when the file has no such record). The TEMP file replaces the original by one
-// rename only when every open, read, write and close succeeded; otherwise it is removed.
+// fails when the file has no such record, and any bytes after the last whole record kept).
+// The TEMP file replaces the original by one rename only when every open, read, write and
+// close succeeded; otherwise it is removed.
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
                        const TWaypointRecord* add, bool drop);
