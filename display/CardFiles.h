@@ -28,6 +28,12 @@ int32_t CardTell(CardFile* file); // -1 on error
 bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin);
 int64_t CardTell64(CardFile* file);   // -1 on error
 int64_t CardFileSize(CardFile* file); // bytes in the file now, -1 on error
+// Pushes the bytes written so far onto the card; false when any write so far or the push
+// failed (a full card, a file-size limit).
+bool CardFlush(CardFile* file);
+// Cuts a file opened for writing back to `size` bytes and positions it there; bytes still
+// waiting to be written are dropped, so an append that failed can be undone.
+bool CardTruncate(CardFile* file, int64_t size);
 // Closes the file; false when it was opened for writing and any write or the close failed.
 bool CardClose(CardFile* file);
 

@@ -1,4 +1,4 @@
-// The generic message pages: MESSAGE/DONE and INSERT/SD CARD.
+// The generic message pages: MESSAGE/DONE, MESSAGE/FILE ERROR and INSERT/SD CARD.
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
@@ -22,6 +22,15 @@ void ShowMessageDonePage() {
   DrawPageHeader("", "MESSAGE");
   DrawImage(145, 115, MessageIcon);
   DrawText(285, 120, "DONE", 20, 0, 15);
+  ReturnOnAnyKey();
+}
+
+// Shown in place of DONE when a card file could not be opened or written; it returns the
+// same way.
+void ShowFileErrorPage() {
+  DrawPageHeader("", "MESSAGE");
+  DrawImage(60, 115, MessageIcon);
+  DrawText(260, 120, "FILE ERROR", 20, 0, 15);
   ReturnOnAnyKey();
 }
 

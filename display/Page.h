@@ -59,4 +59,5 @@ void PowerOnHomePage();
 void ResetPageState();
 
 void ShowMessageDonePage();
+void ShowFileErrorPage(); // where DONE would stand when a card write or open failed
 void ShowInsertCardPage();

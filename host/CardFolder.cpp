@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +196,20 @@ int64_t CardFileSize(CardFile* file) {
   struct stat st;
   if (fstat(fileno(file->stream), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+bool CardFlush(CardFile* file) {
+  if (!file || !file->writing) return false;
+  if (fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) file->failed = true;
+  return !file->failed;
+}
+
+bool CardTruncate(CardFile* file, int64_t size) {
+  if (!file || !file->writing || size < 0) return false;
+  // What a failed flush left in the buffer would otherwise be written again at the close.
+  __fpurge(file->stream);
+  return ftruncate(fileno(file->stream), static_cast<off_t>(size)) == 0 &&
+         fseeko(file->stream, static_cast<off_t>(size), SEEK_SET) == 0;
 }
 
 bool CardClose(CardFile* file) {

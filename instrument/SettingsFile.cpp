@@ -15,31 +15,35 @@ const char* const SettingsPath = "SDCARD\\SETTINGS.JW";
 const char* const TempPath = "SDCARD\\TEMP.JW";
 } // namespace
 
-// The old file is replaced only by a complete image: a failed open, write or close
-// leaves it as it was and removes the temporary file. The DONE page shows in every case.
+// The old file is replaced only by a complete image: a failed open, write, flush, close
+// or rename leaves it as it was, removes the temporary file and shows FILE ERROR.
 void SaveSettingsToSdCard() {
-  CardFile* file = CardOpen(TempPath, "wb");
-  if (file) {
-    bool written = CardWrite(file, &Settings, sizeof Settings) == sizeof Settings;
-    bool closed = CardClose(file);
-    if (!written || !closed || !CardReplace(TempPath, SettingsPath)) CardRemove(TempPath);
+  bool saved = false;
+  if (CardFile* file = CardOpen(TempPath, "wb")) {
+    const bool written = CardWrite(file, &Settings, sizeof Settings) == sizeof Settings;
+    const bool closed = CardClose(file);
+    saved = written && closed && CardReplace(TempPath, SettingsPath);
+    if (!saved) CardRemove(TempPath);
   }
-  CurrentPage = ShowMessageDonePage;
+  CurrentPage = saved ? ShowMessageDonePage : ShowFileErrorPage;
 }
 
 // The file is outside input but loads unchecked, byte for byte: the values are guarded
-// where they are used. A short file changes only the bytes it holds.
+// where they are used. A short file changes only the bytes it holds and still ends on
+// DONE; a file that cannot be opened changes nothing and shows FILE ERROR.
 void RecallSettingsFromSdCard() {
   CardFile* file = CardOpen(SettingsPath, "rb");
-  if (file) {
-    uint8_t image[sizeof(TSettingsRecord)];
-    size_t count = CardRead(file, image, sizeof image);
-    CardClose(file);
-    memcpy(&Settings, image, count);
-    Settings.Version = SettingsVersion;
-    OnSettingsChanged();
-    SelectFuelSystemType();
-    ComputeRpmConstant();
+  if (!file) {
+    CurrentPage = ShowFileErrorPage;
+    return;
   }
+  uint8_t image[sizeof(TSettingsRecord)];
+  size_t count = CardRead(file, image, sizeof image);
+  CardClose(file);
+  memcpy(&Settings, image, count);
+  Settings.Version = SettingsVersion;
+  OnSettingsChanged();
+  SelectFuelSystemType();
+  ComputeRpmConstant();
   CurrentPage = ShowMessageDonePage;
 }

@@ -29,7 +29,8 @@ void OpenRegistration() {
   CurrentPage = ShowEnterRegistrationPage;
 }
 
-// Both file operations end on the DONE page, which returns here.
+// Both file operations end on DONE, or on FILE ERROR when the card failed; either returns
+// here.
 void RunWithCard(void (*operation)()) {
   PreviousPage = ShowMiscSetupPage;
   if (SdCardPresent == 1)

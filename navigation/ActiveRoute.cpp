@@ -29,15 +29,18 @@ bool ActivateRouteLeg() {
   return read;
 }
 
-bool StartActiveRoute() {
+void StartActiveRoute() {
   LoadRouteTotals(ActiveRoutePath);
   CloseRouteFile();
-  // Reverse starts at the last record; an empty route has none.
-  if (RouteForward != 1 && RouteCount == 0) return false;
   RouteActive = 1;
-  ActiveLeg = RouteForward == 1 ? 0 : RouteCount - 1;
+  // Reverse starts at the last record; an empty route has none, and its leg stays 0.
+  ActiveLeg = RouteForward == 1 || RouteCount == 0 ? 0 : RouteCount - 1;
   ActivateRouteLeg();
-  return true;
+}
+
+void FollowRenamedRoute(const char* from, const char* to) {
+  if (RouteActive == 1 && std::strcmp(ActiveRoutePath, from) == 0)
+    std::snprintf(ActiveRoutePath, sizeof ActiveRoutePath, "%s", to);
 }
 
 namespace {

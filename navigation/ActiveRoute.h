@@ -14,8 +14,11 @@ extern uint8_t RouteForward;                // 1 forward, 0 reverse
 // be read). False when it could not.
 bool ActivateRouteLeg();
 // The push of START ROUTE: the route becomes active with its first destination (its last
-// in reverse). A route without waypoints is not started in reverse. False when refused.
-bool StartActiveRoute();
+// in reverse). A route without waypoints is active without a destination, either way.
+void StartActiveRoute();
+// A route file renamed from one path to another: the active route that flew the old
+// path flies the new one.
+void FollowRenamedRoute(const char* from, const char* to);
 void ShowStartRoutePage();
 void ShowActiveRoutePage();
 // Soft key 3 of the home screens: START ROUTE through the chooser (installed as the page

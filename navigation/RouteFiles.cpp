@@ -105,13 +105,11 @@ bool DeleteRouteFile(const char* name) {
   return IsRouteFileName(name) && CardFileExists(path) && CardRemove(path);
 }
 
+// The route holds no whole record; what bytes it holds are replaced by the record. Written
+// through the TEMP file so that a failed write leaves the file as it was.
 bool AppendFirstRouteWaypoint() {
   CloseRouteFile();
-  CardFile* file = CardOpen(EditRoutePath, "r+b");
-  if (!file) return false;
-  const bool written = CardSeek64(file, 0, CardSeekSet) &&
-                       CardWrite(file, &RecordToAdd, WaypointRecordSize) == WaypointRecordSize;
-  return CardClose(file) && written;
+  return RewriteRecordFile(EditRoutePath, RouteTempPath, 0, &RecordToAdd, false);
 }
 
 bool InsertRouteWaypoint(uint32_t pos) {

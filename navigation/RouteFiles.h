@@ -51,7 +51,8 @@ bool CreateRouteFile(const char* name);
 bool RenameRouteFile();
 // "SDCARD\" + name removed when it is a route file.
 bool DeleteRouteFile(const char* name);
-// Writes RecordToAdd as the first waypoint of the empty route EditRoutePath.
+// Writes RecordToAdd as the first waypoint of the empty route EditRoutePath, through
+// TEMP.RUX: a failure leaves the file as it was.
 bool AppendFirstRouteWaypoint();
 // RecordToAdd after record `pos` of EditRoutePath; record `pos` removed. Both rewrite the
 // file through TEMP.RUX and keep it whole on any failure.

@@ -23,15 +23,11 @@ constexpr char RouteNameSymbols[] = " !\"#$%&'()+,-0123456789;=@ABCDEFGHIJKLMNOP
                                     "abcdefghijklmnopqrstuvwxyz{}~";
 const CharRing RouteNameRing = {RouteNameSymbols};
 
-void ShowDone(PageFunction back, uint8_t cursor) {
-  PreviousPage = back;
-  ListCursor = cursor;
-  CurrentPage = ShowMessageDonePage;
-}
-
+// DONE, or FILE ERROR when the card failed; either returns to ROUTE SETUP on `cursor`.
 void ShowResult(bool ok, uint8_t cursor) {
-  ShowDone(ShowRouteSetupPage, cursor);
-  if (!ok) CurrentPage = ShowFileErrorPage;
+  PreviousPage = ShowRouteSetupPage;
+  ListCursor = cursor;
+  CurrentPage = ok ? ShowMessageDonePage : ShowFileErrorPage;
 }
 
 bool CardNeeded() {
@@ -169,10 +165,11 @@ void RunRouteNamePage(bool editing) {
     break;
   case CharKey::Completed:
     if (editing) {
-      ShowResult(RenameRouteFile(), 4);
+      const bool renamed = RenameRouteFile();
+      if (renamed) FollowRenamedRoute(OldRouteFile, RouteNameEdit);
+      ShowResult(renamed, 4);
     } else {
-      CreateRouteFile(RouteNameEdit);
-      ShowDone(ShowRouteSetupPage, 0);
+      ShowResult(CreateRouteFile(RouteNameEdit), 0);
     }
     break;
   default:
@@ -310,21 +307,13 @@ void ShowRouteWaypointListPage() {
     break;
   case 6:
     if (RouteEntries() == 0 || (RouteMode != RouteAddInsert && RouteMode != RouteRemove)) break;
-    // What the rewrite reports is not shown: the page ends on DONE as always.
-    if (RouteMode == RouteAddInsert)
-      InsertRouteWaypoint(LongListCursor);
-    else
-      RemoveRouteWaypoint(LongListCursor);
-    ShowDone(ShowRouteSetupPage, RouteMode);
+    ShowResult(RouteMode == RouteAddInsert ? InsertRouteWaypoint(LongListCursor)
+                                           : RemoveRouteWaypoint(LongListCursor),
+               RouteMode);
     break;
   default:
     break;
   }
-}
-
-void ShowFileErrorPage() {
-  DrawMessagePage(60, 260, "FILE ERROR", 120, nullptr, 0);
-  ReturnToPreviousOnAnyKey();
 }
 
 void ShowNoWaypointsInRoutePage() {

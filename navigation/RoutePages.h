@@ -14,7 +14,6 @@ void ShowRouteChooserPage();
 void ShowNewRoutePage();
 void ShowEditRouteNamePage();
 void ShowRouteWaypointListPage();
-void ShowFileErrorPage();
 void ShowNoWaypointsInRoutePage();
 void ShowNoRoutesPage();
 // The waypoint picked on GOTO/NEAREST or SEARCH in route mode: the first waypoint of an

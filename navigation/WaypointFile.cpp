@@ -258,21 +258,37 @@ void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index) {
   AltitudeEdit = AltitudeFromElevation(record.Elevation);
 }
 
+// An append can be undone by cutting the file back to its old size, so it is written in
+// place; an overwrite cannot, so an edit goes through the TEMP file like a delete. Either
+// way a failure leaves the file as it was.
 bool SaveWaypointRecord() {
   const bool edit = WaypointMode == WaypointEdit;
   if (!edit && WaypointMode != WaypointNew && WaypointMode != WaypointMark) return false;
-  CardFile* file = CardOpen(UserFilePath, "r+b");
-  if (!file) file = CardOpen(UserFilePath, "wb");
-  if (!file) return false;
   BuildRecordFromEditor();
+  if (edit) {
+    // The rewrite copies through WaypointRecordBuf: the record goes from a copy.
+    const TWaypointRecord record = WaypointRecordBuf;
+    const bool ok = RewriteRecordFile(UserFilePath, UserTempPath, EditRecordIndex, &record, true);
+    WaypointRecordBuf = record;
+    return ok;
+  }
+  bool created = false;
+  CardFile* file = CardOpen(UserFilePath, "r+b");
+  // Created only when there is none: "wb" would empty a file that failed to open.
+  if (!file && !CardFileExists(UserFilePath)) {
+    file = CardOpen(UserFilePath, "wb");
+    created = file != nullptr;
+  }
+  if (!file) return false;
   const int64_t size = CardFileSize(file);
-  int64_t at = size;
-  // An edit lands on a whole record of the file, never past its end.
-  if (edit) at = int64_t{EditRecordIndex} * WaypointRecordSize;
-  bool ok = size >= 0 && (!edit || at + WaypointRecordSize <= size) &&
-            CardSeek64(file, at, CardSeekSet) &&
-            CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize;
-  return CardClose(file) && ok;
+  bool ok = size >= 0 && CardSeek64(file, size, CardSeekSet) &&
+            CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize &&
+            CardFlush(file);
+  if (!ok && size >= 0) CardTruncate(file, size);
+  ok = CardClose(file) && ok;
+  // A file made for the record goes again with it: no file is an empty file.
+  if (!ok && created) CardRemove(UserFilePath);
+  return ok;
 }
 
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
@@ -300,9 +316,18 @@ bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position
     if (add && index == position) put(add);
     ++index;
   }
-  // Every whole record of the file was read (a short read is a failure here).
-  ok = ok && index == records;
+  // Every whole record of the file was read (a short read is a failure here), and a record
+  // replaced was there.
+  ok = ok && index == records && !(add && drop && position >= records);
   if (add && position >= records) put(add);
+  // A replacement changes that record alone: bytes after the last whole record stay too.
+  if (ok && add && drop) {
+    uint8_t tail[WaypointRecordSize];
+    const int64_t from = static_cast<int64_t>(records) * WaypointRecordSize;
+    const size_t left = static_cast<size_t>(size - from);
+    ok = CardSeek64(source, from, CardSeekSet) && CardRead(source, tail, left) == left &&
+         (left == 0 || CardWrite(temp, tail, left) == left);
+  }
   ok = CardClose(temp) && ok;
   ok = CardClose(source) && ok;
   if (ok) ok = CardReplace(tempPath, path);

@@ -90,7 +90,8 @@ void FillEditorWithPresentPosition(uint8_t mode);
 void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index);
 
 // Writes the editor's record: appended for NEW and MARK, over record EditRecordIndex for
-// EDIT. False when the card refused it (the pages show no error).
+// EDIT (through the TEMP file). False when the card refused it or the record is not in the
+// file; the file is then as it was (the pages show FILE ERROR).
 bool SaveWaypointRecord();
 // Removes record `index` through the TEMP file; the original stays whole on any failure.
 bool DeleteWaypointRecord(uint32_t index);
@@ -104,7 +105,9 @@ void PowerOnWaypointFile();
 
 // A record file rewritten through its TEMP file: `keep` records before `position` (and
 // record `position` itself when inserting), then `add` (when not null), then the rest
-// without record `position` when `drop`. The TEMP file replaces the original by one rename
-// only when every open, read, write and close succeeded; otherwise it is removed.
+// without record `position` when `drop` (with `add` too: record `position` replaced, which
+// fails when the file has no such record, and any bytes after the last whole record kept).
+// The TEMP file replaces the original by one rename only when every open, read, write and
+// close succeeded; otherwise it is removed.
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
                        const TWaypointRecord* add, bool drop);

@@ -241,7 +241,7 @@ void PushEditor() {
 
 void SaveEditor() {
   CloseUserWaypointFile();
-  SaveWaypointRecord(); // what the card reports is not shown: SAVE ends on DONE
+  const bool saved = SaveWaypointRecord();
   if (WaypointMode == WaypointMark) {
     PreviousPage = ShowHomePage;
     PopupBCountdown = 0;
@@ -250,7 +250,7 @@ void SaveEditor() {
     ListCursor = WaypointMode;
     PreviousPage = ShowWaypointSetupPage;
   }
-  CurrentPage = ShowMessageDonePage;
+  CurrentPage = saved ? ShowMessageDonePage : ShowFileErrorPage;
   EditMode = 0;
 }
 
@@ -318,11 +318,11 @@ void ShowWaypointListPage() {
     if (ListedWaypoints() == 0 || LongListCursor < LongListScroll || slot >= WindowCount) break;
     if (WaypointMode == WaypointDelete) {
       CloseUserWaypointFile();
-      DeleteWaypointRecord(LongListCursor); // a failed rewrite keeps the file whole
+      const bool deleted = DeleteWaypointRecord(LongListCursor); // a failure keeps the file
       ListCursor = 3;
       PreviousPage = ShowWaypointSetupPage;
       EditMode = 0;
-      CurrentPage = ShowMessageDonePage;
+      CurrentPage = deleted ? ShowMessageDonePage : ShowFileErrorPage;
     } else {
       FillEditorFromRecord(WaypointWindow[slot], LongListCursor);
       ListCursor = 0;

@@ -62,7 +62,8 @@ TEST_P(MessagePageKeys, WithoutAStoredPageTheMessageStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MessagePageKeys,
-                         ::testing::Values(&ShowMessageDonePage, &ShowInsertCardPage));
+                         ::testing::Values(&ShowMessageDonePage, &ShowFileErrorPage,
+                                           &ShowInsertCardPage));
 
 using MessagePages = PageFixture;
 
@@ -76,6 +77,19 @@ TEST_F(MessagePages, MessageDoneShowsTheHeaderTheIconAndDone) {
   const auto done = Reference([] { DrawText(285, 120, "DONE", 20, 0, 15); });
   EXPECT_TRUE(RegionMatches(done, 195, 41, 479, 271));
   EXPECT_GT(CountLit(195, 41, 479, 271), 0);
+  EXPECT_EQ(CountColour(3), 0);
+}
+
+TEST_F(MessagePages, FileErrorShowsTheHeaderTheIconAndFileError) {
+  FillScreen(3);
+  ShowFileErrorPage();
+  const auto header = Reference([] { DrawPageHeader("", "MESSAGE"); });
+  EXPECT_TRUE(RegionMatches(header, 0, 0, 479, 40));
+  const auto icon = Reference([] { DrawImage(60, 115, MessageIcon); });
+  EXPECT_TRUE(RegionMatches(icon, 60, 115, 109, 164));
+  const auto text = Reference([] { DrawText(260, 120, "FILE ERROR", 20, 0, 15); });
+  EXPECT_TRUE(RegionMatches(text, 110, 41, 479, 271));
+  EXPECT_GT(CountLit(110, 41, 479, 271), 0);
   EXPECT_EQ(CountColour(3), 0);
 }
 

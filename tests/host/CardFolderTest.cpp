@@ -1,4 +1,5 @@
 #include "display/CardFiles.h"
+#include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,49 @@ TEST(CardFolder, WriteFailuresAreReportedByWriteAndClose) {
   EXPECT_EQ(CardWrite(f, "abcd", 4), 4u);
   EXPECT_TRUE(CardClose(f));
   EXPECT_EQ(card.Read("OUT.BIN"), "abcd");
+}
+
+// A flush reports what the file-size limit refused, and the truncate undoes the bytes that
+// did land, also those the failed flush left waiting, so the close writes none of them.
+TEST(CardFolder, AFailedAppendIsFlushedAndCutBackToItsOldSize) {
+  ScratchCard card;
+  card.Write("DATA.BIN", std::string(192, 'd'));
+  CardFile* f = CardOpen("SDCARD\\DATA.BIN", "r+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(CardSeek64(f, 0, CardSeekEnd));
+  {
+    FileSizeLimit limit(200);
+    EXPECT_EQ(CardWrite(f, std::string(48, 'n').data(), 48), 48u); // buffered
+    EXPECT_FALSE(CardFlush(f));
+  }
+  EXPECT_EQ(card.Read("DATA.BIN").size(), 200u); // the 8 bytes below the limit landed
+  EXPECT_TRUE(CardTruncate(f, 192));
+  EXPECT_EQ(CardTell64(f), 192);
+  EXPECT_FALSE(CardClose(f)); // the write failed, and stays failed
+  EXPECT_EQ(card.Read("DATA.BIN"), std::string(192, 'd'));
+
+  // The bytes of a write the card refused part of are dropped, not written at the close.
+  f = CardOpen("SDCARD\\DATA.BIN", "r+b");
+  ASSERT_TRUE(CardSeek64(f, 0, CardSeekEnd));
+  CardSetWriteLimitForTest(5);
+  EXPECT_EQ(CardWrite(f, "abcdefgh", 8), 5u);
+  CardSetWriteLimitForTest(-1);
+  EXPECT_TRUE(CardTruncate(f, 192));
+  EXPECT_FALSE(CardClose(f));
+  EXPECT_EQ(card.Read("DATA.BIN"), std::string(192, 'd'));
+
+  // A flush that succeeds, and a handle that only reads: nothing to flush or cut.
+  f = CardOpen("SDCARD\\DATA.BIN", "r+b");
+  ASSERT_TRUE(CardSeek64(f, 0, CardSeekEnd));
+  EXPECT_EQ(CardWrite(f, "xy", 2), 2u);
+  EXPECT_TRUE(CardFlush(f));
+  EXPECT_EQ(card.Read("DATA.BIN").size(), 194u);
+  EXPECT_TRUE(CardClose(f));
+  f = CardOpen("SDCARD\\DATA.BIN", "rb");
+  EXPECT_FALSE(CardFlush(f));
+  EXPECT_FALSE(CardTruncate(f, 0));
+  CardClose(f);
+  EXPECT_EQ(card.Read("DATA.BIN").size(), 194u);
 }
 
 TEST(CardFolder, NoCardMeansNoFiles) {

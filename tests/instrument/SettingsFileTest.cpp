@@ -8,8 +8,10 @@
 #include "support/ScratchCard.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,25 +136,58 @@ TEST_F(SettingsFile, FileOfZerosRecallsWithoutHarm) {
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
 }
 
-TEST_F(SettingsFile, MissingFileOrCardChangesNothingButShowsDone) {
-  std::string before = Image();
+TEST_F(SettingsFile, ShortFileStillEndsOnDone) {
+  card.Write("SETTINGS.JW", Pattern().substr(0, 100));
+  RecallSettingsFromSdCard();
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  card.Write("SETTINGS.JW", "");
+  CurrentPage = OtherPage;
+  RecallSettingsFromSdCard();
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+}
+
+// A file that cannot be opened: RECALL changes nothing and SAVE writes nothing, and both
+// show FILE ERROR.
+TEST_F(SettingsFile, AFileThatCannotBeOpenedShowsFileError) {
+  const std::string before = Image();
+  RecallSettingsFromSdCard(); // no SETTINGS.JW
+  EXPECT_EQ(Image(), before);
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  EXPECT_EQ(StoreHookCalls[HookSettingsChanged], 0u);
+
+  // A folder where the file should be: neither written nor read.
+  ASSERT_EQ(mkdir(card.Path("SETTINGS.JW").c_str(), 0755), 0);
+  CurrentPage = OtherPage;
+  SaveSettingsToSdCard();
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  EXPECT_TRUE(std::filesystem::is_directory(card.Path("SETTINGS.JW")));
+  EXPECT_FALSE(card.Exists("TEMP.JW"));
+  CurrentPage = OtherPage;
   RecallSettingsFromSdCard();
   EXPECT_EQ(Image(), before);
-  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
-  EXPECT_EQ(StoreHookCalls[HookSettingsChanged], 0u);
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+
+  // A folder where the temporary file goes: the old file stays.
+  std::filesystem::remove(card.Path("SETTINGS.JW"));
+  card.Write("SETTINGS.JW", "old");
+  ASSERT_EQ(mkdir(card.Path("TEMP.JW").c_str(), 0755), 0);
+  CurrentPage = OtherPage;
+  SaveSettingsToSdCard();
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  EXPECT_EQ(card.Read("SETTINGS.JW"), "old");
 
   card.RemoveCard();
   CurrentPage = OtherPage;
   SaveSettingsToSdCard();
-  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
   CurrentPage = OtherPage;
   RecallSettingsFromSdCard();
   EXPECT_EQ(Image(), before);
-  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
 }
 
 // A write that fails anywhere (at the first byte, in the middle, at the last byte) keeps
-// the previous file whole and leaves no temporary file behind.
+// the previous file whole, leaves no temporary file behind and shows FILE ERROR.
 TEST_F(SettingsFile, FailedWriteKeepsThePreviousFile) {
   SaveSettingsToSdCard();
   const std::string good = card.Read("SETTINGS.JW");
@@ -165,11 +200,13 @@ TEST_F(SettingsFile, FailedWriteKeepsThePreviousFile) {
     CardSetWriteLimitForTest(-1);
     EXPECT_EQ(card.Read("SETTINGS.JW"), good) << "limit " << limit;
     EXPECT_FALSE(card.Exists("TEMP.JW")) << "limit " << limit;
-    EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+    EXPECT_EQ(CurrentPage, ShowFileErrorPage) << "limit " << limit;
   }
   // With the card working again the next SAVE replaces the file.
+  CurrentPage = OtherPage;
   SaveSettingsToSdCard();
   EXPECT_EQ(card.Read("SETTINGS.JW"), Pattern());
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
 }
 
 TEST_F(SettingsFile, SaveOverAnOldFileOfAnotherCaseIsWhatRecallFinds) {

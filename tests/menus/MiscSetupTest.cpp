@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 #include "display/CardFiles.h"
 #include "display/Image.h"
@@ -60,6 +62,13 @@ protected:
     return Shows([] {
       DrawPageHeader("", "MESSAGE");
       DrawText(285, 120, "DONE", 20, 0, 15);
+    });
+  }
+  bool ShowsFileError() {
+    return Shows([] {
+      DrawPageHeader("", "MESSAGE");
+      DrawImage(60, 115, MessageIcon);
+      DrawText(260, 120, "FILE ERROR", 20, 0, 15);
     });
   }
   bool ShowsInsertCard() {
@@ -194,18 +203,45 @@ TEST_F(MiscSetupTest, SaveWritesTheRecordAndShowsDone) {
   EXPECT_TRUE(ShowsDone());
   ExpectBackOnRow(3);
 
-  // A failing write, at the first byte, in the middle or at the last, keeps the file.
+  // A failing write, at the first byte, in the middle or at the last, keeps the file and
+  // shows FILE ERROR, which returns the way DONE does.
   const std::string good = card.Read("SETTINGS.JW");
   for (int64_t limit : {0, 1, 700, static_cast<int>(sizeof(TSettingsRecord)) - 1}) {
     Settings.GForceDisplay ^= 1;
     CardSetWriteLimitForTest(limit);
     Key(6);
     CardSetWriteLimitForTest(-1);
-    EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+    EXPECT_EQ(CurrentPage, ShowFileErrorPage);
     EXPECT_EQ(card.Read("SETTINGS.JW"), good) << "limit " << limit;
     EXPECT_FALSE(card.Exists("TEMP.JW")) << "limit " << limit;
+    Pass();
+    EXPECT_TRUE(ShowsFileError());
     ExpectBackOnRow(3);
   }
+}
+
+// A folder in place of SETTINGS.JW: SAVE cannot write it and RECALL cannot read it; a
+// card without the file has nothing to recall. Each shows FILE ERROR and changes nothing.
+TEST_F(MiscSetupTest, SaveAndRecallThatCannotOpenTheFileShowFileError) {
+  const std::string before = Image();
+  GoToRow(4);
+  Key(6); // RECALL with no SETTINGS.JW
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  EXPECT_EQ(Image(), before);
+  ExpectBackOnRow(4);
+
+  ASSERT_EQ(mkdir(card.Path("SETTINGS.JW").c_str(), 0755), 0);
+  for (int row : {3, 4}) {
+    GoToRow(row);
+    Key(6);
+    EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+    Pass();
+    EXPECT_TRUE(ShowsFileError());
+    ExpectBackOnRow(row);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(card.Path("SETTINGS.JW")));
+  EXPECT_FALSE(card.Exists("TEMP.JW"));
+  EXPECT_EQ(Image(), before);
 }
 
 TEST_F(MiscSetupTest, WithoutTheCardNothingIsWrittenOrRead) {
@@ -224,16 +260,16 @@ TEST_F(MiscSetupTest, WithoutTheCardNothingIsWrittenOrRead) {
   EXPECT_EQ(card.Read("SETTINGS.JW"), Pattern());
   EXPECT_EQ(Image(), before);
 
-  // The box checked but the card's folder gone: the page still ends on DONE.
+  // The box checked but the card's folder gone: nothing can be opened, FILE ERROR.
   core.SetCheckBox(CardBox, true);
   card.RemoveCard();
   Pass();
   for (int row : {3, 4}) {
     GoToRow(row);
     Key(6);
-    EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+    EXPECT_EQ(CurrentPage, ShowFileErrorPage);
     Pass();
-    EXPECT_TRUE(ShowsDone());
+    EXPECT_TRUE(ShowsFileError());
     ExpectBackOnRow(row);
   }
   EXPECT_EQ(Image(), before);

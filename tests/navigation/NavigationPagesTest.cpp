@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "NavFixture.h"
+#include "display/CardFiles.h"
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
@@ -537,6 +539,170 @@ TEST_F(NavigationPagesTest, MarkWaypointFromTheQuickMenu) {
   EXPECT_EQ(CurrentPage, ShowInsertCardPage);
   Key(1);
   EXPECT_EQ(CurrentPage, ShowHomePage);
+}
+
+} // namespace
+
+namespace {
+
+// Every page that writes the card ends on FILE ERROR when the write fails, in place of
+// DONE and returning where DONE returns, and the file stays as it was.
+TEST_F(NavigationPagesTest, AFailedWriteShowsFileErrorAndReturnsAsDoneWould) {
+  const std::string user = RecordBytes({Waypoint(47.01, 8, "U0"), Waypoint(47.02, 8, "U1")});
+  const std::string route = RecordBytes({Waypoint(47.1, 8, "R0"), Waypoint(47.2, 8, "R1")});
+  struct Case {
+    const char* what;
+    const char* file;   // the card file that stays as it was
+    PageFunction start; // the page the keys begin on, with its cursor
+    uint8_t cursor;
+    std::vector<int> keys; // up to the page that writes
+    int write;             // the key that writes
+    PageFunction back;     // where the message returns, and its cursor
+    int backCursor;        // -1: not checked
+  } cases[] = {
+      {"NEW WAYPOINT", "WAYPOINT.NVB", ShowWaypointSetupPage, 0, {6}, 3, ShowWaypointSetupPage, 0},
+      {"EDIT WAYPOINT",
+       "WAYPOINT.NVB",
+       ShowWaypointSetupPage,
+       1,
+       {6, 7, 6},
+       3,
+       ShowWaypointSetupPage,
+       1},
+      {"DELETE WAYPOINT",
+       "WAYPOINT.NVB",
+       ShowWaypointSetupPage,
+       3,
+       {6},
+       6,
+       ShowWaypointSetupPage,
+       3},
+      {"MARK WAYPT", "WAYPOINT.NVB", ShowHomePage, 0, {6, 7, 6}, 3, ShowHomePage, -1},
+      {"the first waypoint of a route",
+       "A.RUX",
+       ShowRouteSetupPage,
+       1,
+       {6, 6},
+       6,
+       ShowRouteSetupPage,
+       1},
+      {"ADD/INSERT", "R.RUX", ShowRouteSetupPage, 1, {6, 7, 6, 6}, 6, ShowRouteSetupPage, 1},
+      {"REMOVE", "R.RUX", ShowRouteSetupPage, 2, {6, 7, 6}, 6, ShowRouteSetupPage, 2},
+  };
+  PowerOnAt(47000, 8000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.Write("WAYPOINT.NVB", user);
+    card.Write("A.RUX", "");
+    card.Write("R.RUX", route);
+    const std::string before = card.Read(c.file);
+    GoHome();
+    Pass();
+    CurrentPage = c.start;
+    ListCursor = c.cursor;
+    for (int key : c.keys) Key(key);
+    CardSetWriteLimitForTest(0);
+    Key(c.write);
+    CardSetWriteLimitForTest(-1);
+    ASSERT_EQ(CurrentPage, ShowFileErrorPage);
+    EXPECT_EQ(card.Read(c.file), before);
+    EXPECT_FALSE(card.Exists("TEMP.NVB"));
+    EXPECT_FALSE(card.Exists("TEMP.RUX"));
+    Pass();
+    EXPECT_TRUE(Shows([] { DrawText(260, 120, "FILE ERROR", 20, 0, 15); }));
+    Key(5);
+    EXPECT_EQ(CurrentPage, c.back);
+    if (c.backCursor >= 0) {
+      EXPECT_EQ(ListCursor, c.backCursor);
+    }
+  }
+
+  // NEW ROUTE onto a name that a folder holds.
+  std::filesystem::create_directory(card.Path("ROUTE000.RUX"));
+  CurrentPage = ShowRouteSetupPage;
+  ListCursor = 0;
+  Keys({6, 3});
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  Key(1);
+  EXPECT_EQ(CurrentPage, ShowRouteSetupPage);
+  EXPECT_EQ(ListCursor, 0);
+}
+
+// START ROUTE of a route without waypoints, in reverse as forward: the route is active
+// without a destination, and soft key 3 then shows ACTIVE ROUTE with no rows.
+TEST_F(NavigationPagesTest, AnEmptyRouteStartsInReverseAsForward) {
+  card.Write("EMPTY.RUX", "");
+  for (bool reverse : {true, false}) {
+    SCOPED_TRACE(reverse);
+    PowerOnAt(47000, 8000); // ends the route of the last round
+    EXPECT_EQ(RouteActive, 0);
+    GoHome();
+    Pass();
+    Key(3);
+    Pass();
+    ASSERT_EQ(CurrentPage, ShowRouteChooserPage);
+    Key(6);
+    ASSERT_EQ(CurrentPage, ShowStartRoutePage);
+    if (reverse) Key(7);
+    EXPECT_EQ(RouteForward, reverse ? 0 : 1);
+    Key(6);
+    EXPECT_EQ(CurrentPage, ShowHomePage);
+    EXPECT_EQ(RouteActive, 1);
+    EXPECT_EQ(NavActive, 0);
+    EXPECT_EQ(ActiveLeg, 0u);
+    Key(3);
+    ASSERT_EQ(CurrentPage, ShowActiveRoutePage);
+    Pass();
+    EXPECT_TRUE(ShowsText(10, 60, "ACTIVE ROUTE : SDCARD\\EMPTY.RUX", 10, 1, 15));
+    Key(6); // no row to pick
+    EXPECT_EQ(CurrentPage, ShowActiveRoutePage);
+    EXPECT_EQ(NavActive, 0);
+  }
+}
+
+// Renaming the route being flown: the active route follows its file; renaming another
+// route, or a rename that is refused, leaves it where it is.
+TEST_F(NavigationPagesTest, TheActiveRouteFollowsItsRenamedFile) {
+  card.Write("ALPS.RUX", RecordBytes({Waypoint(47.1, 8, "ZRH"), Waypoint(47.2, 8, "LUZ")}));
+  card.Write("OTHER.RUX", "");
+  PowerOnAt(47000, 8000);
+  Key(3);
+  Pass();
+  Keys({6, 6}); // START ROUTE ALPS.RUX forward
+  ASSERT_EQ(RouteActive, 1);
+  ASSERT_STREQ(ActiveRoutePath, "SDCARD\\ALPS.RUX");
+  auto rename = [&](int chooserRow, const char* name) {
+    CurrentPage = ShowRouteSetupPage;
+    ListCursor = 4;
+    Key(6); // EDIT ROUTE NAME: the chooser
+    for (int i = 0; i < chooserRow; ++i) Key(7);
+    Key(6);
+    ASSERT_EQ(CurrentPage, ShowEditRouteNamePage);
+    std::memset(RouteNameEdit, 0, sizeof RouteNameEdit);
+    std::memcpy(RouteNameEdit, name, std::strlen(name));
+    Key(3);
+  };
+  rename(1, "RENAMED"); // OTHER.RUX
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  EXPECT_STREQ(ActiveRoutePath, "SDCARD\\ALPS.RUX");
+  rename(0, "RENAMED"); // ALPS.RUX onto RENAMED.RUX: refused
+  EXPECT_EQ(CurrentPage, ShowFileErrorPage);
+  EXPECT_STREQ(ActiveRoutePath, "SDCARD\\ALPS.RUX");
+  rename(0, "SWISS");
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+  EXPECT_STREQ(ActiveRoutePath, "SDCARD\\SWISS.RUX");
+
+  GoHome();
+  Pass();
+  Key(3);
+  ASSERT_EQ(CurrentPage, ShowActiveRoutePage);
+  EXPECT_EQ(RouteCount, 2u);
+  Pass();
+  EXPECT_TRUE(ShowsText(10, 60, "ACTIVE ROUTE : SDCARD\\SWISS.RUX", 10, 1, 15));
+  EXPECT_TRUE(ShowsText(30, 138, "LUZ", 8, 1, 15));
+  Key(7);
+  Key(6); // LUZ from the renamed file
+  EXPECT_STREQ(TargetName, "LUZ");
 }
 
 } // namespace

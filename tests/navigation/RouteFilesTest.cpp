@@ -7,6 +7,7 @@
 #include "instrument/NavigationMaths.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/RouteFiles.h"
+#include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -144,6 +145,70 @@ TEST_F(RouteFilesTest, AFailedRewriteKeepsTheRouteWholeAndLeavesNoTemporaryFile)
   }
 }
 
+// The first waypoint of an empty route that cannot be written leaves the route as it was,
+// whether it held nothing or a stray partial record.
+TEST_F(RouteFilesTest, AFailedFirstWaypointKeepsTheRouteAsItWas) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int64_t writeLimit;
+    rlim_t fileSizeLimit;
+  } cases[] = {
+      {"nothing written", "", 0, 0},
+      {"part of the record written", "", 20, 0},
+      {"under a 20-byte file size", "", -1, 20},
+      {"a partial record, nothing written", std::string(20, 'p'), 0, 0},
+      {"a partial record under a 30-byte file size", std::string(20, 'p'), -1, 30},
+  };
+  std::strcpy(EditRoutePath, "SDCARD\\E.RUX");
+  RecordToAdd = Waypoint(50, 10, "FIRST", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.Write("E.RUX", c.bytes);
+    CardSetWriteLimitForTest(c.writeLimit);
+    bool written;
+    if (c.fileSizeLimit != 0) {
+      FileSizeLimit limit(c.fileSizeLimit);
+      written = AppendFirstRouteWaypoint();
+    } else {
+      written = AppendFirstRouteWaypoint();
+    }
+    CardSetWriteLimitForTest(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(card.Read("E.RUX"), c.bytes);
+    EXPECT_FALSE(card.Exists("TEMP.RUX"));
+    // Written at last, the record replaces what the route held.
+    ASSERT_TRUE(AppendFirstRouteWaypoint());
+    EXPECT_EQ(card.Read("E.RUX"), RecordBytes({RecordToAdd}));
+  }
+  std::strcpy(EditRoutePath, "SDCARD\\GONE.RUX");
+  EXPECT_FALSE(AppendFirstRouteWaypoint());
+  EXPECT_FALSE(card.Exists("GONE.RUX"));
+}
+
+// On a card with no room left, neither the first waypoint nor a rewrite changes a route.
+TEST_F(RouteFilesTest, AFullCardKeepsTheRoutesAsTheyWere) {
+  const SmallCardRun run = RunOnSmallCard(card.Path(""), [this] {
+    const std::string route = RecordBytes(Legs(60));
+    card.Write("E.RUX", "");
+    card.Write("R.RUX", route);
+    if (card.Read("R.RUX") != route || !FillUp(card.Path("FILLER"))) return false;
+    RecordToAdd = Waypoint(50, 10, "NEW", 1);
+    std::strcpy(EditRoutePath, "SDCARD\\E.RUX");
+    const bool first = AppendFirstRouteWaypoint();
+    std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
+    const bool inserted = InsertRouteWaypoint(3), removed = RemoveRouteWaypoint(3);
+    const bool kept =
+        card.Read("E.RUX").empty() && card.Read("R.RUX") == route && !card.Exists("TEMP.RUX");
+    if (first || inserted || removed || !kept)
+      std::fprintf(stderr, "full card: first %d insert %d remove %d kept %d\n", first, inserted,
+                   removed, kept);
+    return !first && !inserted && !removed && kept;
+  });
+  if (run == SmallCardRun::Unavailable) GTEST_SKIP() << "no small filesystem can be made here";
+  EXPECT_EQ(run, SmallCardRun::Passed);
+}
+
 TEST_F(RouteFilesTest, TotalsTruncateEachLegAndWindowsStopAtTheRoute) {
   // Legs of about 10.9 and 20.9 km along a meridian: a total of 30 km.
   const double kmPerDegree = 6372.797560856 * 3.141592653589793 / 180;
@@ -173,7 +238,7 @@ TEST_F(RouteFilesTest, StartingForwardAndReverse) {
   Gps.Longitude = 7;
   std::strcpy(ActiveRoutePath, "SDCARD\\FIVE.RUX");
   RouteForward = 0;
-  ASSERT_TRUE(StartActiveRoute());
+  StartActiveRoute();
   EXPECT_EQ(RouteActive, 1);
   EXPECT_EQ(ActiveLeg, 4u);
   EXPECT_STREQ(TargetName, "R4");
@@ -181,24 +246,24 @@ TEST_F(RouteFilesTest, StartingForwardAndReverse) {
   EXPECT_FLOAT_EQ(LegStartLat, 46);
   EXPECT_FLOAT_EQ(TargetLon, 12);
   RouteForward = 1;
-  ASSERT_TRUE(StartActiveRoute());
+  StartActiveRoute();
   EXPECT_STREQ(TargetName, "R0");
   EXPECT_EQ(RouteFileOpen, 0);
 
-  // An empty route in reverse is refused and changes nothing.
-  ResetNavigationTarget();
-  ActiveLeg = 7;
-  std::strcpy(ActiveRoutePath, "SDCARD\\EMPTY.RUX");
-  RouteForward = 0;
-  EXPECT_FALSE(StartActiveRoute());
-  EXPECT_EQ(RouteActive, 0);
-  EXPECT_EQ(ActiveLeg, 7u);
-  EXPECT_EQ(NavActive, 0);
-  // Forward it is active without a destination.
-  RouteForward = 1;
-  EXPECT_TRUE(StartActiveRoute());
-  EXPECT_EQ(RouteActive, 1);
-  EXPECT_EQ(NavActive, 0);
+  // An empty route is active without a destination, in reverse as forward, on leg 0.
+  for (uint8_t forward : {0, 1}) {
+    SCOPED_TRACE(int(forward));
+    ResetNavigationTarget();
+    RouteActive = 0;
+    ActiveLeg = 7;
+    std::strcpy(ActiveRoutePath, "SDCARD\\EMPTY.RUX");
+    RouteForward = forward;
+    StartActiveRoute();
+    EXPECT_EQ(RouteActive, 1);
+    EXPECT_EQ(ActiveLeg, 0u);
+    EXPECT_EQ(NavActive, 0);
+    EXPECT_EQ(RouteCount, 0u);
+  }
 }
 
 } // namespace

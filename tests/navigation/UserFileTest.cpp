@@ -4,6 +4,7 @@
 
 #include "NavFixture.h"
 #include "display/CardFiles.h"
+#include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -55,6 +56,12 @@ TEST_F(UserFileTest, NewAndMarkAppendAndEditOverwritesOneRecord) {
   EditRecordIndex = 20;
   EXPECT_FALSE(SaveWaypointRecord());
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), after);
+  // Bytes past the last whole record stay where they are.
+  card.Write("WAYPOINT.NVB", before + "tail");
+  EditRecordIndex = 15;
+  ASSERT_TRUE(SaveWaypointRecord());
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), after + "tail");
+  card.Write("WAYPOINT.NVB", after);
 
   WaypointMode = WaypointMark;
   ASSERT_TRUE(SaveWaypointRecord());
@@ -97,6 +104,98 @@ TEST_F(UserFileTest, AFailedDeleteKeepsTheOriginalByteForByte) {
   ASSERT_TRUE(DeleteWaypointRecord(29));
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), original.substr(0, 29 * 48));
   EXPECT_FALSE(card.Exists("TEMP.NVB"));
+}
+
+// A save that fails, at any byte of the record and by any cause, leaves the file as it was
+// (its size and its bytes), and a file made for it goes again.
+TEST_F(UserFileTest, AFailedSaveLeavesTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    int records;          // in the file before; -1: no file
+    int64_t writeLimit;   // the card's write seam, -1 none
+    rlim_t fileSizeLimit; // the process's file-size limit, 0 none
+  } cases[] = {
+      {"append, nothing written", WaypointNew, 4, 0, 0},
+      {"append, one byte written", WaypointNew, 4, 1, 0},
+      {"append, all but one byte", WaypointMark, 4, 47, 0},
+      {"append under a 200-byte file size", WaypointNew, 4, -1, 200},
+      {"append at the file-size limit", WaypointMark, 4, -1, 192},
+      {"first record, nothing written", WaypointNew, -1, 0, 0},
+      {"first record under a 20-byte file size", WaypointMark, -1, -1, 20},
+      {"edit, nothing written", WaypointEdit, 4, 0, 0},
+      {"edit, half the file written", WaypointEdit, 4, 96, 0},
+      {"edit under a 100-byte file size", WaypointEdit, 4, -1, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.Write("WAYPOINT.NVB", RecordBytes(Numbered(c.records < 0 ? 0 : c.records)));
+    if (c.records < 0) std::remove(card.Path("WAYPOINT.NVB").c_str());
+    const std::string before = card.Read("WAYPOINT.NVB");
+    FillEditorWithPresentPosition(c.mode);
+    std::memcpy(ShortNameEdit, "FAILED", 7);
+    WaypointMode = c.mode;
+    EditRecordIndex = 2;
+    CardSetWriteLimitForTest(c.writeLimit);
+    bool saved;
+    if (c.fileSizeLimit != 0) {
+      FileSizeLimit limit(c.fileSizeLimit);
+      saved = SaveWaypointRecord();
+    } else {
+      saved = SaveWaypointRecord();
+    }
+    CardSetWriteLimitForTest(-1);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(card.Exists("WAYPOINT.NVB"), c.records >= 0);
+    EXPECT_EQ(card.Read("WAYPOINT.NVB"), before);
+    EXPECT_FALSE(card.Exists("TEMP.NVB"));
+
+    // The next save that succeeds lands on a record boundary and reads back whole.
+    std::memcpy(ShortNameEdit, "GOOD  ", 7);
+    ASSERT_TRUE(SaveWaypointRecord());
+    const auto records = ParseRecords(card.Read("WAYPOINT.NVB"));
+    EXPECT_EQ(card.Read("WAYPOINT.NVB").size() % 48, 0u);
+    if (c.mode == WaypointEdit) {
+      ASSERT_EQ(records.size(), 4u);
+      EXPECT_EQ(Ident(records[2]), "GOOD");
+    } else {
+      ASSERT_EQ(records.size(), static_cast<size_t>(c.records < 0 ? 1 : c.records + 1));
+      EXPECT_EQ(Ident(records.back()), "GOOD");
+    }
+  }
+}
+
+// On a card with no room left: the record that does not fit leaves the file at its old
+// size and bytes (4,080 bytes fill one 4 KiB page of the card but for 16 bytes), and so
+// do an edit and a delete, whose TEMP copy does not fit either.
+TEST_F(UserFileTest, AFullCardKeepsTheFileAsItWas) {
+  const SmallCardRun run = RunOnSmallCard(card.Path(""), [this] {
+    const std::string before = RecordBytes(Numbered(85));
+    card.Write("WAYPOINT.NVB", before);
+    if (card.Read("WAYPOINT.NVB") != before || !FillUp(card.Path("FILLER"))) return false;
+    bool ok = true;
+    auto expect = [&](bool condition, const char* what) {
+      if (!condition) std::fprintf(stderr, "full card: %s\n", what);
+      ok = ok && condition;
+    };
+    for (uint8_t mode : {WaypointNew, WaypointMark, WaypointEdit}) {
+      FillEditorWithPresentPosition(mode);
+      EditRecordIndex = 3;
+      expect(!SaveWaypointRecord(), "the save reported success");
+      expect(card.Read("WAYPOINT.NVB") == before, "the file changed");
+      expect(!card.Exists("TEMP.NVB"), "TEMP.NVB was left");
+    }
+    expect(!DeleteWaypointRecord(0), "the delete reported success");
+    expect(card.Read("WAYPOINT.NVB") == before, "the delete changed the file");
+    // With room again the append lands after the last whole record.
+    std::remove(card.Path("FILLER").c_str());
+    WaypointMode = WaypointNew;
+    expect(SaveWaypointRecord(), "the save with room failed");
+    expect(card.Read("WAYPOINT.NVB").size() == 86 * 48, "the file is not 86 records");
+    return ok;
+  });
+  if (run == SmallCardRun::Unavailable) GTEST_SKIP() << "no small filesystem can be made here";
+  EXPECT_EQ(run, SmallCardRun::Passed);
 }
 
 TEST_F(UserFileTest, OpeningCountsAndIndexesOnlyShownWholeRecords) {
