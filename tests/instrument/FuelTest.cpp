@@ -1,5 +1,6 @@
 // Fuel levels, the fuel computer and the fuel-system type.
 #include "MeasureFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{1, 1, 2, 1, 2, 12}, TypeCase{1, 1, 0, 2, 0, 9}, TypeCase{1, 1, 1, 2, 1, 13},
         TypeCase{1, 0, 0, 1, 0, 14}, TypeCase{0, 1, 0, 0, 1, 14}, TypeCase{1, 0, 0, 2, 0, 9},
         TypeCase{0, 1, 0, 0, 2, 9}, TypeCase{1, 1, 0, 1, 1, 9}, TypeCase{1, 0, 0, 1, 1, 9},
-        TypeCase{0, 0, 0, 1, 1, 9}, TypeCase{1, 0, 0, 7, 2, 9}, TypeCase{1, 1, 1, 7, 7, 9}));
+        TypeCase{0, 0, 0, 1, 1, 9}, TypeCase{1, 0, 0, 7, 2, 9}, TypeCase{1, 1, 1, 7, 7, 9}),
+    PrintedName());
 
 TEST_F(FuelTest, BothTanksOffResetsTheLitreResolution) {
   Settings.TankLitreResolution = 1;
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Readings, TankLevelTest,
                          ::testing::Values(LevelCase{809, 0}, LevelCase{4000, 0},
                                            LevelCase{251, 45}, LevelCase{0, 45}, LevelCase{600, 13},
                                            LevelCase{680, 9}, LevelCase{700, 7},
-                                           LevelCase{300, 36 + 9 * 56 / 105}));
+                                           LevelCase{300, 36 + 9 * 56 / 105}),
+                         PrintedName());
 
 TEST_F(FuelTest, RisingCalibrationAndTankTwo) {
   const int16_t rising[6] = {100, 200, 300, 400, 500, 600};
@@ -223,7 +226,8 @@ TEST_P(FuelTotalsTest, FollowElapsedTicks) {
 INSTANTIATE_TEST_SUITE_P(Rates, FuelTotalsTest,
                          ::testing::Values(TotalsCase{39, 50}, TotalsCase{40, 1},
                                            TotalsCase{400, 1}, TotalsCase{400, 7},
-                                           TotalsCase{36000, 1}));
+                                           TotalsCase{36000, 1}),
+                         PrintedName());
 
 TEST_F(FuelTest, OneHourOfFlowUsesTheHourlyAmount) {
   Flow1Raw = 1000;
@@ -458,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{1, 1, 1, 1, 0, 11, 309, 25}, RangeCase{1, 0, 0, 0, 0, 11, 514, 65},
                       RangeCase{0, 1, 0, 0, 0, 11, 205, 65}, RangeCase{1, 1, 1, 0, 2, 12, 309, 40},
                       RangeCase{1, 1, 1, 2, 1, 13, 309, 25}, RangeCase{1, 0, 0, 1, 0, 14, 514, 65},
-                      RangeCase{0, 1, 0, 0, 1, 14, 205, 65}));
+                      RangeCase{0, 1, 0, 0, 1, 14, 205, 65}),
+    PrintedName());
 
 struct WaypointCase {
   uint8_t fuelUnit;
@@ -494,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaypointCase{4, 0, 40, 40 - (100 * 100 / 160) * 514 / 1000},
                       WaypointCase{2, 0, 40, 40 - (53 * 100 / 86) * 514 / 1000},
                       WaypointCase{3, 0, 400, 400 - (53 * 100 / 86) * 135 / 100},
-                      WaypointCase{1, 0, 20, 20 - (62 * 100 / 100) * 135 / 100}));
+                      WaypointCase{1, 0, 20, 20 - (62 * 100 / 100) * 135 / 100}),
+    PrintedName());
 
 TEST_F(FuelTest, FuelAtWaypointKeepsItsValueWithoutDestination) {
   Flow1Raw = 100;

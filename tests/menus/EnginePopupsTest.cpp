@@ -14,6 +14,7 @@
 #include "instrument/MinMax.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/EnginePopups.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -370,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalsCase{1, 1, 2, 1, 2, 12, "TOTAL:", "42 L", nullptr, nullptr},
                       TotalsCase{1, 1, 1, 2, 0, 13, "TOTAL:", "-18 L", nullptr, nullptr},
                       TotalsCase{1, 0, 0, 1, 0, 14, "TOTAL:", "12 L", nullptr, nullptr},
-                      TotalsCase{0, 1, 0, 0, 1, 14, "TOTAL:", "30 L", nullptr, nullptr}));
+                      TotalsCase{0, 1, 0, 0, 1, 14, "TOTAL:", "30 L", nullptr, nullptr}),
+    PrintedName());
 
 // The entry as drawn: three digits, the selected one red, the unit, and the point in the
 // layouts of tenths.
