@@ -50,6 +50,25 @@ constexpr uint8_t TankOff = 2;
 constexpr uint8_t FlowDifferential = 1;
 constexpr uint8_t FlowSummation = 2;
 
+// By FuelSystemType, in the order SelectFuelSystemType derives them.
+constexpr TFuelSystem FuelSystems[15] = {
+    {FuelFlows::Flow1, FedTanks::Tank1},           // 0: flow 1 feeding tank 1
+    {FuelFlows::Flow2, FedTanks::Tank2},           // 1: flow 2 feeding tank 2
+    {FuelFlows::None, FedTanks::None},             // 2: tank 1 on its level sender
+    {FuelFlows::None, FedTanks::None},             // 3: tank 2 on its level sender
+    {FuelFlows::None, FedTanks::None},             // 4: both tanks on level senders
+    {FuelFlows::Flow1, FedTanks::None},            // 5: flow 1, no tank
+    {FuelFlows::Flow2, FedTanks::None},            // 6: flow 2, no tank
+    {FuelFlows::Pair, FedTanks::None},             // 7: two flows DUAL, no tank
+    {FuelFlows::Net, FedTanks::None},              // 8: two flows combined, no tank
+    {FuelFlows::None, FedTanks::None},             // 9: any other combination
+    {FuelFlows::Pair, FedTanks::Both},             // 10: flow 1 to tank 1, flow 2 to tank 2
+    {FuelFlows::NetOrSingle, FedTanks::OnSenders}, // 11: one net flow, two tanks
+    {FuelFlows::Net, FedTanks::Tank1},             // 12: net flow to tank 1
+    {FuelFlows::Net, FedTanks::Tank2},             // 13: net flow to tank 2
+    {FuelFlows::Single, FedTanks::Both},           // 14: one flow feeding both tanks
+};
+
 bool IsGallonUnit() {
   const uint8_t u = Settings.FuelUnit;
   return u == 1 || u == 3 || u == 5;
@@ -195,40 +214,54 @@ void AccumulateFuel(int64_t periods, uint32_t k1, uint32_t k2) {
 // The flow f and the quantity q of the range computation for the fuel-system type.
 void RangeInputs(int64_t& f, int64_t& q) {
   const TSettingsRecord& s = Settings;
+  const TFuelSystem& system = FuelSystemOf(FuelSystemType);
   const int64_t f1 = FuelFlow1, f2 = FuelFlow2;
   const int64_t t1 = s.Tank1AddToRange == 1 ? Tank1Level : 0;
   const int64_t t2 = s.Tank2AddToRange == 1 ? Tank2Level : 0;
   const int64_t netOfTwo = s.FlowMode == FlowDifferential ? f1 - f2 : f1 + f2;
   const int64_t single = s.Flow1On ? f1 : f2;
   f = q = 0;
-  switch (FuelSystemType) {
-  case 0:
-    f = f1, q = t1;
+  if (system.Feeds == FedTanks::None) return; // no flow or no quantity for a range
+  switch (system.Flows) {
+  case FuelFlows::Flow1:
+    f = f1;
     break;
-  case 1:
-    f = f2, q = t2;
+  case FuelFlows::Flow2:
+    f = f2;
     break;
-  case 10:
-    f = f1 + f2, q = t1 + t2;
+  case FuelFlows::Pair:
+    f = f1 + f2;
     break;
-  case 11:
+  case FuelFlows::Net:
+    f = netOfTwo;
+    break;
+  case FuelFlows::NetOrSingle:
     f = s.Flow1On && s.Flow2On ? netOfTwo : single;
+    break;
+  case FuelFlows::Single:
+    f = single;
+    break;
+  case FuelFlows::None:
+    break;
+  }
+  switch (system.Feeds) {
+  case FedTanks::Tank1:
+    q = t1;
+    break;
+  case FedTanks::Tank2:
+    q = t2;
+    break;
+  case FedTanks::Both:
+    q = t1 + t2;
+    break;
+  case FedTanks::OnSenders:
     if (s.Tank1Mode == TankSender && s.Tank2Mode == TankSender)
       q = t1 + t2;
     else
       q = s.Tank1Mode == TankCalculated ? t2 : t1;
     break;
-  case 12:
-    f = netOfTwo, q = t1;
+  case FedTanks::None:
     break;
-  case 13:
-    f = netOfTwo, q = t2;
-    break;
-  case 14:
-    f = single, q = t1 + t2;
-    break;
-  default:
-    break; // no flow or no quantity for a range
   }
   if (f < 0) f = 0;
 }
@@ -302,6 +335,14 @@ uint32_t ScaleFuelFactor(uint32_t k) {
 
 void StartFuelClock() {
   FuelTickMark = TickCount;
+}
+
+const TFuelSystem& FuelSystemOf(uint8_t type) {
+  return FuelSystems[type < 15 ? type : 9];
+}
+
+bool FlowFeedsTank(uint8_t type) {
+  return FuelSystemOf(type).Feeds != FedTanks::None;
 }
 
 void SelectFuelSystemType() {

@@ -45,6 +45,35 @@ void StartFuelClock();
 
 // Derives FuelSystemType; may also reset TankLitreResolution and copy a K-factor.
 void SelectFuelSystemType();
+
+// What a fuel-system type measures: the flow it has and the tanks that flow feeds. The
+// range computation, the fuel widgets and pop-ups and the quick menus read these instead
+// of lists of type numbers.
+enum class FuelFlows : uint8_t {
+  None,
+  Flow1,       // flow sender 1 alone
+  Flow2,       // flow sender 2 alone
+  Pair,        // both senders DUAL, each shown on its own; their sum feeds the tanks
+  Net,         // both senders: FuelFlow1 - FuelFlow2 for DIFFERENTIAL, else their sum
+  NetOrSingle, // the net flow while both senders are on, else the one that is on
+  Single,      // the one sender that is on, feeding both tanks
+};
+enum class FedTanks : uint8_t {
+  None, // no flow feeds a tank: no range computation, no CALCULATED tank to refill
+  Tank1,
+  Tank2,
+  Both,
+  OnSenders, // both while both are on their level senders, else the one not CALCULATED
+};
+struct TFuelSystem {
+  FuelFlows Flows;
+  FedTanks Feeds;
+};
+// The row of a fuel-system type; a type above 14 reads as type 9 (nothing measured).
+const TFuelSystem& FuelSystemOf(uint8_t type);
+// Types 0, 1 and 10..14: a flow feeds a tank, so range and endurance are computed and a
+// CALCULATED tank can be refilled.
+bool FlowFeedsTank(uint8_t type);
 void UpdateFuelLevel1();
 void UpdateFuelLevel2();
 void UpdateFuelComputer();

@@ -226,7 +226,7 @@ void RunModePopup(const char* title, uint8_t mode, void (*toggle)()) {
 
 // ---- FUEL TOTALS ----------------------------------------------------------------------
 
-bool OneOf(uint8_t v, std::initializer_list<uint8_t> set) {
+template <typename T> bool OneOf(T v, std::initializer_list<T> set) {
   return std::find(set.begin(), set.end(), v) != set.end();
 }
 
@@ -402,25 +402,30 @@ void ShowCruiseModePopup() {
 void ShowFuelTotalsPopup() {
   KeepOpen();
   const TSettingsRecord& s = Settings;
-  const uint8_t f = FuelSystemType;
+  const FuelFlows flows = FuelSystemOf(FuelSystemType).Flows;
   DrawBottomBar("FUEL TOTALS", "EXIT", "RESET", "", "", "");
-  const bool tall = f == 7 || f == 10;
-  FillRect(141, 81, 341, tall ? 183 : 156, PopupBlack);
-  DrawRect(140, 80, 340, tall ? 182 : 155, PopupWhite);
+  // Two flows shown on their own take a line each in a taller box.
+  const bool pair = flows == FuelFlows::Pair;
+  FillRect(141, 81, 341, pair ? 183 : 156, PopupBlack);
+  DrawRect(140, 80, 340, pair ? 182 : 155, PopupWhite);
   DrawText(240, 90, "FUEL TOTALS", 10, Centred, PopupRed);
 
   const int64_t u1 = FuelUsedInTankUnit(FuelUsed1, s.Flow1KFactor);
   const int64_t u2 = FuelUsedInTankUnit(FuelUsed2, s.Flow2KFactor);
-  const bool line1 = OneOf(f, {0, 5, 7, 8, 10, 11, 12, 13}) || (f == 14 && s.Flow1On == 1);
+  const bool single = flows == FuelFlows::Single;
+  const bool line1 =
+      OneOf(flows, {FuelFlows::Flow1, FuelFlows::Pair, FuelFlows::Net, FuelFlows::NetOrSingle}) ||
+      (single && s.Flow1On == 1);
   if (line1) {
-    const bool combined = OneOf(f, {8, 12, 13}) || (f == 11 && s.Flow1On == 1 && s.Flow2On == 1);
+    const bool combined = flows == FuelFlows::Net ||
+                          (flows == FuelFlows::NetOrSingle && s.Flow1On == 1 && s.Flow2On == 1);
     if (combined)
       FuelTotalsLine(127, "TOTAL:", s.FlowMode == 1 ? u1 - u2 : u1 + u2);
     else
-      FuelTotalsLine(127, f == 7 || f == 10 ? "TOTAL 1:" : "TOTAL:", u1);
+      FuelTotalsLine(127, pair ? "TOTAL 1:" : "TOTAL:", u1);
   }
-  if (OneOf(f, {1, 6, 7, 10}) || (f == 14 && s.Flow2On == 1))
-    FuelTotalsLine(line1 ? 157 : 127, OneOf(f, {1, 6, 14}) ? "TOTAL:" : "TOTAL 2:", u2);
+  if (OneOf(flows, {FuelFlows::Flow2, FuelFlows::Pair}) || (single && s.Flow2On == 1))
+    FuelTotalsLine(line1 ? 157 : 127, pair ? "TOTAL 2:" : "TOTAL:", u2);
 
   switch (PendingKey) {
   case 1:

@@ -158,18 +158,7 @@ Variant VariantOf(uint8_t screen) {
 }
 
 bool HasCalculatedTankSystem() {
-  switch (FuelSystemType) {
-  case 0:
-  case 1:
-  case 10:
-  case 11:
-  case 12:
-  case 13:
-  case 14:
-    return true;
-  default:
-    return false;
-  }
+  return FlowFeedsTank(FuelSystemType);
 }
 
 // Tank 1 first when it is CALCULATED, else tank 2; nothing with a system without one.

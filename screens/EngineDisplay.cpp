@@ -213,7 +213,7 @@ void DrawReadouts(uint8_t dials) {
 }
 
 void DrawFuelComputer() {
-  if (FuelSystemType >= 2 && FuelSystemType <= 9) return;
+  if (!FlowFeedsTank(FuelSystemType)) return;
   const bool pressure = Settings.FuelPressureDisplay == 1;
   const uint16_t r1 = pressure ? 243 : 235, r2 = pressure ? 258 : 250;
   char text[16];

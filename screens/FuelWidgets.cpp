@@ -111,22 +111,18 @@ void DrawTank(uint8_t tank, const TTankPlace& p) {
   if (p.Calc && mode == 1) DrawLabel(p.CalcX, p.CalcY, "CALC", 0);
 }
 
-// The flow and tank of the flow-and-tank widgets, by type (0 for a type they don't serve).
+// The flow and tank of the flow-and-tank widgets: the flow that feeds one tank (flow 1 and
+// tank 1 for a type they don't serve).
 void FlowTankOfType(int32_t& flow, uint8_t& tank) {
-  switch (FuelSystemType) {
-  case 1:
-    flow = FuelFlow2, tank = 2;
-    break;
-  case 12:
-    flow = CombinedFlow(), tank = 1;
-    break;
-  case 13:
-    flow = CombinedFlow(), tank = 2;
-    break;
-  default:
-    flow = FuelFlow1, tank = 1;
-    break;
-  }
+  const TFuelSystem& system = FuelSystemOf(FuelSystemType);
+  const bool oneTank = system.Feeds == FedTanks::Tank1 || system.Feeds == FedTanks::Tank2;
+  tank = system.Feeds == FedTanks::Tank2 ? 2 : 1;
+  if (!oneTank || system.Flows == FuelFlows::Flow1)
+    flow = FuelFlow1;
+  else if (system.Flows == FuelFlows::Flow2)
+    flow = FuelFlow2;
+  else
+    flow = CombinedFlow();
 }
 
 // The single-tank widgets show tank 1 while it is on its sender, else tank 2.

@@ -76,7 +76,7 @@ void DrawRegistrationAndCo() {
 
 // The fuel-system types with a range computation.
 bool HasRangeComputation() {
-  return FuelSystemType <= 1 || (FuelSystemType >= 10 && FuelSystemType <= 14);
+  return FlowFeedsTank(FuelSystemType);
 }
 
 void DrawFuelLines() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
@@ -61,9 +63,18 @@ TEST_P(MessagePageKeys, WithoutAStoredPageTheMessageStays) {
   EXPECT_EQ(CurrentPage, message);
 }
 
+// A page without a name here is named by its place in the list.
+std::string MessagePageName(const ::testing::TestParamInfo<PageFunction>& info) {
+  if (info.param == &ShowMessageDonePage) return "MessageDone";
+  if (info.param == &ShowFileErrorPage) return "FileError";
+  if (info.param == &ShowInsertCardPage) return "InsertCard";
+  return "Page" + std::to_string(info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, MessagePageKeys,
                          ::testing::Values(&ShowMessageDonePage, &ShowFileErrorPage,
-                                           &ShowInsertCardPage));
+                                           &ShowInsertCardPage),
+                         MessagePageName);
 
 using MessagePages = PageFixture;
 

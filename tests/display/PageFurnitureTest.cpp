@@ -8,6 +8,7 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "support/PageFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -125,6 +126,11 @@ struct ListRowCase {
   uint8_t labelColour, valueColour;
 };
 
+void PrintTo(const ListRowCase& c, std::ostream* os) {
+  *os << "scroll " << int(c.scroll) << " cursor " << int(c.cursor) << " edit " << int(c.editMode)
+      << " row " << int(c.row);
+}
+
 class ListRows : public PageFixture, public ::testing::WithParamInterface<ListRowCase> {};
 
 TEST_P(ListRows, SelectedRowColours) {
@@ -153,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Furniture, ListRows,
                              ListRowCase{5, 3, 0, 3, ColourWhite, ColourWhite},
                              ListRowCase{0, 0, 0, 0, ColourRed, ColourRed},
                              ListRowCase{0, 10, 1, 10, ColourWhite, ColourRed},
-                             ListRowCase{0, 1, 0, 10, ColourWhite, ColourWhite}));
+                             ListRowCase{0, 1, 0, 10, ColourWhite, ColourWhite}),
+                         PrintedName());
 
 TEST_F(Furniture, ListRowsOutsideTheListAreIgnored) {
   for (int8_t row : {int8_t{11}, int8_t{-1}, int8_t{127}, int8_t{-128}}) {

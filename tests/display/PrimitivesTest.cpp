@@ -8,6 +8,7 @@
 #include "display/Primitives.h"
 #include "display/Trig.h"
 #include "support/FrameFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -172,6 +173,10 @@ struct ClipCase {
   int16_t cx0, cy0, cx1, cy1;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+  *os << "right " << c.clipRight << " line " << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+}
+
 class ClipLineCases : public FrameFixture, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(ClipLineCases, LeavesTheClippedEnds) {
@@ -202,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{480, 32767, -32768, -32768, 32767, 0, 0, 0, 0,
                                0}, // passes above the corner
                       // No area left at all.
-                      ClipCase{0, 5, 5, 10, 10, 0, 0, 0, 0, 0}));
+                      ClipCase{0, 5, 5, 10, 10, 0, 0, 0, 0, 0}),
+    PrintedName());
 
 TEST(OutCode, NamesTheRegion) {
   ClipRight = 353;

@@ -2,6 +2,7 @@
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
+#include "support/ParamNames.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -28,34 +29,34 @@ TEST_P(Bars, WriteTheirRawInputAndLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Bars,
-    ::testing::Values(
-        BarCase{2, -170, [] { return SimBank; }, 4, "-170"},
-        BarCase{3, 40, [] { return SimSlip; }, 6, "40"},
-        BarCase{4, -1790, [] { return SimTurn; }, 7, "-1790"},
-        BarCase{6, 12, [] { return GForceRaw; }, 12, "12"},
-        BarCase{7, 3000, [] { return AltitudeRaw; }, 20, "3000"},
-        BarCase{8, 800, [] { return AirspeedRaw; }, 21, "800"},
-        BarCase{9, -5000, [] { return VsiRaw; }, 22, "-5000"},
-        BarCase{10, 2900, [] { return VoltsRaw; }, 17, "2900"},
-        BarCase{11, 2457, [] { return OatRaw; }, 19, "2457"},
-        BarCase{12, -200, [] { return TcRaw[0]; }, 35, "-200"},
-        BarCase{17, 650, [] { return TcRaw[5]; }, 40, "650"},
-        BarCase{23, 1200, [] { return TcRaw[11]; }, 46, "1200"},
-        BarCase{24, 1000, [] { return Rpm1Raw; }, 48, "1000"},
-        BarCase{25, 1, [] { return AnalogInput1Raw; }, 63, "1"},
-        BarCase{26, 2, [] { return AnalogInput2Raw; }, 64, "2"},
-        BarCase{27, 3, [] { return AnalogInput3Raw; }, 65, "3"},
-        BarCase{28, 4095, [] { return AnalogInput4Raw; }, 66, "4095"},
-        BarCase{29, 65535, [] { return Flow1Raw; }, 57, "65535"},
-        BarCase{30, 100, [] { return Tank1Raw; }, 60, "100"},
-        BarCase{31, 200, [] { return Flow2Raw; }, 62, "200"},
-        BarCase{32, 300, [] { return Tank2Raw; }, 61, "300"},
-        BarCase{33, 400, [] { return MapRaw; }, 59, "400"},
-        BarCase{34, 2500, [] { return Rpm2; }, 68, "2500"},
-        BarCase{38, 4096, [] { return CjcRaw; }, 75, "4096"},
-        BarCase{41, 999, [] { return CoPpm; }, 82, "999"},
-        BarCase{42, 500, [] { return CurrentRaw; }, 84, "500"},
-        BarCase{43, 600, [] { return FuelPressureRaw; }, 86, "600"}));
+    ::testing::Values(BarCase{2, -170, [] { return SimBank; }, 4, "-170"},
+                      BarCase{3, 40, [] { return SimSlip; }, 6, "40"},
+                      BarCase{4, -1790, [] { return SimTurn; }, 7, "-1790"},
+                      BarCase{6, 12, [] { return GForceRaw; }, 12, "12"},
+                      BarCase{7, 3000, [] { return AltitudeRaw; }, 20, "3000"},
+                      BarCase{8, 800, [] { return AirspeedRaw; }, 21, "800"},
+                      BarCase{9, -5000, [] { return VsiRaw; }, 22, "-5000"},
+                      BarCase{10, 2900, [] { return VoltsRaw; }, 17, "2900"},
+                      BarCase{11, 2457, [] { return OatRaw; }, 19, "2457"},
+                      BarCase{12, -200, [] { return TcRaw[0]; }, 35, "-200"},
+                      BarCase{17, 650, [] { return TcRaw[5]; }, 40, "650"},
+                      BarCase{23, 1200, [] { return TcRaw[11]; }, 46, "1200"},
+                      BarCase{24, 1000, [] { return Rpm1Raw; }, 48, "1000"},
+                      BarCase{25, 1, [] { return AnalogInput1Raw; }, 63, "1"},
+                      BarCase{26, 2, [] { return AnalogInput2Raw; }, 64, "2"},
+                      BarCase{27, 3, [] { return AnalogInput3Raw; }, 65, "3"},
+                      BarCase{28, 4095, [] { return AnalogInput4Raw; }, 66, "4095"},
+                      BarCase{29, 65535, [] { return Flow1Raw; }, 57, "65535"},
+                      BarCase{30, 100, [] { return Tank1Raw; }, 60, "100"},
+                      BarCase{31, 200, [] { return Flow2Raw; }, 62, "200"},
+                      BarCase{32, 300, [] { return Tank2Raw; }, 61, "300"},
+                      BarCase{33, 400, [] { return MapRaw; }, 59, "400"},
+                      BarCase{34, 2500, [] { return Rpm2; }, 68, "2500"},
+                      BarCase{38, 4096, [] { return CjcRaw; }, 75, "4096"},
+                      BarCase{41, 999, [] { return CoPpm; }, 82, "999"},
+                      BarCase{42, 500, [] { return CurrentRaw; }, 84, "500"},
+                      BarCase{43, 600, [] { return FuelPressureRaw; }, 86, "600"}),
+    PrintedName());
 
 TEST_F(HostTest, PitchBarSubtractsTheLevelOffsetButShowsThePosition) {
   PitchOffset = 3;

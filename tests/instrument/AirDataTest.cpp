@@ -1,5 +1,6 @@
 // Air data, attitude and electrical processing.
 #include "MeasureFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ TEST_P(OatTest, ReadsInItsUnit) {
 INSTANTIATE_TEST_SUITE_P(Bar, OatTest,
                          ::testing::Values(OatCase{2457, 0, 26}, OatCase{2457, 1, 78},
                                            OatCase{2236, 0, 0}, OatCase{2236, 1, 32},
-                                           OatCase{0, 0, -273}, OatCase{4095, 0, 226}));
+                                           OatCase{0, 0, -273}, OatCase{4095, 0, 226}),
+                         PrintedName());
 
 TEST(CelsiusToFahrenheitTest, TruncatesBeforeAddingThirtyTwo) {
   const int16_t cases[][2] = {{0, 32},    {-10, 14}, {26, 78}, {100, 212},
@@ -188,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, VsiTest,
                                            VsiCase{9, 0, 0, 0}, VsiCase{500, 0, 490, 490},
                                            VsiCase{-500, 0, -490, -490}, VsiCase{500, 1, 490, 248},
                                            VsiCase{20000, 0, 9999, 9999},
-                                           VsiCase{-20000, 0, -9999, -9999}));
+                                           VsiCase{-20000, 0, -9999, -9999}),
+                         PrintedName());
 
 TEST_F(AirDataTest, VsiWidensTheFlightRecordEveryPass) {
   StartupHold = 1; // not gated
@@ -229,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AirspeedCase{1000, 0, 100, 122}, // sqrt(15000)
                       AirspeedCase{4095, 0, 100, 247}, AirspeedCase{4095, 0, 150, 250},
                       AirspeedCase{1000, 1001, 100, 0}, AirspeedCase{1100, 100, 100, 122},
-                      AirspeedCase{65535, 0, 100, 0})); // above 32768 counts as 0
+                      AirspeedCase{65535, 0, 100, 0}), // above 32768 counts as 0
+    PrintedName());
 
 TEST_F(AirDataTest, AirspeedFiltersSettle) {
   AirspeedRaw = 1000;

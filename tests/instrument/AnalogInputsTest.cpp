@@ -3,6 +3,7 @@
 
 #include "instrument/Measurements.h"
 #include "instrument/SenderCurves.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -107,18 +108,19 @@ TEST_P(UmaUnitTest, ConvertsTheCurveUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, UmaUnitTest,
-    ::testing::Values(UmaUnitCase{0, 1, 3722, 7},    // 70 x 0.1 psi = 7 psi
-                      UmaUnitCase{0, 2, 3722, 70},   // unchanged
-                      UmaUnitCase{2, 1, 3722, 70},   // T1EU70: the same curve in psi
-                      UmaUnitCase{2, 2, 3722, 700},  // x 10
-                      UmaUnitCase{2, 0, 3722, 48},   // RoundTenth(70 x 1000 / 145 = 482)
-                      UmaUnitCase{1, 1, 2245, 20},   // T1EU35
-                      UmaUnitCase{3, 0, 389, 3},     // T1EU70A 10 inHg: 33 -> 3 (0.1 bar)
-                      UmaUnitCase{3, 1, 389, 5},     // RoundTenth(49) psi
-                      UmaUnitCase{3, 2, 389, 49},    // RoundTenth(491)
-                      UmaUnitCase{4, 1, 1612, 40},   // T1EU100
-                      UmaUnitCase{5, 1, 3977, 150},  // T1EU150
-                      UmaUnitCase{9, 2, 3722, 70})); // an unknown model reads T1EU07
+    ::testing::Values(UmaUnitCase{0, 1, 3722, 7},   // 70 x 0.1 psi = 7 psi
+                      UmaUnitCase{0, 2, 3722, 70},  // unchanged
+                      UmaUnitCase{2, 1, 3722, 70},  // T1EU70: the same curve in psi
+                      UmaUnitCase{2, 2, 3722, 700}, // x 10
+                      UmaUnitCase{2, 0, 3722, 48},  // RoundTenth(70 x 1000 / 145 = 482)
+                      UmaUnitCase{1, 1, 2245, 20},  // T1EU35
+                      UmaUnitCase{3, 0, 389, 3},    // T1EU70A 10 inHg: 33 -> 3 (0.1 bar)
+                      UmaUnitCase{3, 1, 389, 5},    // RoundTenth(49) psi
+                      UmaUnitCase{3, 2, 389, 49},   // RoundTenth(491)
+                      UmaUnitCase{4, 1, 1612, 40},  // T1EU100
+                      UmaUnitCase{5, 1, 3977, 150}, // T1EU150
+                      UmaUnitCase{9, 2, 3722, 70}), // an unknown model reads T1EU07
+    PrintedName());
 
 // Every point of every built-in curve reads its own value at its own reading.
 struct CurvePoint {
@@ -158,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurvePoint{"P3", &PressureCurves[3]}, CurvePoint{"P4", &PressureCurves[4]},
                       CurvePoint{"P5", &PressureCurves[5]}, CurvePoint{"P6", &PressureCurves[6]},
                       CurvePoint{"P7", &PressureCurves[7]}, CurvePoint{"P8", &PressureCurves[8]},
-                      CurvePoint{"P9", &PressureCurves[9]},
-                      CurvePoint{"P10", &PressureCurves[10]}));
+                      CurvePoint{"P9", &PressureCurves[9]}, CurvePoint{"P10", &PressureCurves[10]}),
+    PrintedName());
 
 TEST_F(AnalogTest, TemperatureSendersSelectTheirCurves) {
   const struct {

@@ -2,6 +2,7 @@
 #include "MeasureFixture.h"
 
 #include "instrument/ThermocoupleTables.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolutionCase{1, 1523, 1525}, ResolutionCase{2, 1524, 1520},
                       ResolutionCase{2, 1525, 1530}, ResolutionCase{3, 1524, 1500},
                       ResolutionCase{3, 1525, 1550}, ResolutionCase{9, 1524, 1524},
-                      ResolutionCase{0, 200000, 99999}, ResolutionCase{3, 200000, 99950}));
+                      ResolutionCase{0, 200000, 99999}, ResolutionCase{3, 200000, 99950}),
+    PrintedName());
 
 TEST_F(EngineTest, RpmConstantFromPulsesPerRevolution) {
   Settings.Rpm1PulsesPerRev = 20; // 2.0
@@ -247,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, KProbeTest,
                                            KProbeCase{500, 40}, KProbeCase{500, -20},
                                            KProbeCase{0, 25}, KProbeCase{-100, 25},
                                            KProbeCase{850, 30}, KProbeCase{1200, 25},
-                                           KProbeCase{-200, 0}));
+                                           KProbeCase{-200, 0}),
+                         PrintedName());
 
 TEST_F(EngineTest, ThermocoupleInFahrenheit) {
   Settings.TemperatureUnit = 1;

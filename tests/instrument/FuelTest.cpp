@@ -1,5 +1,6 @@
 // Fuel levels, the fuel computer and the fuel-system type.
 #include "MeasureFixture.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{1, 1, 2, 1, 2, 12}, TypeCase{1, 1, 0, 2, 0, 9}, TypeCase{1, 1, 1, 2, 1, 13},
         TypeCase{1, 0, 0, 1, 0, 14}, TypeCase{0, 1, 0, 0, 1, 14}, TypeCase{1, 0, 0, 2, 0, 9},
         TypeCase{0, 1, 0, 0, 2, 9}, TypeCase{1, 1, 0, 1, 1, 9}, TypeCase{1, 0, 0, 1, 1, 9},
-        TypeCase{0, 0, 0, 1, 1, 9}, TypeCase{1, 0, 0, 7, 2, 9}, TypeCase{1, 1, 1, 7, 7, 9}));
+        TypeCase{0, 0, 0, 1, 1, 9}, TypeCase{1, 0, 0, 7, 2, 9}, TypeCase{1, 1, 1, 7, 7, 9}),
+    PrintedName());
 
 TEST_F(FuelTest, BothTanksOffResetsTheLitreResolution) {
   Settings.TankLitreResolution = 1;
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Readings, TankLevelTest,
                          ::testing::Values(LevelCase{809, 0}, LevelCase{4000, 0},
                                            LevelCase{251, 45}, LevelCase{0, 45}, LevelCase{600, 13},
                                            LevelCase{680, 9}, LevelCase{700, 7},
-                                           LevelCase{300, 36 + 9 * 56 / 105}));
+                                           LevelCase{300, 36 + 9 * 56 / 105}),
+                         PrintedName());
 
 TEST_F(FuelTest, RisingCalibrationAndTankTwo) {
   const int16_t rising[6] = {100, 200, 300, 400, 500, 600};
@@ -223,7 +226,8 @@ TEST_P(FuelTotalsTest, FollowElapsedTicks) {
 INSTANTIATE_TEST_SUITE_P(Rates, FuelTotalsTest,
                          ::testing::Values(TotalsCase{39, 50}, TotalsCase{40, 1},
                                            TotalsCase{400, 1}, TotalsCase{400, 7},
-                                           TotalsCase{36000, 1}));
+                                           TotalsCase{36000, 1}),
+                         PrintedName());
 
 TEST_F(FuelTest, OneHourOfFlowUsesTheHourlyAmount) {
   Flow1Raw = 1000;
@@ -403,6 +407,64 @@ TEST_F(FuelTest, RangeSaturates) {
   EXPECT_EQ(FuelEndurance, 65535);
 }
 
+// The flow and the tank quantity each fuel-system type computes its range from, with
+// flow 1 at 51.4 L/h, flow 2 at 20.5 L/h, tank 1 holding 40 L and tank 2 25 L (read from
+// the level senders or, for a CALCULATED tank, from its remaining pulses).
+struct RangeCase {
+  uint8_t flow1, flow2, flowMode, tank1, tank2;
+  uint8_t type;
+  int32_t flow, quantity; // 0.1 L/h, L
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << "type " << int(c.type) << " flows " << int(c.flow1) << int(c.flow2) << " mode "
+      << int(c.flowMode) << " tanks " << int(c.tank1) << int(c.tank2);
+}
+
+class FuelRangeTest : public MeasureFixture, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(FuelRangeTest, TakesTheFlowAndTanksOfTheType) {
+  const RangeCase& c = GetParam();
+  Settings.Flow1On = c.flow1;
+  Settings.Flow2On = c.flow2;
+  Settings.FlowMode = c.flowMode;
+  Settings.Tank1Mode = c.tank1;
+  Settings.Tank2Mode = c.tank2;
+  SelectFuelSystemType();
+  ASSERT_EQ(FuelSystemType, c.type);
+  Flow1Raw = 100;
+  Flow2Raw = 40;
+  Tank1Level = 40;
+  Tank2Level = 25;
+  FuelRemaining1 = 40 * 7000;
+  FuelRemaining2 = 25 * 7000;
+  TrueAirspeedMph = 100;
+  NavActive = 1;
+  TargetDistance = 100; // km: 62 sm, 62 hundredths of an hour at 100 mph
+  UpdateFuelComputer();
+  ASSERT_EQ(FuelFlow1, 514);
+  ASSERT_EQ(FuelFlow2, 205);
+  EXPECT_EQ(FuelEndurance, c.quantity == 0 ? 0 : c.quantity * 600 / c.flow);
+  EXPECT_EQ(FuelRange, c.quantity == 0 ? 0 : 100 * c.quantity * 10 / c.flow);
+  EXPECT_EQ(FuelAtWaypoint, c.quantity - 62 * c.flow / 1000);
+}
+
+// Tank modes: 0 SENDER, 1 CALCULATED, 2 OFF; flow modes 0 DUAL, 1 DIFFERENTIAL, 2 SUMMATION.
+// The types without a tank fed by a flow have neither flow nor quantity.
+INSTANTIATE_TEST_SUITE_P(
+    Types, FuelRangeTest,
+    ::testing::Values(RangeCase{1, 0, 0, 0, 2, 0, 514, 40}, RangeCase{0, 1, 0, 2, 0, 1, 205, 25},
+                      RangeCase{0, 0, 0, 0, 2, 2, 0, 0}, RangeCase{0, 0, 0, 0, 0, 4, 0, 0},
+                      RangeCase{1, 0, 0, 2, 2, 5, 0, 0}, RangeCase{0, 1, 0, 2, 2, 6, 0, 0},
+                      RangeCase{1, 1, 0, 2, 2, 7, 0, 0}, RangeCase{1, 1, 1, 2, 2, 8, 0, 0},
+                      RangeCase{1, 1, 0, 1, 1, 9, 0, 0}, RangeCase{1, 1, 0, 0, 1, 10, 719, 65},
+                      RangeCase{1, 1, 1, 0, 0, 11, 309, 65}, RangeCase{1, 1, 2, 0, 1, 11, 719, 40},
+                      RangeCase{1, 1, 1, 1, 0, 11, 309, 25}, RangeCase{1, 0, 0, 0, 0, 11, 514, 65},
+                      RangeCase{0, 1, 0, 0, 0, 11, 205, 65}, RangeCase{1, 1, 1, 0, 2, 12, 309, 40},
+                      RangeCase{1, 1, 1, 2, 1, 13, 309, 25}, RangeCase{1, 0, 0, 1, 0, 14, 514, 65},
+                      RangeCase{0, 1, 0, 0, 1, 14, 205, 65}),
+    PrintedName());
+
 struct WaypointCase {
   uint8_t fuelUnit;
   uint8_t tenths;
@@ -437,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaypointCase{4, 0, 40, 40 - (100 * 100 / 160) * 514 / 1000},
                       WaypointCase{2, 0, 40, 40 - (53 * 100 / 86) * 514 / 1000},
                       WaypointCase{3, 0, 400, 400 - (53 * 100 / 86) * 135 / 100},
-                      WaypointCase{1, 0, 20, 20 - (62 * 100 / 100) * 135 / 100}));
+                      WaypointCase{1, 0, 20, 20 - (62 * 100 / 100) * 135 / 100}),
+    PrintedName());
 
 TEST_F(FuelTest, FuelAtWaypointKeepsItsValueWithoutDestination) {
   Flow1Raw = 100;

@@ -14,6 +14,7 @@
 #include "instrument/MinMax.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/EnginePopups.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -307,6 +308,71 @@ TEST_F(FuelPopups, TotalInGallons) {
   OpenRow(4).Then([] { ExpectLine(127, "TOTAL:", "5.7 G"); });
   Run();
 }
+
+// The lines of FUEL TOTALS by fuel-system type, with 12 L used by flow 1 and 30 L by flow 2.
+struct TotalsCase {
+  uint8_t flow1, flow2, flowMode, tank1, tank2;
+  uint8_t type;
+  const char* label1;
+  const char* value1;
+  const char* label2; // nullptr: one line
+  const char* value2;
+};
+
+void PrintTo(const TotalsCase& c, std::ostream* os) {
+  *os << "type " << int(c.type) << " flows " << int(c.flow1) << int(c.flow2) << " mode "
+      << int(c.flowMode) << " tanks " << int(c.tank1) << int(c.tank2);
+}
+
+class FuelTotalsByType : public FuelPopups, public ::testing::WithParamInterface<TotalsCase> {};
+
+TEST_P(FuelTotalsByType, ShowTheFlowsOfTheType) {
+  const TotalsCase c = GetParam();
+  StartOnEfisEms([c] {
+    Settings.Flow1On = c.flow1;
+    Settings.Flow2On = c.flow2;
+    Settings.FlowMode = c.flowMode;
+    Settings.Tank1Mode = c.tank1;
+    Settings.Tank2Mode = c.tank2;
+  });
+  Then([c] {
+    ASSERT_EQ(FuelSystemType, c.type);
+    FuelUsed1 = K1() * 12;
+    FuelUsed2 = K2() * 30;
+  });
+  OpenRow(4).Then([c] {
+    ASSERT_EQ(PopupB, ShowFuelTotalsPopup);
+    const int bottom = c.label2 == nullptr ? 155 : 182;
+    EXPECT_TRUE(Shows([=] { DrawRect(140, 80, 340, bottom, White); }));
+    ExpectLine(127, c.label1, c.value1);
+    if (c.label2 != nullptr) {
+      ExpectLine(157, c.label2, c.value2);
+    } else {
+      for (const char* label : {"TOTAL:", "TOTAL 2:"})
+        EXPECT_FALSE(Shows([=] { DrawText(150, 157, label, 8, 1, Grey); })) << label;
+    }
+  });
+  Run();
+}
+
+// Tank modes: 0 SENDER, 1 CALCULATED, 2 OFF; flow modes 0 DUAL, 1 DIFFERENTIAL, 2 SUMMATION.
+// Type 11 with one sender shows flow 1's total whichever sender is on.
+INSTANTIATE_TEST_SUITE_P(
+    Types, FuelTotalsByType,
+    ::testing::Values(TotalsCase{1, 0, 0, 0, 2, 0, "TOTAL:", "12 L", nullptr, nullptr},
+                      TotalsCase{0, 1, 0, 2, 0, 1, "TOTAL:", "30 L", nullptr, nullptr},
+                      TotalsCase{1, 0, 0, 2, 2, 5, "TOTAL:", "12 L", nullptr, nullptr},
+                      TotalsCase{0, 1, 0, 2, 2, 6, "TOTAL:", "30 L", nullptr, nullptr},
+                      TotalsCase{1, 1, 0, 2, 2, 7, "TOTAL 1:", "12 L", "TOTAL 2:", "30 L"},
+                      TotalsCase{1, 1, 2, 2, 2, 8, "TOTAL:", "42 L", nullptr, nullptr},
+                      TotalsCase{1, 1, 0, 0, 1, 10, "TOTAL 1:", "12 L", "TOTAL 2:", "30 L"},
+                      TotalsCase{1, 1, 1, 0, 0, 11, "TOTAL:", "-18 L", nullptr, nullptr},
+                      TotalsCase{0, 1, 0, 0, 0, 11, "TOTAL:", "12 L", nullptr, nullptr},
+                      TotalsCase{1, 1, 2, 1, 2, 12, "TOTAL:", "42 L", nullptr, nullptr},
+                      TotalsCase{1, 1, 1, 2, 0, 13, "TOTAL:", "-18 L", nullptr, nullptr},
+                      TotalsCase{1, 0, 0, 1, 0, 14, "TOTAL:", "12 L", nullptr, nullptr},
+                      TotalsCase{0, 1, 0, 0, 1, 14, "TOTAL:", "30 L", nullptr, nullptr}),
+    PrintedName());
 
 // The entry as drawn: three digits, the selected one red, the unit, and the point in the
 // layouts of tenths.

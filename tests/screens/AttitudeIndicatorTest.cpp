@@ -4,6 +4,7 @@
 #include "display/PaletteColours.h"
 #include "display/Trig.h"
 #include "screens/AttitudeIndicator.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ struct HorizonCase {
   int16_t bank, pitch;
   uint16_t cx, xMax;
 };
+void PrintTo(const HorizonCase& c, std::ostream* os) {
+  *os << "bank " << c.bank << " pitch " << c.pitch << " window to " << c.xMax;
+}
 class HorizonSides : public AttitudeTest, public ::testing::WithParamInterface<HorizonCase> {};
 
 TEST_P(HorizonSides, PaintsEachSideWhole) {
@@ -103,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HorizonCase{40, 50, 240, 479}, HorizonCase{-40, -55, 240, 479},
                       HorizonCase{135, 55, 240, 479}, HorizonCase{-100, 60, 240, 479},
                       HorizonCase{20, 0, 170, 352}, HorizonCase{-65, 15, 170, 352},
-                      HorizonCase{100, -40, 170, 352}, HorizonCase{30, 45, 170, 352}));
+                      HorizonCase{100, -40, 170, 352}, HorizonCase{30, 45, 170, 352}),
+    PrintedName());
 
 TEST_F(AttitudeTest, LadderRungsInLevelFlight) {
   DrawPitchLadder(240);
@@ -214,6 +219,9 @@ struct SlipCase {
   uint8_t sensitivity;
   int centre;
 };
+void PrintTo(const SlipCase& c, std::ostream* os) {
+  *os << "slip " << c.slip << " zero " << c.zero << " sensitivity " << int(c.sensitivity);
+}
 class SlipBall : public AttitudeTest, public ::testing::WithParamInterface<SlipCase> {};
 
 TEST_P(SlipBall, SitsAtItsOffset) {
@@ -237,7 +245,8 @@ TEST_P(SlipBall, SitsAtItsOffset) {
 INSTANTIATE_TEST_SUITE_P(Offsets, SlipBall,
                          ::testing::Values(SlipCase{0, 0, 0, 240}, SlipCase{-20, 0, 0, 220},
                                            SlipCase{110, 10, 1, 390}, SlipCase{110, 10, 0, 340},
-                                           SlipCase{-500, 0, 0, 90}));
+                                           SlipCase{-500, 0, 0, 90}),
+                         PrintedName());
 
 TEST_F(AttitudeTest, TurnRateBarLimitsAtSeventyPixels) {
   TurnRate = -35;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "screens/EngineReadouts.h"
+#include "support/ParamNames.h"
 #include "tests/screens/EngineFixture.h"
 
 namespace {
@@ -110,6 +111,10 @@ struct HighlightCase {
   uint8_t box; // 0 none
 };
 
+void PrintTo(const HighlightCase& c, std::ostream* os) {
+  *os << c.text << " V blink " << int(c.blink);
+}
+
 class VoltsHighlightTest : public EngineScreenTest,
                            public ::testing::WithParamInterface<HighlightCase> {};
 
@@ -139,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HighlightCase{141, 0, "14.1", ColourYellow},
                       HighlightCase{100, 1, "10.0", ColourYellow},
                       HighlightCase{99, 1, "9.9", ColourRed}, HighlightCase{99, 0, "9.9", 0},
-                      HighlightCase{151, 1, "15.1", ColourRed}, HighlightCase{151, 0, "15.1", 0}));
+                      HighlightCase{151, 1, "15.1", ColourRed}, HighlightCase{151, 0, "15.1", 0}),
+    PrintedName());
 
 TEST_F(EngineScreenTest, AmpsReadoutSwitchesToWholeAmpsAtTen) {
   const struct {

@@ -7,6 +7,7 @@
 #include "screens/AuxGauges.h"
 #include "screens/EngineDisplay.h"
 #include "support/InstrumentFixture.h"
+#include "support/ParamNames.h"
 #include "tests/screens/EngineFixture.h"
 
 namespace {
@@ -40,6 +41,10 @@ struct LayoutCase {
     int align;
   } labels[6];
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EngineLayoutTest : public EngineDisplayTest,
                          public ::testing::WithParamInterface<LayoutCase> {};
@@ -128,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {258, 111, "OT", 1},
                     {378, 34, "OP", 1},
                     {378, 73, "OP", 1},
-                    {355, 34, "V", 2}}}));
+                    {355, 34, "V", 2}}}),
+    PrintedName());
 
 TEST_F(EngineDisplayTest, FourChannelsWithCurrentLeaveOutTheOatBar) {
   SetDials(0, 2, 1);
@@ -260,6 +266,12 @@ struct ColumnCase {
   uint8_t slowBlinkAfter;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+  *os << "functions ";
+  for (uint8_t f : c.functions) *os << int(f);
+  *os << " slow blink " << int(c.slowBlink);
+}
+
 class ColumnGaugesTest : public EngineDisplayTest,
                          public ::testing::WithParamInterface<ColumnCase> {};
 
@@ -286,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnCase{{2, 1, 2, 0}, 0, {64, 94}, {"OT", "OP"}, 0},
                       ColumnCase{{2, 1, 2, 0}, 1, {79, 0}, {"AUX", nullptr}, 1},
                       ColumnCase{{2, 1, 2, 1}, 1, {64, 94}, {"AUX", "AUX"}, 1},
-                      ColumnCase{{0, 0, 0, 0}, 1, {0, 0}, {nullptr, nullptr}, 1}));
+                      ColumnCase{{0, 0, 0, 0}, 1, {0, 0}, {nullptr, nullptr}, 1}),
+    PrintedName());
 
 TEST_F(EngineDisplayTest, ColumnWithoutChannelsShowsVoltsAndOat) {
   HomeScreenIndex = 1;

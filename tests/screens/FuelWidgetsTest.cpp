@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "screens/FuelWidgets.h"
+#include "support/ParamNames.h"
 #include "tests/screens/EngineFixture.h"
 
 namespace {
@@ -33,6 +34,10 @@ struct FuelCase {
     int size, align;
   } texts[3];
 };
+
+void PrintTo(const FuelCase& c, std::ostream* os) {
+  *os << "type " << int(c.type) << " screen " << int(c.screen);
+}
 
 class FuelAreaTest : public FuelWidgetTest, public ::testing::WithParamInterface<FuelCase> {};
 
@@ -159,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{400, 116, "16.8", 10, 0}, {435, 137, "30", 10, 1}, {435, 158, "20", 10, 1}}},
         FuelCase{12, 1, 1, 1, 0, {{440, 122, "7.8", 16, 2}, {435, 154, "30", 10, 1}}},
         FuelCase{13, 1, 1, 1, 2, {{440, 122, "7.8", 16, 2}, {435, 154, "20", 10, 1}}},
-        FuelCase{14, 1, 0, 1, 1, {{400, 116, "12.3", 10, 0}}}));
+        FuelCase{14, 1, 0, 1, 1, {{400, 116, "12.3", 10, 0}}}),
+    PrintedName());
 
 TEST_F(FuelWidgetTest, TypeWithoutWidgetLeavesTheColumnEmpty) {
   for (uint8_t type : {9, 15, 200}) {

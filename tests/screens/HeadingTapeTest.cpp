@@ -2,6 +2,7 @@
 #include "FlightFixture.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ struct LabelCase {
   uint16_t x;
   const char* text;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << "style " << int(c.style) << " heading " << c.heading << " shows " << c.text << " at "
+      << c.x;
+}
 class HeadingLabels : public HeadingTapeTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(HeadingLabels, ShowTheStyleText) {
@@ -51,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, HeadingLabels,
                                            LabelCase{9, 0, 90, "330"},
                                            // Heading 359 wraps from 359 to 0 along the tape.
                                            LabelCase{0, 359, 295, "010"},
-                                           LabelCase{0, 359, 195, "350"}));
+                                           LabelCase{0, 359, 195, "350"}),
+                         PrintedName());
 
 TEST_F(HeadingTapeTest, TrueHeadingModeReadsTheTrueHeading) {
   Settings.HeadingMode = 1;
@@ -75,6 +81,9 @@ struct BugCase {
   uint8_t colour;
   uint16_t x;
 };
+void PrintTo(const BugCase& c, std::ostream* os) {
+  *os << "heading " << c.heading << " bug " << c.bug;
+}
 class HeadingBugPlace : public HeadingTapeTest, public ::testing::WithParamInterface<BugCase> {};
 
 TEST_P(HeadingBugPlace, OnTheTapeOrParked) {
@@ -99,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BugCase{0, 340, ColourYellow, 140}, BugCase{0, 330, ColourYellow, 90},
                       BugCase{0, 90, ColourCyan, 400}, BugCase{0, 33, ColourCyan, 400},
                       BugCase{0, 270, ColourCyan, 75}, BugCase{0, 180, ColourCyan, 75},
-                      BugCase{350, 10, ColourYellow, 340}, BugCase{350, 100, ColourCyan, 400}));
+                      BugCase{350, 10, ColourYellow, 340}, BugCase{350, 100, ColourCyan, 400}),
+    PrintedName());
 
 TEST_F(HeadingTapeTest, BugSwitchedOffIsNotDrawn) {
   Settings.HeadingBugOn = 0;
