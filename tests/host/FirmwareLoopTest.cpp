@@ -141,14 +141,12 @@ TEST_F(Loop, OffDuringTheStartupScreensLetsThemRunThenNoPassRuns) {
 
 TEST_F(Loop, OnWhileRunningRestartsPowerOnInTheSameLoop) {
   int depth = 0, maxDepth = 0;
-  long previous = 0;
   bool restarted = false;
+  StartupKeys startup(host, core);
   host.onPump = [&](long) {
     ++depth;
     maxDepth = std::max(maxDepth, depth);
-    const bool afterPass = host.lampSets > previous;
-    previous = host.lampSets;
-    if (!afterPass && PendingKey == 0) core.KeyClick(1);
+    const bool afterPass = startup();
     if (afterPass && host.lampSets == 2 && !restarted) {
       restarted = true;
       Settings.CompassFilter = 0;
