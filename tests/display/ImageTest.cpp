@@ -123,9 +123,9 @@ void ExpectRows(const uint8_t* buffer, int x0, int y0, const DecodeCase& c) {
     for (size_t x = 0; x < c.rows[row].size(); ++x) {
       int want = c.rows[row][x] == Same ? Marker : c.rows[row][x];
       written += c.rows[row][x] != Same;
-      EXPECT_EQ(buffer[x0 + x + ScreenWidth * (y0 + row)], want) << "at " << x << ", " << row;
+      EXPECT_EQ(PixelOf(buffer, x0 + x, y0 + row), want) << "at " << x << ", " << row;
     }
-    EXPECT_EQ(buffer[x0 - 1 + ScreenWidth * (y0 + row)], Marker) << "left of row " << row;
+    EXPECT_EQ(PixelOf(buffer, x0 - 1, y0 + row), Marker) << "left of row " << row;
   }
   int changed = 0;
   for (int i = 0; i < ScreenBytes; ++i) changed += buffer[i] != Marker;

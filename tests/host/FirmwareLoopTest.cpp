@@ -7,6 +7,7 @@
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/HomePage.h"
+#include "support/FrameChecks.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Loop, APassSetsTheLampAndSwitchesBeforeThePageThenPresents) {
   EXPECT_EQ(Probe.presentedBefore, 0);
   EXPECT_EQ(host.presented, 1);
   EXPECT_EQ(host.pumps, 1);
-  EXPECT_EQ(host.lastFrame[5 + 480 * 7], 42);
+  EXPECT_EQ(PixelOf(host.lastFrame.data(), 5, 7), 42);
   EXPECT_EQ(Probe.ahrs, 0);
   EXPECT_EQ(Probe.engine, 1);
   EXPECT_EQ(Probe.alarms & 0x2000, 0x2000u);
