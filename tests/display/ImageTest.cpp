@@ -13,6 +13,7 @@
 
 #include "display/FrameBuffer.h"
 #include "display/Pictures.h"
+#include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -62,7 +63,6 @@ protected:
   }
   void TearDown() override { FrameBuffer = saved_; }
 
-  static uint8_t Pixel(const uint8_t* buffer, int x, int y) { return buffer[x + ScreenWidth * y]; }
   // The number of pixels of a buffer that no longer hold the marker.
   static int Changed(const uint8_t* buffer) {
     int n = 0;
@@ -123,9 +123,9 @@ void ExpectRows(const uint8_t* buffer, int x0, int y0, const DecodeCase& c) {
     for (size_t x = 0; x < c.rows[row].size(); ++x) {
       int want = c.rows[row][x] == Same ? Marker : c.rows[row][x];
       written += c.rows[row][x] != Same;
-      EXPECT_EQ(buffer[x0 + x + ScreenWidth * (y0 + row)], want) << "at " << x << ", " << row;
+      EXPECT_EQ(PixelOf(buffer, x0 + x, y0 + row), want) << "at " << x << ", " << row;
     }
-    EXPECT_EQ(buffer[x0 - 1 + ScreenWidth * (y0 + row)], Marker) << "left of row " << row;
+    EXPECT_EQ(PixelOf(buffer, x0 - 1, y0 + row), Marker) << "left of row " << row;
   }
   int changed = 0;
   for (int i = 0; i < ScreenBytes; ++i) changed += buffer[i] != Marker;
@@ -182,7 +182,7 @@ TEST_F(ImageTest, FilesThatCannotBeReadDecodeNothing) {
 TEST_F(ImageTest, FileFoundWithoutRegardToCase) {
   card_.Write("splash.ymf", Picture(1, 1, {0x81, 5}));
   LoadImageToBackground(0, 0, "SDCARD\\SPLASH.YMF");
-  EXPECT_EQ(Pixel(BackgroundBuffer, 0, 0), 5);
+  EXPECT_EQ(PixelOf(BackgroundBuffer, 0, 0), 5);
 }
 
 TEST_F(ImageTest, TruncatedFileKeepsWhatItHolds) {
@@ -202,7 +202,7 @@ TEST_F(ImageTest, TruncatedFileKeepsWhatItHolds) {
     LoadFromCard(0, 0, Picture(4, 3, c.stream));
     const int expected[8] = {1, 1, 1, 1, 2, 3, 4, 5};
     for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(Pixel(BackgroundBuffer, i % 4, i / 4), i < c.pixels ? expected[i] : Marker) << i;
+      EXPECT_EQ(PixelOf(BackgroundBuffer, i % 4, i / 4), i < c.pixels ? expected[i] : Marker) << i;
     EXPECT_EQ(Changed(BackgroundBuffer), c.pixels);
     EXPECT_EQ(ImageFile, nullptr);
   }
@@ -215,7 +215,7 @@ TEST_F(ImageTest, StreamAcrossManyBlocks) {
   LoadFromCard(7, 11, bytes + std::string(500, '\x81'));
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 300; ++x)
-      ASSERT_EQ(Pixel(BackgroundBuffer, 7 + x, 11 + y), Value(x, y)) << x << ", " << y;
+      ASSERT_EQ(PixelOf(BackgroundBuffer, 7 + x, 11 + y), Value(x, y)) << x << ", " << y;
   EXPECT_EQ(Changed(BackgroundBuffer), 300 * 9);
 
   // The same file cut at a block end (the header plus two blocks) and one byte later.
@@ -236,7 +236,7 @@ TEST_F(ImageTest, StreamAcrossManyBlocks) {
     }
     EXPECT_EQ(Changed(BackgroundBuffer), pixels);
     for (int i = 0; i < pixels; ++i)
-      ASSERT_EQ(Pixel(BackgroundBuffer, i % 300, i / 300), Value(i % 300, i / 300)) << i;
+      ASSERT_EQ(PixelOf(BackgroundBuffer, i % 300, i / 300), Value(i % 300, i / 300)) << i;
   }
 }
 
@@ -248,10 +248,10 @@ TEST_F(ImageTest, PixelsBeyondTheBufferAreDropped) {
   DrawFromMemory(478, 270, bytes);
   for (const uint8_t* buffer :
        {static_cast<const uint8_t*>(BackgroundBuffer), static_cast<const uint8_t*>(frame_)}) {
-    EXPECT_EQ(Pixel(buffer, 478, 270), 1);
-    EXPECT_EQ(Pixel(buffer, 479, 270), 1);
-    EXPECT_EQ(Pixel(buffer, 478, 271), 2);
-    EXPECT_EQ(Pixel(buffer, 479, 271), 2);
+    EXPECT_EQ(PixelOf(buffer, 478, 270), 1);
+    EXPECT_EQ(PixelOf(buffer, 479, 270), 1);
+    EXPECT_EQ(PixelOf(buffer, 478, 271), 2);
+    EXPECT_EQ(PixelOf(buffer, 479, 271), 2);
     EXPECT_EQ(Changed(buffer), 4);
   }
   // Offsets whose sum passes 65535 must not wrap round to the left or top edge.
@@ -269,14 +269,14 @@ TEST_F(ImageTest, RunOvershootingTheLastColumnIsDropped) {
   // written into the next row.
   LoadFromCard(400, 5, Picture(100, 1, {0x80 + 100, 6}));
   EXPECT_EQ(Changed(BackgroundBuffer), 80);
-  EXPECT_EQ(Pixel(BackgroundBuffer, 0, 6), Marker);
+  EXPECT_EQ(PixelOf(BackgroundBuffer, 0, 6), Marker);
 }
 
 TEST_F(ImageTest, DrawImageIsClippedToTheDisplay) {
   std::string bytes = LiteralPicture(50, 50);
   DrawFromMemory(460, 250, bytes);
   for (int y = 0; y < 22; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(Pixel(frame_, 460 + x, 250 + y), Value(x, y));
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(PixelOf(frame_, 460 + x, 250 + y), Value(x, y));
   EXPECT_EQ(Changed(frame_), 20 * 22);
 }
 
@@ -338,7 +338,7 @@ TEST_F(ImageTest, BuiltInPicturesAreWellFormed) {
     for (int i = 0; i < ScreenBytes; ++i) written += frame_[i] != 255;
     EXPECT_EQ(written, p.width * p.height);
     for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) ASSERT_NE(Pixel(frame_, 100 + x, 60 + y), 255);
+      for (int x = 0; x < p.width; ++x) ASSERT_NE(PixelOf(frame_, 100 + x, 60 + y), 255);
   }
 }
 

@@ -119,7 +119,7 @@ TEST_F(MessagePages, InsertCardShowsARedBoxWithTwoLines) {
   });
   for (int y = 97; y <= 175; ++y) {
     for (int x = 151; x <= 329; ++x) {
-      const uint8_t drawn = text[x + ScreenWidth * y];
+      const uint8_t drawn = PixelOf(text.data(), x, y);
       ASSERT_EQ(Pixel(x, y), drawn != 0 ? drawn : 247) << x << ", " << y;
     }
   }

@@ -115,7 +115,7 @@ TEST_F(Furniture, RightArrowMirrorsTheLeftArrowOverSoftKeyFive) {
   // DrawLeftArrow(314) spans 314..353 and the right arrow 315..354: mirrored about 334.
   for (int y = 250; y <= 271; ++y)
     for (int x = 314; x <= 354; ++x)
-      EXPECT_EQ(Pixel(x, y), left[(668 - x) + ScreenWidth * y]) << x << ", " << y;
+      EXPECT_EQ(Pixel(x, y), PixelOf(left.data(), 668 - x, y)) << x << ", " << y;
   EXPECT_EQ(Pixel(354, 261), ColourWhite);
   EXPECT_EQ(CountLit(), 1 + 80 + 31 * 7);
 }

@@ -294,7 +294,7 @@ TEST_F(Primitives, RingSectorJoinsOuterAndInnerPointsWithThickLines) {
   const auto reference = Reference([] { FillArcBandMirrored(200, 150, 10, 50, 0, 90, 15); });
   for (int y = 100; y <= 210; ++y)
     for (int x = 140; x <= 260; ++x)
-      EXPECT_EQ(Pixel(x, y), reference[(400 - x) + ScreenWidth * y]) << x << ", " << y;
+      EXPECT_EQ(Pixel(x, y), PixelOf(reference.data(), 400 - x, y)) << x << ", " << y;
 }
 
 TEST_F(Primitives, WholeScreenFillsAndTheBackground) {

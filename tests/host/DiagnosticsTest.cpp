@@ -10,8 +10,7 @@
 #include "instrument/GpsState.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/WaypointFile.h"
-#include "support/ScratchCard.h"
-#include "tools/headless/HeadlessDriver.h"
+#include "support/ScriptRunner.h"
 #include "tools/navdb/NavDbBuilder.h"
 
 namespace {
@@ -32,7 +31,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public ScriptTest {
 protected:
   Diagnostics() {
     Gps.Latitude = 47.0f;
@@ -41,15 +40,7 @@ protected:
   }
   // Runs a script; returns its printed lines, or the error as the last line.
   std::vector<std::string> Run(const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    try {
-      HeadlessDriver driver(in, out);
-      driver.Run();
-    } catch (const ScriptError& e) {
-      return SplitLines(out.str() + "error: " + e.what());
-    }
-    return SplitLines(out.str());
+    return SplitLines(runner.RunToError(text));
   }
   std::vector<std::string> Click(const std::string& button) {
     return Run("click " + button + "\nprint memo\n");
@@ -63,7 +54,6 @@ protected:
     FormatRecordLongitude(r.Longitude, lon);
     return std::string(lat) + " " + lon;
   }
-  ScratchCard card;
 };
 
 TEST_F(Diagnostics, IconDumpListsTheBytesReadTenALine) {

@@ -7,6 +7,7 @@
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/HomePage.h"
+#include "support/FrameChecks.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Loop, APassSetsTheLampAndSwitchesBeforeThePageThenPresents) {
   EXPECT_EQ(Probe.presentedBefore, 0);
   EXPECT_EQ(host.presented, 1);
   EXPECT_EQ(host.pumps, 1);
-  EXPECT_EQ(host.lastFrame[5 + 480 * 7], 42);
+  EXPECT_EQ(PixelOf(host.lastFrame.data(), 5, 7), 42);
   EXPECT_EQ(Probe.ahrs, 0);
   EXPECT_EQ(Probe.engine, 1);
   EXPECT_EQ(Probe.alarms & 0x2000, 0x2000u);
@@ -141,14 +142,12 @@ TEST_F(Loop, OffDuringTheStartupScreensLetsThemRunThenNoPassRuns) {
 
 TEST_F(Loop, OnWhileRunningRestartsPowerOnInTheSameLoop) {
   int depth = 0, maxDepth = 0;
-  long previous = 0;
   bool restarted = false;
+  StartupKeys startup(host, core);
   host.onPump = [&](long) {
     ++depth;
     maxDepth = std::max(maxDepth, depth);
-    const bool afterPass = host.lampSets > previous;
-    previous = host.lampSets;
-    if (!afterPass && PendingKey == 0) core.KeyClick(1);
+    const bool afterPass = startup();
     if (afterPass && host.lampSets == 2 && !restarted) {
       restarted = true;
       Settings.CompassFilter = 0;

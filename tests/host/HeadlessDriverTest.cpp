@@ -1,18 +1,16 @@
 // The headless driver's script language, run in-process.
 #include <png.h>
 
-#include <sstream>
-
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
+#include "support/ScriptRunner.h"
 #include "tests/host/HostFixture.h"
-#include "tools/headless/HeadlessDriver.h"
 
 namespace {
 
-class Script : public ::testing::Test {
+class Script : public ScriptTest {
 protected:
   Script() {
     MainLoopStop = 0;
@@ -20,22 +18,8 @@ protected:
     AlarmShown = 0;
   }
   // Runs a script; returns its output, or "error: <message>".
-  std::string Run(const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    try {
-      HeadlessDriver driver(in, out);
-      driver.Run();
-    } catch (const ScriptError& e) {
-      return out.str() + "error: " + e.what();
-    }
-    return out.str();
-  }
-  ScratchCard card;
+  std::string Run(const std::string& text) { return runner.RunToError(text); }
 };
-
-// Skips the three start-up screens with one key each.
-const char* SkipScreens = "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\n";
 
 TEST_F(Script, PrintsTheWindowsOutputs) {
   EXPECT_EQ(Run("print caption\nprint lamp\nprint label 48\nprint memo\n"),
@@ -53,8 +37,7 @@ TEST_F(Script, BarsRunTheirHandlers) {
 
 TEST_F(Script, KeysAndFramesReachTheLoop) {
   // Power-on shows label 48 from the RPM bar; the script's end switches off.
-  EXPECT_EQ(Run(std::string(SkipScreens) + "frames 2\nprint label 48\nprint lamp\n"),
-            "31000\nmaroon\n");
+  EXPECT_EQ(Run(script::PowerOn() + "frames 2\nprint label 48\nprint lamp\n"), "31000\nmaroon\n");
 }
 
 TEST_F(Script, TicksAdvanceTheTimeBaseAndTheClock) {
@@ -68,15 +51,15 @@ TEST_F(Script, TicksAdvanceTheTimeBaseAndTheClock) {
 }
 
 TEST_F(Script, ChecksSetTheBoxesThatThePassCopies) {
-  Run(std::string("check 1 0\ncheck 4 0\n") + SkipScreens + "frames 1\n");
+  Run("check 1 0\ncheck 4 0\n" + script::PowerOn() + "frames 1\n");
   EXPECT_EQ(AhrsValid, 0);
   EXPECT_EQ(EngineUnitPresent, 0);
-  Run(std::string(SkipScreens) + "frames 1\n");
+  Run(script::PowerOn() + "frames 1\n");
   EXPECT_EQ(AhrsValid, 1);
 }
 
 TEST_F(Script, OffStopsTheLoopAndOnStartsItAgain) {
-  EXPECT_EQ(Run(std::string(SkipScreens) + "off\nprint lamp\n" + SkipScreens + "frames 1\n"),
+  EXPECT_EQ(Run(script::PowerOn() + "off\nprint lamp\n" + script::PowerOn() + "frames 1\n"),
             "maroon\n");
 }
 
@@ -111,7 +94,7 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
   for (const BadLine& c : cases)
     EXPECT_EQ(Run(c.line), std::string("error: ") + c.message) << c.line;
   // After "&Off" the loop ends: frames asked for while off never come.
-  EXPECT_EQ(Run(std::string(SkipScreens) + "off\nframes 5\nprint lamp\n"),
+  EXPECT_EQ(Run(script::PowerOn() + "off\nframes 5\nprint lamp\n"),
             "error: line 9: 'frames': the instrument is off, no frame comes");
   // "&Off" during the start-up screens: they run on to their ends (the lines are read at
   // their frames), then no pass follows.
@@ -122,7 +105,7 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
   EXPECT_EQ(Run("on\noff\nframes 6000\n"),
             "error: line 3: 'frames': the instrument went off before the frames passed");
   // The line number counts comments and blank lines; an error inside the loop ends it.
-  EXPECT_EQ(Run(std::string("# comment\n\n") + SkipScreens + "bogus 1\n"),
+  EXPECT_EQ(Run("# comment\n\n" + script::PowerOn() + "bogus 1\n"),
             "error: line 10: unknown command 'bogus'");
 }
 
@@ -195,7 +178,7 @@ TEST_F(SerialScript, BadLinesAreErrors) {
 // Sentences framed while the instrument is off wait in their slots for the first passes.
 TEST_F(SerialScript, SentencesBeforeOnAreDecodedByTheFirstPasses) {
   Gps = TGpsData{};
-  Run(std::string("serial ") + RmcLine + "\\r\\n\n" + SkipScreens + "frames 2\n");
+  Run(std::string("serial ") + RmcLine + "\\r\\n\n" + script::PowerOn() + "frames 2\n");
   EXPECT_EQ(RmcReady, 0);
   EXPECT_NEAR(Gps.Longitude, 8 + 33.91522 / 60, 1e-5);
   // Power-on decoded the position bars first; the sentence came after them.

@@ -43,12 +43,10 @@ protected:
   // Powers on with a key on the first frame of each start-up screen, then stops after
   // `passes` passes of the loop. A pump that follows a pass has seen the lamp set.
   void PowerOnAndRun(long passes) {
-    long previous = host.lampSets;
     const long start = host.lampSets;
+    StartupKeys startup(host, core);
     host.onPump = [&, start, passes](long) {
-      const bool afterPass = host.lampSets > previous;
-      previous = host.lampSets;
-      if (!afterPass && PendingKey == 0) core.KeyClick(1);
+      startup();
       if (host.lampSets - start >= passes) core.RequestStop();
     };
     core.Button1Click();

@@ -1,48 +1,29 @@
 // Setup pages driven through the headless driver's script from power-on: the compass
 // acknowledgement wait, and the altitude-encoder lines of the comms window.
-#include <sstream>
-
 #include "display/Page.h"
 #include "instrument/AltitudeEncoder.h"
 #include "instrument/TimeBase.h"
 #include "menus/CompassSetup.h"
 #include "menus/EfisSetup.h"
+#include "support/ScriptRunner.h"
 #include "tests/host/HostFixture.h"
-#include "tools/headless/HeadlessDriver.h"
 
 namespace {
 
-class SetupScript : public ::testing::Test {
+class SetupScript : public ScriptTest {
 protected:
   SetupScript() {
     MainLoopStop = 0;
     PendingKey = 0;
     AlarmShown = 0;
   }
-  std::string Run(const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    try {
-      HeadlessDriver driver(in, out);
-      driver.Run();
-    } catch (const ScriptError& e) {
-      return out.str() + "error: " + e.what();
-    }
-    return out.str();
-  }
+  std::string Run(const std::string& text) { return runner.RunToError(text); }
   // Each key followed by the frame that handles it.
-  static std::string Keys(std::initializer_list<int> keys) {
-    std::string s;
-    for (int k : keys) s += "key " + std::to_string(k) + "\nframes 1\n";
-    return s;
-  }
-  ScratchCard card;
+  static std::string Keys(std::initializer_list<int> keys) { return script::Keys(keys, 1); }
 };
 
-const char* SkipScreens = "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\n";
-
 TEST_F(SetupScript, StartDeviationEndsInCommunicationErrorAfterExactly500Ticks) {
-  const std::string toYes = std::string(SkipScreens) + "frames 1\n" +
+  const std::string toYes = script::PowerOn() + script::Frames(1) +
                             Keys({6, 8, 6, 7, 7, 7, 7, 7, 6}) + // MAIN MENU, COMPASS SETUP
                             Keys({7, 6, 7, 6}) +                // COMPASS TYPE: GROUND
                             Keys({7, 7, 6, 7});                 // START DEVIATION, YES
@@ -61,7 +42,7 @@ TEST_F(SetupScript, StartDeviationEndsInCommunicationErrorAfterExactly500Ticks) 
 
 TEST_F(SetupScript, TheEncoderTestSendsItsAltitudeToTheCommsWindow) {
   AltitudeSentence[0] = 0;
-  const std::string script = std::string(SkipScreens) + "frames 1\n" +
+  const std::string script = script::PowerOn() + script::Frames(1) +
                              Keys({6, 8, 6, 7, 7, 7, 6, 6}) + // MAIN MENU, EFIS, ALTITUDE
                              Keys({7, 7, 7, 7, 6, 7, 6}) +    // SERIAL OUTPUT: COM1
                              Keys({7, 7, 7, 6, 6}) +          // TEST, the warning, the test

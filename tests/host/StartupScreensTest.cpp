@@ -10,19 +10,10 @@
 #include "screens/AttitudeIndicator.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/Bugs.h"
+#include "support/FrameChecks.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
-
-// The frame the display kit draws for the expected content (the reference).
-std::vector<uint8_t> Reference(const std::function<void()>& draw) {
-  std::vector<uint8_t> saved(FrameBuffer, FrameBuffer + ScreenBytes);
-  ClearScreen();
-  draw();
-  std::vector<uint8_t> out(FrameBuffer, FrameBuffer + ScreenBytes);
-  std::memcpy(FrameBuffer, saved.data(), ScreenBytes);
-  return out;
-}
 
 // Pixels of a rectangle that differ between two frames.
 int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0,
@@ -32,8 +23,6 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, in
     for (int x = x0; x <= x1; ++x) n += a[x + 480 * y] != b[x + 480 * y];
   return n;
 }
-
-uint8_t At(const std::vector<uint8_t>& f, int x, int y) { return f[x + 480 * y]; }
 
 class StartupScreens : public HostTest {
 protected:
@@ -61,7 +50,7 @@ TEST_F(StartupScreens, ShowSplashThenBothTimerBoxesForTheirFullFrameCounts) {
   ASSERT_EQ(firstFrames.size(), 3u);
 
   // Splash without a picture file: black, with the registration and the two texts.
-  const auto splash = Reference([] {
+  const auto splash = DrawReference([] {
     DrawText(0, 255, "REG NO  ", 8, 1, 15);
     DrawText(479, 240, "s/n: 0000000", 8, 2, 15);
     DrawText(479, 255, "Version 2.04", 8, 2, 15);
@@ -69,12 +58,12 @@ TEST_F(StartupScreens, ShowSplashThenBothTimerBoxesForTheirFullFrameCounts) {
   EXPECT_EQ(Differences(firstFrames[0], splash, 0, 0, 479, 271), 0);
 
   const auto maintenance = firstFrames[1];
-  EXPECT_EQ(At(maintenance, 69, 96), 15);
-  EXPECT_EQ(At(maintenance, 411, 176), 15);
-  EXPECT_EQ(At(maintenance, 70, 97), 247);
-  EXPECT_EQ(At(maintenance, 410, 175), 247);
-  EXPECT_EQ(At(maintenance, 68, 96), 0);
-  const auto maintenanceText = Reference([] {
+  EXPECT_EQ(PixelOf(maintenance.data(), 69, 96), 15);
+  EXPECT_EQ(PixelOf(maintenance.data(), 411, 176), 15);
+  EXPECT_EQ(PixelOf(maintenance.data(), 70, 97), 247);
+  EXPECT_EQ(PixelOf(maintenance.data(), 410, 175), 247);
+  EXPECT_EQ(PixelOf(maintenance.data(), 68, 96), 0);
+  const auto maintenanceText = DrawReference([] {
     FillRect(70, 97, 410, 175, 247);
     DrawText(240, 104, "MAINTENANCE TIMER", 16, 0, 15);
     DrawText(240, 138, "HAS EXPIRED", 16, 0, 15);
@@ -82,11 +71,11 @@ TEST_F(StartupScreens, ShowSplashThenBothTimerBoxesForTheirFullFrameCounts) {
   EXPECT_EQ(Differences(maintenance, maintenanceText, 70, 97, 410, 175), 0);
 
   const auto airframe = firstFrames[2];
-  EXPECT_EQ(At(airframe, 95, 96), 15);
-  EXPECT_EQ(At(airframe, 385, 176), 15);
-  EXPECT_EQ(At(airframe, 96, 97), 247);
-  EXPECT_EQ(At(airframe, 69, 96), 0);
-  const auto airframeText = Reference([] {
+  EXPECT_EQ(PixelOf(airframe.data(), 95, 96), 15);
+  EXPECT_EQ(PixelOf(airframe.data(), 385, 176), 15);
+  EXPECT_EQ(PixelOf(airframe.data(), 96, 97), 247);
+  EXPECT_EQ(PixelOf(airframe.data(), 69, 96), 0);
+  const auto airframeText = DrawReference([] {
     FillRect(96, 97, 384, 175, 247);
     DrawText(240, 104, "AIRFRAME TIMER", 16, 0, 15);
     DrawText(240, 138, "HAS EXPIRED", 16, 0, 15);

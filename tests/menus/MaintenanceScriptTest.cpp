@@ -2,7 +2,6 @@
 // the home page through the quick menu and MAIN MENU, as a user takes it.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "display/Page.h"
@@ -13,13 +12,15 @@
 #include "menus/TimersSetup.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/HomePage.h"
-#include "support/InstrumentFixture.h"
-#include "support/ScratchCard.h"
-#include "tools/headless/HeadlessDriver.h"
+#include "support/ScriptRunner.h"
 
 namespace {
 
-class MaintenanceScript : public ::testing::Test {
+// One key, and the frames until the page has handled it; a key n times.
+using script::Key;
+using script::Repeat;
+
+class MaintenanceScript : public ScriptTest {
 protected:
   MaintenanceScript() {
     PendingKey = 0;
@@ -32,32 +33,17 @@ protected:
 
   // Runs a script after power-on past the start-up screens; returns what it printed.
   std::string Run(const std::string& afterPowerOn) {
-    std::istringstream in(QuietBarsScript() +
-                          "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\nframes " +
-                          std::to_string(SettlePasses) + "\n" + afterPowerOn);
-    std::ostringstream out;
-    HeadlessDriver driver(in, out);
-    driver.Run();
-    return out.str();
+    return runner.Run(script::QuietPowerOn() + afterPowerOn);
   }
-
-  ScratchCard card;
 };
 
-// One key, and the frames until the page has handled it; a key n times.
-std::string Press(int key, int times = 1) {
-  std::string s;
-  for (int i = 0; i < times; ++i) s += "key " + std::to_string(key) + "\nframes 2\n";
-  return s;
-}
-
 // Menu key, "-" from EXIT to MENU, push: MAIN MENU on tile 0.
-const std::string ToMainMenu = Press(6) + Press(8) + Press(6);
+const std::string ToMainMenu = Key(6) + Key(8) + Key(6);
 
 TEST_F(MaintenanceScript, HobbsTimeIsSetThroughTimersSetup) {
   // Key 5 to tile 8, push; "+" to SET HOBBS TIME, push; digits 0 0 1 2 . 5.
-  Run(ToMainMenu + Press(5) + Press(6) + Press(7) + Press(6) + Press(6, 2) + Press(7) + Press(6) +
-      Press(7, 2) + Press(6) + Press(7, 5) + Press(6));
+  Run(ToMainMenu + Key(5) + Key(6) + Key(7) + Key(6) + Repeat(6, 2) + Key(7) + Key(6) +
+      Repeat(7, 2) + Key(6) + Repeat(7, 5) + Key(6));
   EXPECT_EQ(HobbsHours, 12);
   EXPECT_EQ(HobbsHundredths, 50);
   EXPECT_EQ(CurrentPage, ShowTimersSetupPage);
@@ -66,7 +52,7 @@ TEST_F(MaintenanceScript, HobbsTimeIsSetThroughTimersSetup) {
 
 TEST_F(MaintenanceScript, SaveFromMiscSetupWritesTheSettingsFile) {
   // "-" four times from tile 0 to tile 13, push; "+" three times to SAVE, push.
-  Run(ToMainMenu + Press(8, 4) + Press(6) + Press(7, 3) + Press(6));
+  Run(ToMainMenu + Repeat(8, 4) + Key(6) + Repeat(7, 3) + Key(6));
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   EXPECT_EQ(card.Read("SETTINGS.JW"),
             std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings));
@@ -75,7 +61,7 @@ TEST_F(MaintenanceScript, SaveFromMiscSetupWritesTheSettingsFile) {
 
 TEST_F(MaintenanceScript, FlightLogEraseEndsOnDoneAndReturnsToTheEraseRow) {
   // Tile 0, push; "+" twice to ERASE, push; "+" to YES, push; any key.
-  Run(ToMainMenu + Press(6) + Press(7, 2) + Press(6) + Press(7) + Press(6) + Press(5));
+  Run(ToMainMenu + Key(6) + Repeat(7, 2) + Key(6) + Key(7) + Key(6) + Key(5));
   EXPECT_EQ(CurrentPage, ShowFlightLogPage);
   EXPECT_EQ(ListCursor, 2);
 }

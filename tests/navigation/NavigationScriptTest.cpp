@@ -2,44 +2,29 @@
 // made in the test.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "NavFixture.h"
 #include "display/Page.h"
 #include "instrument/Alarms.h"
 #include "instrument/NavigationMaths.h"
 #include "navigation/ActiveRoute.h"
 #include "support/InstrumentFixture.h"
-#include "support/ScratchCard.h"
-#include "tools/headless/HeadlessDriver.h"
+#include "support/ScriptRunner.h"
 
 namespace {
 
-class NavigationScript : public ::testing::Test {
+class NavigationScript : public ScriptTest {
 protected:
   NavigationScript() {
     MainLoopStop = 0;
     PendingKey = 0;
     ResetNavigationTarget();
   }
-  std::string Run(const std::string& text) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    try {
-      HeadlessDriver driver(in, out);
-      driver.Run();
-    } catch (const ScriptError& e) {
-      return out.str() + "error: " + e.what();
-    }
-    return out.str();
-  }
+  std::string Run(const std::string& text) { return runner.RunToError(text); }
   // Power-on past the start-up screens at a position, then a pass on the home page.
   static std::string PowerOnAt(int latitude, int longitude) {
     return QuietBarsScript() + "bar 39 " + std::to_string(latitude) + "\nbar 40 " +
-           std::to_string(longitude) +
-           "\non\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\nframes 2\n";
+           std::to_string(longitude) + "\n" + script::PowerOn() + script::Frames(2);
   }
-  ScratchCard card;
 };
 
 TEST_F(NavigationScript, GotoTheNearestAirportGivesItsBearingAndDistance) {

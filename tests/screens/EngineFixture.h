@@ -52,17 +52,6 @@ protected:
     BarGauge = {};
   }
 
-  // Every pixel that draw lights shows in this frame with the same colour.
-  ::testing::AssertionResult Shows(const std::function<void()>& draw) {
-    const std::vector<uint8_t> reference = Reference(draw);
-    for (int offset = 0; offset < ScreenBytes; ++offset) {
-      if (reference[offset] != 0 && Frame()[offset] != reference[offset])
-        return ::testing::AssertionFailure()
-               << "pixel (" << offset % ScreenWidth << ", " << offset / ScreenWidth << ") is "
-               << int(Frame()[offset]) << ", expected " << int(reference[offset]);
-    }
-    return ::testing::AssertionSuccess();
-  }
   ::testing::AssertionResult ShowsText(int x, int y, const char* text, int size, int align,
                                        uint8_t colour) {
     return Shows([=] { DrawText(x, y, text, size, align, colour); });

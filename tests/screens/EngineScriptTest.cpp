@@ -3,8 +3,6 @@
 // data unit's check box crosses it out.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "display/FrameBuffer.h"
@@ -12,49 +10,31 @@
 #include "instrument/RawInputs.h"
 #include "screens/BarGauge.h"
 #include "screens/HomePage.h"
-#include "support/InstrumentFixture.h"
-#include "support/ScratchCard.h"
-#include "tools/headless/HeadlessDriver.h"
+#include "support/ScriptRunner.h"
 
 namespace {
 
-class EngineScript : public ::testing::Test {
+class EngineScript : public ScriptTest {
 protected:
   // Power-on past the start-up screens with the bars at quiet positions, EGT 1 at 900,
   // EGT 2 at 600 and CHT 1 at 120 degrees C, then soft key 5 five times to the engine
   // page, then the rest of the script.
   void Run(const std::string& rest) {
-    std::string script = QuietBarsScript() + "bar 12 900\nbar 13 600\nbar 14 120\nbar 15 60\n" +
-                         "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\nframes 1\nframes " +
-                         std::to_string(SettlePasses) + "\n";
-    for (int i = 0; i < 5; ++i) script += "key 5\nframes 2\n";
-    std::istringstream in(script + rest);
-    std::ostringstream out;
-    driver = std::make_unique<HeadlessDriver>(in, out);
-    driver->Run();
+    runner.Run(script::QuietPowerOn("bar 12 900\nbar 13 600\nbar 14 120\nbar 15 60\n") +
+               script::Repeat(5, 5) + rest);
   }
   // The thermocouple inputs outlive the driver: back to their design positions, so later
   // tests in this program see no EGT alarm.
   void TearDown() override {
-    driver.reset();
     for (int k = 0; k < ThermocoupleCount; ++k) TcRaw[k] = 0;
   }
-  static uint8_t Pixel(int x, int y) { return FrameBuffer[x + ScreenWidth * y]; }
   // Every pixel the red cross lights shows in the frame.
-  static bool ShowsCross() {
-    std::vector<uint8_t> reference(ScreenBytes, 0);
-    uint8_t* const own = FrameBuffer;
-    FrameBuffer = reference.data();
-    DrawThickLine(50, 50, 429, 221, ColourRed);
-    DrawThickLine(50, 221, 429, 50, ColourRed);
-    FrameBuffer = own;
-    for (int i = 0; i < ScreenBytes; ++i)
-      if (reference[i] != 0 && own[i] != reference[i]) return false;
-    return true;
+  static ::testing::AssertionResult ShowsCross() {
+    return Shows([] {
+      DrawThickLine(50, 50, 429, 221, ColourRed);
+      DrawThickLine(50, 221, 429, 50, ColourRed);
+    });
   }
-
-  ScratchCard card;
-  std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(EngineScript, CylinderTemperaturesShowAsColouredBars) {

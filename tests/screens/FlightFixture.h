@@ -72,20 +72,7 @@ protected:
            << ", " << y1 << ") have colour " << int(colour);
   }
   // Every pixel that `draw` lights on a zeroed frame shows in this frame in its colour.
-  ::testing::AssertionResult ShowsLit(const std::function<void()>& draw) {
-    const auto reference = Reference(draw);
-    int lit = 0;
-    for (int i = 0; i < ScreenBytes; ++i) {
-      if (reference[i] == 0) continue;
-      ++lit;
-      if (Frame()[i] != reference[i])
-        return ::testing::AssertionFailure()
-               << "pixel (" << i % ScreenWidth << ", " << i / ScreenWidth << ") is "
-               << int(Frame()[i]) << ", expected " << int(reference[i]);
-    }
-    if (lit == 0) return ::testing::AssertionFailure() << "the reference draws nothing";
-    return ::testing::AssertionSuccess();
-  }
+  ::testing::AssertionResult ShowsLit(const std::function<void()>& draw) { return Shows(draw); }
   // The kit's drawing alone matches the frame over the region.
   ::testing::AssertionResult ShowsDrawing(const std::function<void()>& draw, int x0, int y0, int x1,
                                           int y1) {

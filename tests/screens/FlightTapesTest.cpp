@@ -33,7 +33,7 @@ protected:
     int lit = 0, wrong = 0;
     for (int y = 122; y <= 153; ++y) {
       for (int x = 53; x <= 120; ++x) {
-        const bool on = glyphs[x + ScreenWidth * y] != 0;
+        const bool on = PixelOf(glyphs.data(), x, y) != 0;
         lit += on;
         wrong += Pixel(x, y) != (on ? digits : fill);
       }

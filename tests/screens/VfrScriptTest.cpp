@@ -2,61 +2,29 @@
 // to them, soft key 4 switches their information panel.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "display/FrameBuffer.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "screens/HomePage.h"
-#include "support/InstrumentFixture.h"
-#include "support/ScratchCard.h"
-#include "tools/headless/HeadlessDriver.h"
+#include "support/ScriptRunner.h"
 
 namespace {
 
-class VfrScript : public ::testing::Test {
+class VfrScript : public ScriptTest {
 protected:
   // Power-on past the start-up screens with the bars at quiet positions, soft key 5 the
   // given number of times, then the rest of the script.
   void Run(int steps, const std::string& rest) {
     HomeInfoPanelMode = 0; // a global of the program that power-on leaves alone
-    std::string script = QuietBarsScript() + "on\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\n" +
-                         "frames 1\nframes " + std::to_string(SettlePasses) + "\n";
-    for (int i = 0; i < steps; ++i) script += "key 5\nframes 2\n";
-    std::istringstream in(script + rest);
-    std::ostringstream out;
-    driver = std::make_unique<HeadlessDriver>(in, out);
-    driver->Run();
+    runner.Run(script::QuietPowerOn() + script::Repeat(5, steps) + rest);
   }
-  void TearDown() override {
-    driver.reset();
-    HomeInfoPanelMode = 0;
-  }
-  static uint8_t Pixel(int x, int y) { return FrameBuffer[x + ScreenWidth * y]; }
-  // Every pixel that draw lights shows in the frame in its colour.
-  static ::testing::AssertionResult Shows(const std::function<void()>& draw) {
-    std::vector<uint8_t> reference(ScreenBytes, 0);
-    uint8_t* const own = FrameBuffer;
-    FrameBuffer = reference.data();
-    draw();
-    FrameBuffer = own;
-    for (int i = 0; i < ScreenBytes; ++i)
-      if (reference[i] != 0 && own[i] != reference[i])
-        return ::testing::AssertionFailure()
-               << "pixel (" << i % ScreenWidth << ", " << i / ScreenWidth << ") is " << int(own[i]);
-    return ::testing::AssertionSuccess();
-  }
+  void TearDown() override { HomeInfoPanelMode = 0; }
   static ::testing::AssertionResult ShowsGrey(int x, int y, const char* text, uint8_t align) {
     return Shows([=] { DrawText(x, y, text, 8, align, ColourLightGrey); });
   }
-
-  ScratchCard card;
-  std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(VfrScript, Screen3ShowsTheDialsAndSwitchesItsPanel) {

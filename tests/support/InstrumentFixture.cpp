@@ -36,9 +36,8 @@ std::string QuietBarsScript() {
 
 void InstrumentTest::PowerOn() {
   MoveBarsToQuietPositions(core);
-  host.onPump = [this](long) {
-    if (PendingKey == 0) core.KeyClick(1);
-  };
+  StartupKeys startup(host, core);
+  host.onPump = [&startup](long) { startup(); };
   core.PowerOn();
   host.onPump = nullptr;
   for (int i = 0; i < SettlePasses; ++i) {
@@ -58,49 +57,4 @@ void InstrumentTest::Key(int key) {
 
 void InstrumentTest::Keys(std::initializer_list<int> keys) {
   for (int key : keys) Key(key);
-}
-
-std::vector<uint8_t> InstrumentTest::Reference(const std::function<void()>& draw) {
-  std::vector<uint8_t> frame(ScreenBytes, 0);
-  uint8_t* saved = FrameBuffer;
-  FrameBuffer = frame.data();
-  draw();
-  FrameBuffer = saved;
-  return frame;
-}
-
-::testing::AssertionResult InstrumentTest::Shows(const std::function<void()>& draw) const {
-  const std::vector<uint8_t> reference = Reference(draw);
-  int lit = 0;
-  for (int i = 0; i < ScreenBytes; ++i) {
-    if (reference[i] == 0) continue;
-    ++lit;
-    if (FrameBuffer[i] != reference[i])
-      return ::testing::AssertionFailure()
-             << "pixel (" << i % ScreenWidth << ", " << i / ScreenWidth << ") is "
-             << int(FrameBuffer[i]) << ", expected " << int(reference[i]);
-  }
-  if (lit == 0) return ::testing::AssertionFailure() << "the reference draws nothing";
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult InstrumentTest::RegionMatches(const std::vector<uint8_t>& reference,
-                                                         int x0, int y0, int x1, int y1) const {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const int i = x + ScreenWidth * y;
-      if (FrameBuffer[i] != reference[i])
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << int(FrameBuffer[i]) << ", expected "
-               << int(reference[i]);
-    }
-  return ::testing::AssertionSuccess();
-}
-
-int InstrumentTest::CountColour(uint8_t colour, int x0, int y0, int x1, int y1) const {
-  int n = 0;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (FrameBuffer[x + ScreenWidth * y] == colour) ++n;
-  return n;
 }

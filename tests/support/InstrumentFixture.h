@@ -13,6 +13,7 @@
 
 #include "display/FrameBuffer.h"
 #include "host/HostCore.h"
+#include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 #include "support/TestHost.h"
 
@@ -29,7 +30,8 @@ std::string QuietBarsScript();
 // Measurement passes after which the filtered readings have settled on the bars.
 constexpr int SettlePasses = 30;
 
-class InstrumentTest : public ::testing::Test {
+// The frame checks (support/FrameChecks.h) read the frame the core draws into.
+class InstrumentTest : public ::testing::Test, protected FrameChecks {
 protected:
   InstrumentTest();
   ~InstrumentTest() override;
@@ -43,16 +45,6 @@ protected:
   // A key clicked between two passes, then the pass that handles it.
   void Key(int key);
   void Keys(std::initializer_list<int> keys);
-
-  uint8_t Pixel(int x, int y) const { return FrameBuffer[x + ScreenWidth * y]; }
-  // Runs draw into a zeroed frame and returns it; FrameBuffer is restored afterwards.
-  static std::vector<uint8_t> Reference(const std::function<void()>& draw);
-  // Every pixel that `draw` lights shows in the frame with the same colour.
-  ::testing::AssertionResult Shows(const std::function<void()>& draw) const;
-  // The frame equals the reference inside x0..x1, y0..y1.
-  ::testing::AssertionResult RegionMatches(const std::vector<uint8_t>& reference, int x0, int y0,
-                                           int x1, int y1) const;
-  int CountColour(uint8_t colour, int x0, int y0, int x1, int y1) const;
 
   ScratchCard card;
   TestHost host;

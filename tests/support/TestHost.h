@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "display/FrameBuffer.h"
+#include "display/Page.h"
+#include "host/HostCore.h"
 #include "host/HostInterface.h"
 
 class TestHost : public HostInterface {
@@ -48,4 +50,27 @@ public:
   std::time_t clock = 946684800;    // 2000-01-01T00:00:00Z
   std::function<void(long)> onPump; // called with the pump's number, from 1
   std::function<void()> onWait;
+};
+
+// The start-up skip of a host core driven in-process: called at every pump (from onPump),
+// it clicks key 1 at a pump that follows a start-up screen's frame while no key waits, so
+// that power-on passes the splash and both expiry boxes with one key each. A pump that
+// follows a pass of the loop (a pass sets the lamp) is left alone; the call says which it
+// was.
+class StartupKeys {
+public:
+  StartupKeys(TestHost& host, HostCore& core)
+      : host_(host), core_(core), lampSets_(host.lampSets) {}
+  // True when this pump follows a pass of the loop.
+  bool operator()() {
+    const bool afterPass = host_.lampSets > lampSets_;
+    lampSets_ = host_.lampSets;
+    if (!afterPass && PendingKey == 0) core_.KeyClick(1);
+    return afterPass;
+  }
+
+private:
+  TestHost& host_;
+  HostCore& core_;
+  long lampSets_;
 };

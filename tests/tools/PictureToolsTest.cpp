@@ -18,6 +18,7 @@
 #include "PngFile.h"
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
+#include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 
 namespace fs = std::filesystem;
@@ -133,8 +134,8 @@ TEST_F(PictureRoundTrip, DecodersGiveBackWhatTheEncoderWasGiven) {
     LoadImageToBackground(0, 0, "SDCARD\\PIC.YMF");
     for (int y = 0; y < s.height; ++y) {
       for (int x = 0; x < s.width; ++x) {
-        ASSERT_EQ(frame_[x + ScreenWidth * y], pixels[y * s.width + x]) << x << ", " << y;
-        ASSERT_EQ(BackgroundBuffer[x + ScreenWidth * y], pixels[y * s.width + x]) << x << ", " << y;
+        ASSERT_EQ(PixelOf(frame_, x, y), pixels[y * s.width + x]) << x << ", " << y;
+        ASSERT_EQ(PixelOf(BackgroundBuffer, x, y), pixels[y * s.width + x]) << x << ", " << y;
       }
     }
   }

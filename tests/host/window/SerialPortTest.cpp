@@ -23,6 +23,7 @@
 #include "instrument/NmeaSentences.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/HomePage.h"
+#include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -133,20 +134,13 @@ TEST(SerialPort, GpsConnectFeedsTheGpsScreenFromAPseudoTerminal) {
   EXPECT_EQ(RmcReady + GgaReady + GsaReady + GsvReady, 0);
   window.Core().RunPass();
 
-  std::vector<uint8_t> shown(FrameBuffer, FrameBuffer + ScreenBytes);
-  std::vector<uint8_t> expected(ScreenBytes, 0);
-  uint8_t* frame = FrameBuffer;
-  FrameBuffer = expected.data();
-  DrawText(0, 85, "LATITUDE:", 8, 1, 250);
-  DrawText(157, 85, "N47.28524\xB0", 8, 1, 15); // decimal degrees, the factory format
-  DrawText(0, 185, "SV USED/TRACKED:", 8, 1, 250);
-  DrawText(157, 185, "8/4", 8, 1, 15);
-  FrameBuffer = frame;
-  for (int y : {85, 185})
-    for (int row = y; row < y + 20; ++row)
-      for (int x = 0; x < 266; ++x)
-        ASSERT_EQ(shown[x + ScreenWidth * row], expected[x + ScreenWidth * row])
-            << "(" << x << ", " << row << ")";
+  const std::vector<uint8_t> expected = DrawReference([] {
+    DrawText(0, 85, "LATITUDE:", 8, 1, 250);
+    DrawText(157, 85, "N47.28524\xB0", 8, 1, 15); // decimal degrees, the factory format
+    DrawText(0, 185, "SV USED/TRACKED:", 8, 1, 250);
+    DrawText(157, 185, "8/4", 8, 1, 15);
+  });
+  for (int y : {85, 185}) ASSERT_TRUE(RegionMatchesIn(FrameBuffer, expected, 0, y, 265, y + 19));
 
   window.Button12Click(); // "&Disconnect"
   EXPECT_FALSE(window.SerialConnected());

@@ -29,8 +29,9 @@
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBase.h"
 #include "screens/HomePage.h"
-#include "tests/support/InstrumentFixture.h"
+#include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
+#include "tests/support/InstrumentFixture.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ long PanelDifferences(TfrmMain& window) {
   for (int x = 0; x < 480; ++x) differences += (shot.pixel(x, 0) & 0xFFFFFF) != 0;
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) {
-      const uint8_t v = FrameBuffer[x + ScreenWidth * y];
+      const uint8_t v = PixelOf(FrameBuffer, x, y);
       const uint32_t expected = v == 255 ? 0 : Palette[v];
       differences += (shot.pixel(x, y + 1) & 0xFFFFFF) != expected;
     }
@@ -54,10 +55,10 @@ long PanelDifferences(TfrmMain& window) {
 }
 
 bool MaintenanceBoxShown() {
-  return FrameBuffer[70 + 480 * 97] == 247 && FrameBuffer[69 + 480 * 96] == 15;
+  return PixelOf(FrameBuffer, 70, 97) == 247 && PixelOf(FrameBuffer, 69, 96) == 15;
 }
 bool AirframeBoxShown() {
-  return FrameBuffer[96 + 480 * 97] == 247 && FrameBuffer[69 + 480 * 96] == 0;
+  return PixelOf(FrameBuffer, 96, 97) == 247 && PixelOf(FrameBuffer, 69, 96) == 0;
 }
 
 TEST(Window, OnThroughTheStartupScreensPresentsTheFrameBufferExactly) {
