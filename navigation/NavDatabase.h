@@ -1,10 +1,12 @@
 // The navigation database "SDCARD\NAVIDATA.NVB" (read only): its header and tile index,
-// the nearest index of up to 100 waypoints around the present position, and the
+// the loader of the nearest index from the tiles around the present position, and the
 // identifier search over every tile.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "navigation/NearestIndex.h"
 
 struct CardFile;
 
@@ -23,22 +25,6 @@ constexpr uint32_t NavDbRecordAreaOffset = 468;
 constexpr uint32_t NavDbTileIndexOffset = 472;
 constexpr uint16_t NavDbMinimumVersion = 5;
 
-#pragma pack(push, 1)
-struct TNearestEntry {
-  uint32_t Distance; // km from the present position when indexed, truncated
-  uint32_t Offset;   // byte offset of the record in its file
-  uint8_t Source;    // 1 navigation database, 0 user waypoint file
-  uint8_t Unused[3];
-};
-#pragma pack(pop)
-static_assert(sizeof(TNearestEntry) == 12);
-static_assert(offsetof(TNearestEntry, Distance) == 0);
-static_assert(offsetof(TNearestEntry, Offset) == 4);
-static_assert(offsetof(TNearestEntry, Source) == 8);
-
-constexpr uint32_t NearestCapacity = 100;
-extern TNearestEntry NearestIndex[NearestCapacity];
-extern uint32_t NearestCount;
 extern uint8_t NavDbHeader[NavDbHeaderSize];
 extern CardFile* NavDbFile;
 extern uint8_t NavDbOpen;
@@ -50,9 +36,6 @@ constexpr uint8_t SearchResultLimit = 9;
 // degrees of it.
 void BuildNearestFromDatabase();
 void CloseDatabaseFile();
-// One record into the sorted index (after entries of equal distance); a full index drops
-// its farthest entry for a nearer one.
-void InsertNearest(uint32_t distance, uint32_t offset, uint8_t source);
 // Up to 9 shown database records whose identifier begins with the first SearchLength
 // characters of SearchText (without regard to case), in tile order, into WaypointWindow
 // with the source mark 1 in their Type byte.
