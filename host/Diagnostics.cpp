@@ -59,7 +59,7 @@ struct DiagDatabase {
 
   uint32_t RecordArea() const { return U32At(header, NavDbRecordAreaOffset); }
   uint32_t TileIndex() const { return U32At(header, NavDbTileIndexOffset); }
-  // The tile index entry of tile t (0..359): false past the end of the file.
+  // The tile index entry of tile t: false past the end of the file.
   bool ReadTile(uint32_t t, uint32_t& count, uint32_t& first) {
     uint8_t entry[NavDbTileEntrySize];
     const int64_t at = int64_t{TileIndex()} + int64_t{NavDbTileEntrySize} * t;
@@ -210,6 +210,8 @@ void HostCore::Button7Click() {
   char line[160];
   const char* verdict = "";
   uint32_t distance = 0;
+  // The records the nearest loader visits: tile 360 too, and each record at most once.
+  TileRecords records(db.file, db.size, db.RecordArea());
   for (uint16_t tile : tiles) {
     host_.AddMemoLine("Tile Number");
     for (int32_t v : {lonU, latU, int32_t{tile}}) {
@@ -217,18 +219,18 @@ void HostCore::Button7Click() {
       host_.AddMemoLine(line);
     }
     uint32_t count = 0, first = 0;
-    if (tile >= 360 || !db.ReadTile(tile, count, first)) count = 0;
+    if (!db.ReadTile(tile, count, first)) count = first = 0;
     snprintf(line, sizeof line, "%u", static_cast<unsigned>(count));
     host_.AddMemoLine(line);
-    RecordReader reader = db.Records(first, count);
-    while (const uint8_t* bytes = reader.Next()) {
+    records.StartTile(first, count);
+    while (const uint8_t* bytes = records.Next()) {
       const TWaypointRecord record = RecordOf(bytes);
       if (record.Type < 7 || record.Type == 8) {
         if (record.Latitude > int64_t{latU} - 900000 && record.Latitude < int64_t{latU} + 900000) {
           verdict = "Accepted - ";
           distance = DistanceFromPresentKm(record);
-          if (reader.Offset() <= INT64_C(0xFFFFFFFF))
-            InsertNearest(distance, static_cast<uint32_t>(reader.Offset()), 1);
+          if (records.Offset() <= INT64_C(0xFFFFFFFF))
+            InsertNearest(distance, static_cast<uint32_t>(records.Offset()), 1);
         } else {
           verdict = "Rejected - ";
         }

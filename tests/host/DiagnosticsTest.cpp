@@ -2,12 +2,14 @@
 // the listings of the diagnostics' own navigation database file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/HostCore.h"
 #include "instrument/GpsState.h"
+#include "instrument/SettingsRecord.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/WaypointFile.h"
 #include "support/ScratchCard.h"
@@ -170,6 +172,57 @@ TEST_F(Diagnostics, ClickNeedsAKnownCaption) {
   const std::vector<std::string> lines = Run("click Everything\n");
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("'click' needs Icons"), std::string::npos) << lines.back();
+}
+
+// Tile 360 (longitude 180) and tiles that overlap: "In Long" visits the records the
+// nearest loader visits, each once, and leaves the index the loader builds.
+TEST_F(Diagnostics, InLongVisitsTheTilesAsTheNearestLoaderDoes) {
+  SetFactoryDefaults();
+  Gps.Latitude = 10.0f;
+  Gps.Longitude = 179.5f; // tiles 359, 360, 358, 1, 357
+  const std::string built =
+      BuildNavDatabase({Waypoint(10.0, 179.5, "EAST", 1), Waypoint(10.1, 180.0, "EDGE", 1),
+                        Waypoint(10.2, -179.5, "WEST", 1)});
+  const uint32_t index = *reinterpret_cast<const uint32_t*>(built.data() + NavDbTileIndexOffset);
+  auto withTile = [&](std::string bytes, uint32_t tile, uint32_t count, uint32_t first) {
+    std::memcpy(&bytes[index + 8 * tile], &count, 4);
+    std::memcpy(&bytes[index + 8 * tile + 4], &first, 4);
+    return bytes;
+  };
+  // The builder puts longitude 180 into tile 359 (records 1 and 2 of the file: WEST is
+  // record 0, in tile 1); a table may give it tile 360 of its own.
+  const std::string ownTile = withTile(withTile(built, 359, 1, 1), 360, 1, 2);
+  std::string everyTile = built;
+  for (uint32_t t = 0; t < NavDbTileCount; ++t) everyTile = withTile(everyTile, t, 3, 0);
+  struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> counts; // the count line of each tile
+  } cases[] = {
+      {"tile 360 of its own", ownTile, {"1", "1", "0", "1", "0"}},
+      {"every tile claims all", everyTile, {"3", "3", "3", "3", "3"}},
+  };
+  for (auto& c : cases) {
+    card.Write("NAVIDATA/NAVIDATA.NVB", c.bytes);
+    card.Write("NAVIDATA.NVB", c.bytes);
+    const std::vector<std::string> lines = Click("In Long");
+    std::vector<std::string> counts;
+    size_t accepted = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == "Tile Number" && i + 4 < lines.size()) counts.push_back(lines[i + 4]);
+      if (lines[i].rfind("Accepted - ", 0) == 0) ++accepted;
+    }
+    EXPECT_EQ(counts, c.counts) << c.what;
+    EXPECT_EQ(accepted, 3u) << c.what; // each record once
+    const std::vector<TNearestEntry> traced(NearestIndex, NearestIndex + NearestCount);
+    BuildNearestFromDatabase();
+    ASSERT_EQ(NearestCount, traced.size()) << c.what;
+    for (uint32_t i = 0; i < NearestCount; ++i) {
+      EXPECT_EQ(NearestIndex[i].Offset, traced[i].Offset) << c.what << " " << i;
+      EXPECT_EQ(NearestIndex[i].Distance, traced[i].Distance) << c.what << " " << i;
+    }
+    CloseDatabaseFile();
+  }
 }
 
 } // namespace
