@@ -1,5 +1,6 @@
 // The hidden diagnostic buttons, clicked through the headless driver: the icon dump and
-// the listings of the diagnostics' own navigation database file.
+// the listings of the diagnostics' own navigation database file, and the bounded store of
+// the communications window's lines that the driver prints.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/HostCore.h"
+#include "host/MemoStore.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
 #include "navigation/NavDatabase.h"
@@ -223,6 +225,58 @@ TEST_F(Diagnostics, InLongVisitsTheTilesAsTheNearestLoaderDoes) {
     }
     CloseDatabaseFile();
   }
+}
+
+// "All" over a database as large as the sample card's (7,184 records) stays whole.
+TEST_F(Diagnostics, TheMemoHoldsAWholeListingOfADatabaseTheSizeOfTheSampleCards) {
+  WriteDatabase(SyntheticWaypoints(7184));
+  const std::vector<std::string> lines = Click("All");
+  ASSERT_EQ(lines.size(), 6u + 360u + 7184u);
+  EXPECT_EQ(lines.front(), "78");
+  EXPECT_EQ(lines[5], "Num Waypoint:7184, FP:3384");
+  EXPECT_EQ(lines.back().back(), ','); // the last record's line
+}
+
+// A listing longer than the memo keeps its newest lines, the same in every print.
+TEST_F(Diagnostics, ALongerListingKeepsItsNewestLines) {
+  std::vector<TWaypointRecord> records;
+  for (int i = 0; i < 25000; ++i)
+    records.push_back(Waypoint(47.0, 8.5, "R", 1, "NAME " + std::to_string(i)));
+  WriteDatabase(records); // all in tile 188
+  // 6 header lines, 188 tile lines, tile 188's line and its records, 171 tile lines.
+  const std::vector<std::string> lines = Run("click All\nprint memo\nprint memo\n");
+  ASSERT_EQ(lines.size(), 2 * MemoStore::LineLimit);
+  const size_t records_kept = MemoStore::LineLimit - 171;
+  EXPECT_EQ(lines[0].rfind("R     NAME " + std::to_string(25000 - records_kept) + " ", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[records_kept - 1].rfind("R     NAME 24999 ", 0), 0u) << lines[records_kept - 1];
+  EXPECT_EQ(lines[records_kept], "Longitude:9, WP:0, FP 25000");
+  EXPECT_EQ(lines[MemoStore::LineLimit - 1], "Longitude:179, WP:0, FP 25000");
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + MemoStore::LineLimit),
+            std::vector<std::string>(lines.begin() + MemoStore::LineLimit, lines.end()));
+  // "Internal Memory" empties the memo first: its lines alone.
+  EXPECT_EQ(Run("click All\nclick Internal Memory\nprint memo\n"), (std::vector<std::string>{"0"}));
+}
+
+TEST(MemoStore, KeepsTheNewestLinesInOrderAcrossItsBoundAndAfterClear) {
+  MemoStore memo;
+  const size_t limit = MemoStore::LineLimit;
+  for (size_t i = 0; i < limit + 5; ++i) memo.Add(std::to_string(i).c_str());
+  ASSERT_EQ(memo.Count(), limit);
+  EXPECT_EQ(memo.Line(0), "5");
+  EXPECT_EQ(memo.Line(limit - 1), std::to_string(limit + 4));
+  memo.Clear();
+  EXPECT_EQ(memo.Count(), 0u);
+  for (const char* line : {"a", "b", "c"}) memo.Add(line);
+  ASSERT_EQ(memo.Count(), 3u);
+  EXPECT_EQ(memo.Line(0), "a");
+  EXPECT_EQ(memo.Line(2), "c");
+  for (size_t i = 0; i < limit; ++i) memo.Add("x");
+  ASSERT_EQ(memo.Count(), limit);
+  EXPECT_EQ(memo.Line(0), "x");
+  memo.Add("last");
+  EXPECT_EQ(memo.Line(limit - 1), "last");
+  EXPECT_EQ(memo.Line(limit - 2), "x");
 }
 
 } // namespace
