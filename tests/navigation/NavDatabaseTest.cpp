@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 #include "NavFixture.h"
@@ -446,19 +447,20 @@ TEST_F(NavDatabaseTest, TheSampleCardsResultsAreThoseOfItsTableAsWritten) {
     uint16_t tiles[5];
     NearestTiles(at.longitude, tiles);
     const int64_t latU = static_cast<int64_t>(at.latitude * 180000.0f);
-    std::vector<std::pair<uint32_t, uint32_t>> candidates; // distance, offset
+    // Distance, then the order met (equal distances keep it), then the offset.
+    std::vector<std::tuple<uint32_t, size_t, uint32_t>> candidates;
     for (uint16_t t : tiles)
       for (uint32_t n = 0; n < tile(t).second; ++n) {
         const TWaypointRecord r = record(tile(t).first + n);
         if (PassesTypeFilter(filter, r.Type) && r.Latitude > latU - 900000 &&
             r.Latitude < latU + 900000)
-          candidates.emplace_back(DistanceFromPresentKm(r), area + 52 * (tile(t).first + n));
+          candidates.emplace_back(DistanceFromPresentKm(r), candidates.size(),
+                                  area + 52 * (tile(t).first + n));
       }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::sort(candidates.begin(), candidates.end());
     std::vector<uint32_t> expected;
     for (size_t i = 0; i < candidates.size() && i < NearestCapacity; ++i)
-      expected.push_back(candidates[i].second);
+      expected.push_back(std::get<2>(candidates[i]));
     BuildNearestFromDatabase();
     EXPECT_EQ(NearestOffsets(), expected) << at.latitude << " " << at.longitude;
     EXPECT_GT(expected.size(), 10u);
