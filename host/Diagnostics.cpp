@@ -59,7 +59,7 @@ struct DiagDatabase {
 
   uint32_t RecordArea() const { return U32At(header, NavDbRecordAreaOffset); }
   uint32_t TileIndex() const { return U32At(header, NavDbTileIndexOffset); }
-  // The tile index entry of tile t (0..359): false past the end of the file.
+  // The tile index entry of tile t: false past the end of the file.
   bool ReadTile(uint32_t t, uint32_t& count, uint32_t& first) {
     uint8_t entry[NavDbTileEntrySize];
     const int64_t at = int64_t{TileIndex()} + int64_t{NavDbTileEntrySize} * t;
@@ -117,24 +117,26 @@ TWaypointRecord RecordOf(const uint8_t* bytes) {
   return record;
 }
 
-void AddHeaderLines(HostInterface& host, const DiagDatabase& db) {
-  char line[96];
+// The six header lines of "All" and "Search".
+struct HeaderLines {
+  char text[6][96];
+};
+
+HeaderLines HeaderLinesOf(const DiagDatabase& db) {
+  HeaderLines lines;
   uint16_t version;
   std::memcpy(&version, db.header + NavDbVersionOffset, sizeof version);
-  snprintf(line, sizeof line, "%d", static_cast<int>(static_cast<int8_t>(db.header[0])));
-  host.AddMemoLine(line);
-  snprintf(line, sizeof line, "%u", static_cast<unsigned>(U32At(db.header, NavDbZeroOffset)));
-  host.AddMemoLine(line);
-  snprintf(line, sizeof line, "%d", static_cast<int>(version));
-  host.AddMemoLine(line);
-  snprintf(line, sizeof line, "%d", static_cast<int>(NavDbHeaderSize));
-  host.AddMemoLine(line);
-  snprintf(line, sizeof line, "%u", static_cast<unsigned>(db.TileIndex()));
-  host.AddMemoLine(line);
-  snprintf(line, sizeof line, "Num Waypoint:%d, FP:%d",
+  snprintf(lines.text[0], sizeof lines.text[0], "%d",
+           static_cast<int>(static_cast<int8_t>(db.header[0])));
+  snprintf(lines.text[1], sizeof lines.text[1], "%u",
+           static_cast<unsigned>(U32At(db.header, NavDbZeroOffset)));
+  snprintf(lines.text[2], sizeof lines.text[2], "%d", static_cast<int>(version));
+  snprintf(lines.text[3], sizeof lines.text[3], "%d", static_cast<int>(NavDbHeaderSize));
+  snprintf(lines.text[4], sizeof lines.text[4], "%u", static_cast<unsigned>(db.TileIndex()));
+  snprintf(lines.text[5], sizeof lines.text[5], "Num Waypoint:%d, FP:%d",
            static_cast<int>(U32At(db.header, NavDbRecordCountOffset)),
            static_cast<int>(db.RecordArea()));
-  host.AddMemoLine(line);
+  return lines;
 }
 
 // A regular file of the working directory, opened for reading.
@@ -163,16 +165,17 @@ void HostCore::BitBtn1Click() {
     snprintf(line, sizeof line,
              "0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,0x%02x,", ten[0],
              ten[1], ten[2], ten[3], ten[4], ten[5], ten[6], ten[7], ten[8], ten[9]);
-    host_.AddMemoLine(line);
+    AddMemoLine(line);
   }
   snprintf(line, sizeof line, "%d", static_cast<int>((10 - read % 10) % 10));
-  host_.AddMemoLine(line);
+  AddMemoLine(line);
 }
 
 void HostCore::Button6Click() {
   DiagDatabase db;
   if (!db.Open()) return;
-  AddHeaderLines(host_, db);
+  const HeaderLines header = HeaderLinesOf(db);
+  for (const char* line : header.text) AddMemoLine(line);
   char line[160];
   // The records follow one another from record 0, across the tiles.
   uint64_t next = 0;
@@ -181,14 +184,14 @@ void HostCore::Button6Click() {
     if (!db.ReadTile(static_cast<uint32_t>(t + 180), count, first)) break;
     snprintf(line, sizeof line, "Longitude:%d, WP:%d, FP %d", static_cast<int>(t),
              static_cast<int>(count), static_cast<int>(first));
-    host_.AddMemoLine(line);
+    AddMemoLine(line);
     RecordReader reader = db.Records(next, count);
     uint64_t listed = 0;
     while (const uint8_t* bytes = reader.Next()) {
       const RecordTexts texts = BlankedTexts(RecordOf(bytes));
       snprintf(line, sizeof line, "%s %s %s %s,", texts.identifier, texts.name, texts.latitude,
                texts.longitude);
-      host_.AddMemoLine(line);
+      AddMemoLine(line);
       ++listed;
     }
     next += listed;
@@ -210,25 +213,27 @@ void HostCore::Button7Click() {
   char line[160];
   const char* verdict = "";
   uint32_t distance = 0;
+  // The records the nearest loader visits: tile 360 too, and each record at most once.
+  TileRecords records(db.file, db.size, db.RecordArea());
   for (uint16_t tile : tiles) {
-    host_.AddMemoLine("Tile Number");
+    AddMemoLine("Tile Number");
     for (int32_t v : {lonU, latU, int32_t{tile}}) {
       snprintf(line, sizeof line, "%d", static_cast<int>(v));
-      host_.AddMemoLine(line);
+      AddMemoLine(line);
     }
     uint32_t count = 0, first = 0;
-    if (tile >= 360 || !db.ReadTile(tile, count, first)) count = 0;
+    if (!db.ReadTile(tile, count, first)) count = first = 0;
     snprintf(line, sizeof line, "%u", static_cast<unsigned>(count));
-    host_.AddMemoLine(line);
-    RecordReader reader = db.Records(first, count);
-    while (const uint8_t* bytes = reader.Next()) {
+    AddMemoLine(line);
+    records.StartTile(first, count);
+    while (const uint8_t* bytes = records.Next()) {
       const TWaypointRecord record = RecordOf(bytes);
       if (record.Type < 7 || record.Type == 8) {
         if (record.Latitude > int64_t{latU} - 900000 && record.Latitude < int64_t{latU} + 900000) {
           verdict = "Accepted - ";
           distance = DistanceFromPresentKm(record);
-          if (reader.Offset() <= INT64_C(0xFFFFFFFF))
-            InsertNearest(distance, static_cast<uint32_t>(reader.Offset()), 1);
+          if (records.Offset() <= INT64_C(0xFFFFFFFF))
+            InsertNearest(distance, static_cast<uint32_t>(records.Offset()), 1);
         } else {
           verdict = "Rejected - ";
         }
@@ -237,13 +242,13 @@ void HostCore::Button7Click() {
       snprintf(line, sizeof line, "%s %s %s %s %s %d %d", verdict, texts.identifier, texts.name,
                texts.latitude, texts.longitude, static_cast<int>(record.Latitude),
                static_cast<int>(distance));
-      host_.AddMemoLine(line);
+      AddMemoLine(line);
     }
   }
 }
 
 void HostCore::Button8Click() {
-  host_.ClearMemo();
+  ClearMemo();
   DiagDatabase db;
   char line[160];
   if (db.Open() && db.Valid()) {
@@ -258,15 +263,16 @@ void HostCore::Button8Click() {
       const RecordTexts texts = StoredTexts(RecordOf(bytes));
       snprintf(line, sizeof line, "%s %s %s %s %d", texts.identifier, texts.name, texts.latitude,
                texts.longitude, static_cast<int>(entry.Distance));
-      host_.AddMemoLine(line);
+      AddMemoLine(line);
     }
   }
   snprintf(line, sizeof line, "%u", static_cast<unsigned>(NearestCount));
-  host_.AddMemoLine(line);
+  AddMemoLine(line);
 }
 
 void HostCore::Button9Click() {
   DiagDatabase db;
   if (!db.Open()) return;
-  AddHeaderLines(host_, db);
+  const HeaderLines header = HeaderLinesOf(db);
+  for (const char* line : header.text) AddMemoLine(line);
 }

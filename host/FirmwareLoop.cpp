@@ -114,7 +114,7 @@ void HostCore::CopyAttitude() {
   char line[24];
   for (const auto& t : trace) {
     snprintf(line, sizeof line, "%s%d", t.label, t.value);
-    host_.AddMemoLine(line);
+    AddMemoLine(line);
   }
 }
 

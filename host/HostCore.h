@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "host/HostInterface.h"
+#include "host/MemoStore.h"
 
 extern uint8_t MainLoopStop;         // 1 requests the end of the firmware loop
 extern uint32_t SerialNumber;        // shown on the splash; nothing sets it
@@ -70,8 +71,13 @@ public:
   void Button9Click();
 
   HostInterface& Host() { return host_; }
+  // The communications window's lines, as the window and the headless driver show them.
+  const MemoStore& Memo() const { return memo_; }
 
 private:
+  // A line into the communications window: kept in the store, then shown by the host.
+  void AddMemoLine(const char* text);
+  void ClearMemo();
   // Draws, counts and presents the frames of one start-up screen.
   void RunStartupScreen(void (*draw)(), int frameLimit);
   void PresentAndPump();
@@ -93,6 +99,7 @@ private:
   void CountHourMeters();
 
   HostInterface& host_;
+  MemoStore memo_;
   std::array<int32_t, ScrollBarCount + 1> positions_{};
   std::array<bool, CheckBoxCount + 1> checked_{};
   uint8_t* frame_ = nullptr;

@@ -20,8 +20,10 @@ public:
   virtual void SetLamp(bool red) = 0;            // Shape1: red, else maroon
   virtual void SetCaption(const char* text) = 0;  // the main window's caption
   virtual void SetLabel(int label, const char* text) = 0;  // the caption of Label<label>
-  virtual void AddMemoLine(const char* text) = 0;          // a line added to Memo1
-  virtual void ClearMemo() {}                              // Memo1 emptied
+  // Memo1, the communications window: the host core keeps its lines (HostCore::Memo) and
+  // tells the window each change, so a host that only reads the store leaves these alone.
+  virtual void AddMemoLine(const char* /*text*/) {} // a line added at the bottom
+  virtual void ClearMemo() {}                       // Memo1 emptied
 
   // The PC clock, read once per pass and taken as UTC.
   virtual std::time_t ReadClock() = 0;

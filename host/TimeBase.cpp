@@ -76,7 +76,7 @@ void HostCore::OneSecondStep() {
   else if (SlowBlinkCounter >= 8)
     SlowBlinkCounter = 0;
   // The sentence built one step earlier (empty the first time) goes to the comms window.
-  if (Settings.AltitudeSerialOutput == 1) host_.AddMemoLine(AltitudeSentence);
+  if (Settings.AltitudeSerialOutput == 1) AddMemoLine(AltitudeSentence);
   if (TimerShown == 1 && TimerRunning == 1) {
     if (TimerCountUp == 1)
       TimerValue += 1;

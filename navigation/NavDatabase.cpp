@@ -1,5 +1,6 @@
 #include "navigation/NavDatabase.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/CardFiles.h"
@@ -9,8 +10,6 @@
 #include "navigation/RecordReader.h"
 #include "navigation/WaypointFile.h"
 
-TNearestEntry NearestIndex[NearestCapacity] = {};
-uint32_t NearestCount = 0;
 uint8_t NavDbHeader[NavDbHeaderSize] = {};
 CardFile* NavDbFile = nullptr;
 uint8_t NavDbOpen = 0;
@@ -57,26 +56,12 @@ TileRange ReadTile(uint32_t tile) {
   return range;
 }
 
-// A reader over the records of a tile, bounded by the file.
-RecordReader TileReader(const TileRange& range) {
-  const int64_t start =
-      int64_t{HeaderU32(NavDbRecordAreaOffset)} + int64_t{range.First} * NavDbRecordSize;
-  return RecordReader(NavDbFile, DatabaseSize, start, range.Count, NavDbRecordSize);
+// The records of the open database's tiles, each at most once.
+TileRecords DatabaseTiles() {
+  return TileRecords(NavDbFile, DatabaseSize, HeaderU32(NavDbRecordAreaOffset));
 }
 
 } // namespace
-
-void InsertNearest(uint32_t distance, uint32_t offset, uint8_t source) {
-  if (NearestCount > NearestCapacity) NearestCount = NearestCapacity;
-  if (NearestCount == NearestCapacity && distance >= NearestIndex[NearestCapacity - 1].Distance)
-    return;
-  uint32_t at = 0;
-  while (at < NearestCount && NearestIndex[at].Distance <= distance) ++at;
-  const uint32_t last = NearestCount < NearestCapacity ? NearestCount : NearestCapacity - 1;
-  for (uint32_t i = last; i > at; --i) NearestIndex[i] = NearestIndex[i - 1];
-  NearestIndex[at] = TNearestEntry{distance, offset, source, {0, 0, 0}};
-  if (NearestCount < NearestCapacity) ++NearestCount;
-}
 
 void CloseDatabaseFile() {
   if (NavDbOpen == 1 || NavDbFile) CardClose(NavDbFile);
@@ -121,14 +106,16 @@ void BuildNearestFromDatabase() {
   uint16_t tiles[5];
   NearestTiles(Gps.Longitude, tiles);
   TWaypointRecord record;
+  TileRecords records = DatabaseTiles();
   for (uint16_t tile : tiles) {
-    RecordReader reader = TileReader(ReadTile(tile));
-    while (const uint8_t* bytes = reader.Next()) {
+    const TileRange range = ReadTile(tile);
+    records.StartTile(range.First, range.Count);
+    while (const uint8_t* bytes = records.Next()) {
       std::memcpy(&record, bytes, sizeof record);
       if (!PassesTypeFilter(filter, record.Type)) continue;
       if (!(record.Latitude > latU - 900000 && record.Latitude < latU + 900000)) continue;
-      if (reader.Offset() > INT64_C(0xFFFFFFFF)) break;
-      InsertNearest(DistanceFromPresentKm(record), static_cast<uint32_t>(reader.Offset()), 1);
+      if (records.Offset() > INT64_C(0xFFFFFFFF)) break;
+      InsertNearest(DistanceFromPresentKm(record), static_cast<uint32_t>(records.Offset()), 1);
     }
   }
 }
@@ -158,12 +145,13 @@ void SearchDatabaseByIdent() {
     indexBytes = CardRead(NavDbFile, index, want);
   }
   TWaypointRecord record;
+  TileRecords records = DatabaseTiles();
   for (uint32_t tile = 0; tile < 360 && (tile + 1) * NavDbTileEntrySize <= indexBytes; ++tile) {
     TileRange range;
     std::memcpy(&range.Count, index + tile * NavDbTileEntrySize, 4);
     std::memcpy(&range.First, index + tile * NavDbTileEntrySize + 4, 4);
-    RecordReader reader = TileReader(range);
-    while (const uint8_t* bytes = reader.Next()) {
+    records.StartTile(range.First, range.Count);
+    while (const uint8_t* bytes = records.Next()) {
       bool match = true;
       for (uint8_t i = 0; i < length && match; ++i) {
         const char c = static_cast<char>(bytes[offsetof(TWaypointRecord, ShortName) + i]);
@@ -176,5 +164,71 @@ void SearchDatabaseByIdent() {
       if (SearchResultCount == SearchResultLimit) return; // the tenth match ends the search
       WaypointWindow[SearchResultCount++] = record;
     }
+  }
+}
+
+uint32_t TileWalk::Take(uint32_t first, uint32_t count) {
+  const uint64_t begin = first;
+  const uint64_t end = std::min<uint64_t>(begin + count, recordCount_);
+  if (begin >= end) return 0;
+  // The visited spans that overlap or touch the tile's run: [lo, hi).
+  uint32_t lo = 0;
+  while (lo < visitedCount_ && visited_[lo].End < begin) ++lo;
+  uint32_t hi = lo;
+  while (hi < visitedCount_ && visited_[hi].Begin <= end) ++hi;
+  // A run that would need a span more than the walk keeps is taken as empty (a walk
+  // takes at most one tile per span, so this does not happen).
+  if (lo == hi && visitedCount_ == NavDbTileCount) return 0;
+
+  uint32_t runs = 0;
+  uint64_t at = begin;
+  for (uint32_t i = lo; i < hi; ++i) {
+    if (visited_[i].Begin > at) runs_[runs++] = Run{at, visited_[i].Begin - at};
+    at = std::max(at, visited_[i].End);
+  }
+  if (at < end) runs_[runs++] = Run{at, end - at};
+
+  // The spans [lo, hi) and the run become one span.
+  const Span joined{lo < hi ? std::min(begin, visited_[lo].Begin) : begin,
+                    lo < hi ? std::max(end, visited_[hi - 1].End) : end};
+  if (lo == hi) {
+    std::copy_backward(visited_ + lo, visited_ + visitedCount_, visited_ + visitedCount_ + 1);
+    ++visitedCount_;
+  } else {
+    std::copy(visited_ + hi, visited_ + visitedCount_, visited_ + lo + 1);
+    visitedCount_ -= hi - lo - 1;
+  }
+  visited_[lo] = joined;
+  return runs;
+}
+
+namespace {
+
+uint64_t WholeRecords(int64_t fileSize, int64_t recordArea) {
+  return fileSize > recordArea ? static_cast<uint64_t>(fileSize - recordArea) / NavDbRecordSize : 0;
+}
+
+} // namespace
+
+TileRecords::TileRecords(CardFile* file, int64_t fileSize, uint32_t recordArea)
+    : file_(file), fileSize_(fileSize), recordArea_(recordArea),
+      walk_(WholeRecords(fileSize, recordArea)) {}
+
+void TileRecords::StartTile(uint32_t first, uint32_t count) {
+  runs_ = walk_.Take(first, count);
+  nextRun_ = 0;
+  reader_.reset();
+}
+
+const uint8_t* TileRecords::Next() {
+  for (;;) {
+    if (reader_) {
+      if (const uint8_t* record = reader_->Next()) return record;
+    }
+    if (nextRun_ >= runs_) return nullptr;
+    const TileWalk::Run& run = walk_.RunAt(nextRun_++);
+    reader_.emplace(file_, fileSize_,
+                    recordArea_ + static_cast<int64_t>(run.First) * NavDbRecordSize, run.Count,
+                    NavDbRecordSize);
   }
 }

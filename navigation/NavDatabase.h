@@ -1,10 +1,14 @@
 // The navigation database "SDCARD\NAVIDATA.NVB" (read only): its header and tile index,
-// the nearest index of up to 100 waypoints around the present position, and the
+// the loader of the nearest index from the tiles around the present position, and the
 // identifier search over every tile.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "navigation/NearestIndex.h"
+#include "navigation/RecordReader.h"
 
 struct CardFile;
 
@@ -23,22 +27,6 @@ constexpr uint32_t NavDbRecordAreaOffset = 468;
 constexpr uint32_t NavDbTileIndexOffset = 472;
 constexpr uint16_t NavDbMinimumVersion = 5;
 
-#pragma pack(push, 1)
-struct TNearestEntry {
-  uint32_t Distance; // km from the present position when indexed, truncated
-  uint32_t Offset;   // byte offset of the record in its file
-  uint8_t Source;    // 1 navigation database, 0 user waypoint file
-  uint8_t Unused[3];
-};
-#pragma pack(pop)
-static_assert(sizeof(TNearestEntry) == 12);
-static_assert(offsetof(TNearestEntry, Distance) == 0);
-static_assert(offsetof(TNearestEntry, Offset) == 4);
-static_assert(offsetof(TNearestEntry, Source) == 8);
-
-constexpr uint32_t NearestCapacity = 100;
-extern TNearestEntry NearestIndex[NearestCapacity];
-extern uint32_t NearestCount;
 extern uint8_t NavDbHeader[NavDbHeaderSize];
 extern CardFile* NavDbFile;
 extern uint8_t NavDbOpen;
@@ -50,9 +38,6 @@ constexpr uint8_t SearchResultLimit = 9;
 // degrees of it.
 void BuildNearestFromDatabase();
 void CloseDatabaseFile();
-// One record into the sorted index (after entries of equal distance); a full index drops
-// its farthest entry for a nearer one.
-void InsertNearest(uint32_t distance, uint32_t offset, uint8_t source);
 // Up to 9 shown database records whose identifier begins with the first SearchLength
 // characters of SearchText (without regard to case), in tile order, into WaypointWindow
 // with the source mark 1 in their Type byte.
@@ -64,3 +49,57 @@ void PowerOnNavDatabase();
 void NearestTiles(float longitude, uint16_t tiles[5]);
 // Reads the record at a byte offset of the open database (false on a short read).
 bool ReadDatabaseRecord(uint32_t offset, void* record);
+
+// One walk over the tile index (the search's 360 tiles, the nearest loader's five) that
+// visits each record at most once, whatever the index claims: a tile's run of records is
+// cut to the records the file holds, less the records an earlier tile of the same walk
+// gave. An index whose tiles do not overlap, as the builder writes it, walks exactly as
+// written; an index whose every tile claims the whole file costs one reading of it.
+class TileWalk {
+public:
+  struct Run {
+    uint64_t First; // record index
+    uint64_t Count;
+  };
+  // A walk over a file holding `recordCount` whole records.
+  explicit TileWalk(uint64_t recordCount) : recordCount_(recordCount) {}
+  // The records of the tile (first, count) not visited yet: the result is the number of
+  // runs, RunAt(0) up to RunAt(result - 1), in file order; from now on they count as
+  // visited.
+  uint32_t Take(uint32_t first, uint32_t count);
+  const Run& RunAt(uint32_t i) const { return runs_[i]; }
+
+private:
+  struct Span {
+    uint64_t Begin, End; // records [Begin, End)
+  };
+  uint64_t recordCount_;
+  // The records visited: sorted, neither overlapping nor touching. One span per tile
+  // taken at most, so the tile count bounds them.
+  Span visited_[NavDbTileCount];
+  uint32_t visitedCount_ = 0;
+  Run runs_[NavDbTileCount + 1];
+};
+
+// The records of a database file's tiles, read in blocks through one TileWalk.
+class TileRecords {
+public:
+  // The file of `fileSize` bytes whose record area begins at byte `recordArea`.
+  TileRecords(CardFile* file, int64_t fileSize, uint32_t recordArea);
+  // The tile whose records Next gives from now on.
+  void StartTile(uint32_t first, uint32_t count);
+  // The tile's next record (NavDbRecordSize bytes, valid until the next call), or nullptr
+  // at its end.
+  const uint8_t* Next();
+  // Byte offset in the file of the record Next gave last.
+  int64_t Offset() const { return reader_ ? reader_->Offset() : -1; }
+
+private:
+  CardFile* file_;
+  int64_t fileSize_;
+  int64_t recordArea_;
+  TileWalk walk_;
+  uint32_t runs_ = 0;
+  uint32_t nextRun_ = 0;
+  std::optional<RecordReader> reader_;
+};

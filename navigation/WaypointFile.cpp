@@ -11,7 +11,7 @@
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "navigation/NavDatabase.h"
+#include "navigation/NearestIndex.h"
 #include "navigation/RecordReader.h"
 #include "screens/CoordinateFormats.h"
 

@@ -1,5 +1,7 @@
 #include "host/window/MainWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -224,6 +226,8 @@ void TfrmMain::BuildTabs(QWidget* client) {
   Memo1 = new QPlainTextEdit(comms);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
+  // The widget keeps what the core's store keeps: its newest lines.
+  Memo1->setMaximumBlockCount(static_cast<int>(MemoStore::LineLimit));
   commsLayout->addWidget(Memo1);
   tabLayouts[0]->addWidget(comms, 1);
   Memo2 = new QPlainTextEdit(tabs[0]);
@@ -272,7 +276,10 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::PresentFrame() { panel_->Present(FrameBuffer); }
 
-void TfrmMain::ProcessMessages() { QCoreApplication::processEvents(); }
+void TfrmMain::ProcessMessages() {
+  ShowMemo(); // the lines of the pass
+  QCoreApplication::processEvents();
+}
 
 void TfrmMain::WaitWhileFirmwareWaits() {
   // Only the timer and the window system's own events: the controls' handlers run
@@ -290,13 +297,58 @@ void TfrmMain::SetLabel(int label, const char* text) {
     Label[label]->setText(QString::fromLatin1(text));
 }
 
-void TfrmMain::AddMemoLine(const char* text) { Memo1->appendPlainText(QString::fromLatin1(text)); }
-void TfrmMain::ClearMemo() { Memo1->clear(); }
-void TfrmMain::BitBtn1Click() { core_.BitBtn1Click(); }
-void TfrmMain::Button6Click() { core_.Button6Click(); }
-void TfrmMain::Button7Click() { core_.Button7Click(); }
-void TfrmMain::Button8Click() { core_.Button8Click(); }
-void TfrmMain::Button9Click() { core_.Button9Click(); }
+void TfrmMain::AddMemoLine(const char*) {
+  ++unshownMemoLines_;
+}
+
+void TfrmMain::ClearMemo() {
+  Memo1->clear();
+  unshownMemoLines_ = 0;
+}
+
+void TfrmMain::ShowMemo() {
+  if (unshownMemoLines_ == 0) return;
+  const MemoStore& memo = core_.Memo();
+  const size_t count = memo.Count();
+  // Many new lines: the widget is set anew from the whole store, cheaper than appending
+  // them and letting it drop as many old ones.
+  const bool anew = unshownMemoLines_ >= count || unshownMemoLines_ > MemoStore::LineLimit / 4;
+  const size_t from = anew ? 0 : count - unshownMemoLines_;
+  QString text;
+  for (size_t i = from; i < count; ++i) {
+    if (i > from) text += QLatin1Char('\n');
+    const std::string& line = memo.Line(i);
+    text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+  }
+  if (anew) {
+    Memo1->setPlainText(text);
+    Memo1->moveCursor(QTextCursor::End); // the newest line in view, as appending leaves it
+  } else {
+    Memo1->appendPlainText(text);
+  }
+  unshownMemoLines_ = 0;
+}
+
+void TfrmMain::BitBtn1Click() {
+  core_.BitBtn1Click();
+  ShowMemo();
+}
+void TfrmMain::Button6Click() {
+  core_.Button6Click();
+  ShowMemo();
+}
+void TfrmMain::Button7Click() {
+  core_.Button7Click();
+  ShowMemo();
+}
+void TfrmMain::Button8Click() {
+  core_.Button8Click();
+  ShowMemo();
+}
+void TfrmMain::Button9Click() {
+  core_.Button9Click();
+  ShowMemo();
+}
 
 std::time_t TfrmMain::ReadClock() { return std::time(nullptr); }
 
@@ -313,7 +365,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TfrmMain::Timer1Timer() { core_.Timer1Timer(); }
+void TfrmMain::Timer1Timer() {
+  core_.Timer1Timer();
+  ShowMemo(); // the altitude sentence of a second step
+}
 
 void TfrmMain::Image2Click() { core_.KeyClick(1); }
 void TfrmMain::Image3Click() { core_.KeyClick(2); }

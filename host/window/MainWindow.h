@@ -137,7 +137,12 @@ private:
   void BuildTabs(QWidget* client);
   QWidget* BuildScrollBarRow(const ScrollBarDesign& d, QWidget* parent);
   void ScrollBarChange(int bar);
+  // Brings Memo1 up to the core's memo store: the lines added since it was last shown, in
+  // one piece (a listing of a large file adds its lines far faster than the widget takes
+  // them one at a time). Called after each handler of the core that can add lines.
+  void ShowMemo();
 
   HostCore core_;
   DisplayPanel* panel_ = nullptr;
+  size_t unshownMemoLines_ = 0; // lines of the store that Memo1 does not show yet
 };

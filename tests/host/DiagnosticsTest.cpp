@@ -1,13 +1,17 @@
 // The hidden diagnostic buttons, clicked through the headless driver: the icon dump and
-// the listings of the diagnostics' own navigation database file.
+// the listings of the diagnostics' own navigation database file, and the bounded store of
+// the communications window's lines that the driver prints.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/HostCore.h"
+#include "host/MemoStore.h"
 #include "instrument/GpsState.h"
+#include "instrument/SettingsRecord.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/WaypointFile.h"
 #include "support/ScriptRunner.h"
@@ -160,6 +164,109 @@ TEST_F(Diagnostics, ClickNeedsAKnownCaption) {
   const std::vector<std::string> lines = Run("click Everything\n");
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("'click' needs Icons"), std::string::npos) << lines.back();
+}
+
+// Tile 360 (longitude 180) and tiles that overlap: "In Long" visits the records the
+// nearest loader visits, each once, and leaves the index the loader builds.
+TEST_F(Diagnostics, InLongVisitsTheTilesAsTheNearestLoaderDoes) {
+  SetFactoryDefaults();
+  Gps.Latitude = 10.0f;
+  Gps.Longitude = 179.5f; // tiles 359, 360, 358, 1, 357
+  const std::string built =
+      BuildNavDatabase({Waypoint(10.0, 179.5, "EAST", 1), Waypoint(10.1, 180.0, "EDGE", 1),
+                        Waypoint(10.2, -179.5, "WEST", 1)});
+  const uint32_t index = *reinterpret_cast<const uint32_t*>(built.data() + NavDbTileIndexOffset);
+  auto withTile = [&](std::string bytes, uint32_t tile, uint32_t count, uint32_t first) {
+    std::memcpy(&bytes[index + 8 * tile], &count, 4);
+    std::memcpy(&bytes[index + 8 * tile + 4], &first, 4);
+    return bytes;
+  };
+  // The builder puts longitude 180 into tile 359 (records 1 and 2 of the file: WEST is
+  // record 0, in tile 1); a table may give it tile 360 of its own.
+  const std::string ownTile = withTile(withTile(built, 359, 1, 1), 360, 1, 2);
+  std::string everyTile = built;
+  for (uint32_t t = 0; t < NavDbTileCount; ++t) everyTile = withTile(everyTile, t, 3, 0);
+  struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> counts; // the count line of each tile
+  } cases[] = {
+      {"tile 360 of its own", ownTile, {"1", "1", "0", "1", "0"}},
+      {"every tile claims all", everyTile, {"3", "3", "3", "3", "3"}},
+  };
+  for (auto& c : cases) {
+    card.Write("NAVIDATA/NAVIDATA.NVB", c.bytes);
+    card.Write("NAVIDATA.NVB", c.bytes);
+    const std::vector<std::string> lines = Click("In Long");
+    std::vector<std::string> counts;
+    size_t accepted = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == "Tile Number" && i + 4 < lines.size()) counts.push_back(lines[i + 4]);
+      if (lines[i].rfind("Accepted - ", 0) == 0) ++accepted;
+    }
+    EXPECT_EQ(counts, c.counts) << c.what;
+    EXPECT_EQ(accepted, 3u) << c.what; // each record once
+    const std::vector<TNearestEntry> traced(NearestIndex, NearestIndex + NearestCount);
+    BuildNearestFromDatabase();
+    ASSERT_EQ(NearestCount, traced.size()) << c.what;
+    for (uint32_t i = 0; i < NearestCount; ++i) {
+      EXPECT_EQ(NearestIndex[i].Offset, traced[i].Offset) << c.what << " " << i;
+      EXPECT_EQ(NearestIndex[i].Distance, traced[i].Distance) << c.what << " " << i;
+    }
+    CloseDatabaseFile();
+  }
+}
+
+// "All" over a database as large as the sample card's (7,184 records) stays whole.
+TEST_F(Diagnostics, TheMemoHoldsAWholeListingOfADatabaseTheSizeOfTheSampleCards) {
+  WriteDatabase(SyntheticWaypoints(7184));
+  const std::vector<std::string> lines = Click("All");
+  ASSERT_EQ(lines.size(), 6u + 360u + 7184u);
+  EXPECT_EQ(lines.front(), "78");
+  EXPECT_EQ(lines[5], "Num Waypoint:7184, FP:3384");
+  EXPECT_EQ(lines.back().back(), ','); // the last record's line
+}
+
+// A listing longer than the memo keeps its newest lines, the same in every print.
+TEST_F(Diagnostics, ALongerListingKeepsItsNewestLines) {
+  std::vector<TWaypointRecord> records;
+  for (int i = 0; i < 25000; ++i)
+    records.push_back(Waypoint(47.0, 8.5, "R", 1, "NAME " + std::to_string(i)));
+  WriteDatabase(records); // all in tile 188
+  // 6 header lines, 188 tile lines, tile 188's line and its records, 171 tile lines.
+  const std::vector<std::string> lines = Run("click All\nprint memo\nprint memo\n");
+  ASSERT_EQ(lines.size(), 2 * MemoStore::LineLimit);
+  const size_t records_kept = MemoStore::LineLimit - 171;
+  EXPECT_EQ(lines[0].rfind("R     NAME " + std::to_string(25000 - records_kept) + " ", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[records_kept - 1].rfind("R     NAME 24999 ", 0), 0u) << lines[records_kept - 1];
+  EXPECT_EQ(lines[records_kept], "Longitude:9, WP:0, FP 25000");
+  EXPECT_EQ(lines[MemoStore::LineLimit - 1], "Longitude:179, WP:0, FP 25000");
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + MemoStore::LineLimit),
+            std::vector<std::string>(lines.begin() + MemoStore::LineLimit, lines.end()));
+  // "Internal Memory" empties the memo first: its lines alone.
+  EXPECT_EQ(Run("click All\nclick Internal Memory\nprint memo\n"), (std::vector<std::string>{"0"}));
+}
+
+TEST(MemoStore, KeepsTheNewestLinesInOrderAcrossItsBoundAndAfterClear) {
+  MemoStore memo;
+  const size_t limit = MemoStore::LineLimit;
+  for (size_t i = 0; i < limit + 5; ++i) memo.Add(std::to_string(i).c_str());
+  ASSERT_EQ(memo.Count(), limit);
+  EXPECT_EQ(memo.Line(0), "5");
+  EXPECT_EQ(memo.Line(limit - 1), std::to_string(limit + 4));
+  memo.Clear();
+  EXPECT_EQ(memo.Count(), 0u);
+  for (const char* line : {"a", "b", "c"}) memo.Add(line);
+  ASSERT_EQ(memo.Count(), 3u);
+  EXPECT_EQ(memo.Line(0), "a");
+  EXPECT_EQ(memo.Line(2), "c");
+  for (size_t i = 0; i < limit; ++i) memo.Add("x");
+  ASSERT_EQ(memo.Count(), limit);
+  EXPECT_EQ(memo.Line(0), "x");
+  memo.Add("last");
+  EXPECT_EQ(memo.Line(limit - 1), "last");
+  EXPECT_EQ(memo.Line(limit - 2), "x");
 }
 
 } // namespace

@@ -216,7 +216,7 @@ void HeadlessDriver::Execute(const std::string& line) {
       out_ << labels_[number(2, 0, LabelCount - 1, "the label")] << "\n";
     } else if (w[1] == "memo") {
       argCount(1);
-      for (const std::string& m : memo_) out_ << m << "\n";
+      for (size_t i = 0; i < core_.Memo().Count(); ++i) out_ << core_.Memo().Line(i) << "\n";
     } else {
       Fail("'print' needs lamp, caption, label N or memo, not '" + w[1] + "'");
     }

@@ -31,8 +31,6 @@ public:
   void SetLamp(bool red) override { lampRed_ = red; }
   void SetCaption(const char* text) override { caption_ = text; }
   void SetLabel(int label, const char* text) override;
-  void AddMemoLine(const char* text) override { memo_.emplace_back(text); }
-  void ClearMemo() override { memo_.clear(); }
   std::time_t ReadClock() override { return static_cast<std::time_t>(clockMs_ / 1000); }
 
 private:
@@ -53,6 +51,5 @@ private:
   bool lampRed_ = false;
   std::string caption_;
   std::vector<std::string> labels_;
-  std::vector<std::string> memo_;
   std::vector<uint8_t> lastFrame_;
 };

@@ -265,6 +265,35 @@ TEST(Window, DesignValuesOfTheComponents) {
 }
 
 // The check the program makes before Qt starts, against sockets that do and do not listen.
+// Memo1 shows what the core's memo store keeps: appended a few lines at a time, set anew
+// after a listing longer than the store, emptied with it.
+TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
+  ScratchCard card;
+  TfrmMain window;
+  auto shows = [&window] {
+    const MemoStore& memo = window.Core().Memo();
+    QStringList lines;
+    for (size_t i = 0; i < memo.Count(); ++i) lines << QString::fromStdString(memo.Line(i));
+    return window.Memo1->toPlainText() == lines.join('\n');
+  };
+  card.Write("../icon.YMF", std::string(25, '\x01'));
+  window.BitBtn1->click();
+  EXPECT_EQ(window.Memo1->document()->blockCount(), 4);
+  EXPECT_TRUE(shows());
+  card.Write("../icon.YMF", std::string(100000, '\x02'));
+  window.BitBtn1->click(); // 10,001 lines: 10,005 in all
+  window.BitBtn1->click(); // the store full: the oldest lines gone
+  EXPECT_EQ(window.Memo1->document()->blockCount(), static_cast<int>(MemoStore::LineLimit));
+  EXPECT_TRUE(shows());
+  card.Write("../icon.YMF", std::string(25, '\x03'));
+  window.BitBtn1->click(); // appended to a full widget, which drops as many
+  EXPECT_EQ(window.Memo1->document()->blockCount(), static_cast<int>(MemoStore::LineLimit));
+  EXPECT_TRUE(shows());
+  window.Button8->click();
+  EXPECT_EQ(window.Memo1->toPlainText(), "0");
+  EXPECT_TRUE(shows());
+}
+
 TEST(Window, DisplayCheckFindsOnlyListeningDisplays) {
   EXPECT_TRUE(XDisplayReachable(std::getenv("DISPLAY")));  // the virtual display of this test
   EXPECT_TRUE(DisplayReachable());
