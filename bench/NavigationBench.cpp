@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "NavDbBuilder.h"
+#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
 #include "navigation/NavDatabase.h"
@@ -63,6 +64,7 @@ constexpr Position Positions[] = {
 
 void Open(const char* which, const Position& at) {
   Card().Use(which);
+  ResetFirmware();
   SetFactoryDefaults();
   Gps.Latitude = at.latitude;
   Gps.Longitude = at.longitude;

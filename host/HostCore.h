@@ -72,6 +72,8 @@ public:
   HostInterface& Host() { return host_; }
 
 private:
+  // The splash and the expired-timer boxes, then the last key discarded.
+  void RunStartupScreens();
   // Draws, counts and presents the frames of one start-up screen.
   void RunStartupScreen(void (*draw)(), int frameLimit);
   void PresentAndPump();
@@ -82,6 +84,8 @@ private:
   void RunDeferredDecoders();
   void UpdateNavigation();
   void ShowLabel(int bar, int32_t value);
+  // The position of a bar that feeds one raw input into that input (no label).
+  void CopyBarToInput(int bar);
   void RotorChange();
   void HeadingChange();
   void FixChange();

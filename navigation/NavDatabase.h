@@ -59,6 +59,8 @@ void InsertNearest(uint32_t distance, uint32_t offset, uint8_t source);
 void SearchDatabaseByIdent();
 // Power-on: no database open.
 void PowerOnNavDatabase();
+// Program start: no database open, no header, an empty index and no search results.
+void ResetNavDatabase();
 
 // The five tiles visited for a present longitude, in their order.
 void NearestTiles(float longitude, uint16_t tiles[5]);

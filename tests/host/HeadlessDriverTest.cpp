@@ -15,9 +15,8 @@ namespace {
 class Script : public ::testing::Test {
 protected:
   Script() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    AlarmShown = 0;
   }
   // Runs a script; returns its output, or "error: <message>".
   std::string Run(const std::string& text) {

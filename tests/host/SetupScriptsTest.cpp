@@ -15,9 +15,8 @@ namespace {
 class SetupScript : public ::testing::Test {
 protected:
   SetupScript() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    AlarmShown = 0;
   }
   std::string Run(const std::string& text) {
     std::istringstream in(text);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
@@ -22,11 +23,8 @@ namespace {
 class MaintenanceScript : public ::testing::Test {
 protected:
   MaintenanceScript() {
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
+    ResetFirmware();
     CurrentPage = ShowHomePage;
-    Settings.HobbsCode = 0;
   }
   ~MaintenanceScript() override { Settings.HobbsCode = 0; }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "instrument/StoreHooks.h"
@@ -29,12 +30,7 @@ public:
     std::function<void()> action;
   };
 
-  PopupScript() {
-    ClearStoreHookCalls();
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
-  }
+  PopupScript() { ResetFirmware(); }
 
   // After power-on past the start-up screens: `before` (settings as a setup page would
   // leave them) runs first, then the steps.

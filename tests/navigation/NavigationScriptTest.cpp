@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "NavFixture.h"
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/Alarms.h"
 #include "instrument/NavigationMaths.h"
@@ -18,9 +19,8 @@ namespace {
 class NavigationScript : public ::testing::Test {
 protected:
   NavigationScript() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    ResetNavigationTarget();
   }
   std::string Run(const std::string& text) {
     std::istringstream in(text);

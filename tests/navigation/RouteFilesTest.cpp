@@ -13,11 +13,7 @@ namespace {
 
 class RouteFilesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ResetNavigationState();
-    PowerOnRouteFiles();
-    ResetNavigationTarget();
-  }
+  void SetUp() override { ResetNavigationState(); }
   void TearDown() override {
     CardSetWriteLimitForTest(-1);
     CloseRouteFile();
@@ -186,7 +182,7 @@ TEST_F(RouteFilesTest, StartingForwardAndReverse) {
   EXPECT_EQ(RouteFileOpen, 0);
 
   // An empty route in reverse is refused and changes nothing.
-  ResetNavigationTarget();
+  PowerOnNavigationMaths();
   ActiveLeg = 7;
   std::strcpy(ActiveRoutePath, "SDCARD\\EMPTY.RUX");
   RouteForward = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
@@ -25,11 +26,7 @@ namespace {
 
 class KeyRoadScript : public ::testing::Test {
 protected:
-  KeyRoadScript() {
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
-  }
+  KeyRoadScript() { ResetFirmware(); }
 
   // Runs a script after power-on past the start-up screens; returns what it printed.
   std::string Run(const std::string& afterPowerOn) {
