@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "bench/BenchHost.h"
 #include "host/HostCore.h"
@@ -41,6 +42,7 @@ BENCHMARK(BM_HomeScreenPass)->Arg(5)->Arg(1);
 void BM_DrawComposition(benchmark::State& state) {
   std::vector<uint8_t> frame(ScreenBytes);
   uint8_t* const previous = FrameBuffer;
+  ResetFirmware();
   FrameBuffer = frame.data();
   SetFactoryDefaults();
   FitEverything();

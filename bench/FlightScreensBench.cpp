@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
 #include "instrument/GpsState.h"
@@ -21,6 +22,7 @@ namespace {
 uint8_t BenchFrame[ScreenBytes];
 
 void SetUpFlight(uint8_t screen) {
+  ResetFirmware();
   FrameBuffer = BenchFrame;
   BuildTrigTables();
   SetFactoryDefaults();

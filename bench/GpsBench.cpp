@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
 #include "host/NmeaFramer.h"
@@ -41,6 +42,7 @@ void FrameAndParse() {
 }
 
 void BM_FrameAndParseOneSecond(benchmark::State& state) {
+  ResetFirmware();
   SetFactoryDefaults();
   for (auto _ : state) {
     FrameAndParse();
@@ -53,6 +55,7 @@ BENCHMARK(BM_FrameAndParseOneSecond);
 void BM_DrawGpsDisplay(benchmark::State& state) {
   std::vector<uint8_t> frame(ScreenBytes);
   uint8_t* previous = FrameBuffer;
+  ResetFirmware();
   FrameBuffer = frame.data();
   SetFactoryDefaults();
   BuildTrigTables();

@@ -1,6 +1,7 @@
 // The cost of the measurement processors in one firmware pass.
 #include <benchmark/benchmark.h>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/AirData.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/Fuel.h"
@@ -13,10 +14,11 @@
 namespace {
 
 void PowerOnWithLiveInputs() {
+  ResetFirmware();
   SetCalibrationDefaults();
   SetFactoryDefaults();
-  AltimeterSetting = 1013250;
-  for (uint32_t& p : FlowPeriod) p = 10000;
+  PowerOnAirData();
+  PowerOnFuel();
   AltitudeRaw = 3218;
   AirspeedRaw = 1500;
   VoltsRaw = 1700;

@@ -14,6 +14,7 @@
 #include "NavDbBuilder.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
+#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -88,6 +89,7 @@ constexpr Position Positions[] = {
 
 void Open(const char* which, const Position& at) {
   Card().Use(which);
+  ResetFirmware();
   SetFactoryDefaults();
   SdCardPresent = 1;
   Gps.Latitude = at.latitude;

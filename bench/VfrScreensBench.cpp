@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/BenchHost.h"
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
 #include "host/HostCore.h"
@@ -62,6 +63,7 @@ void DrawScreen5() {
 
 // state.range(0): the screen; state.range(1): HomeInfoPanelMode.
 template <void (*Draw)()> void BM_ScreenPass(benchmark::State& state) {
+  ResetFirmware();
   FrameBuffer = BenchFrame;
   BuildTrigTables();
   SetFactoryDefaults();

@@ -11,5 +11,7 @@ constexpr int ScreenBytes = ScreenWidth * ScreenHeight;  // 130560
 extern uint8_t* FrameBuffer;
 // Pictures are decoded here and copied whole into FrameBuffer.
 extern uint8_t BackgroundBuffer[ScreenBytes];
+// Program start: the background black. FrameBuffer stays where its owner pointed it.
+void ResetFrameBuffer();
 // 0x00RRGGBB for the pixel values 0 to 254; 255 has no colour.
 extern const uint32_t Palette[255];

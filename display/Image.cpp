@@ -132,3 +132,11 @@ void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image) {
     } while (x - x0 < width);
   }
 }
+
+void ResetImage() {
+  if (ImageFile) CardClose(ImageFile);
+  ImageFile = nullptr;
+  ImageWidth = ImageHeight = 0;
+  std::memset(ImageBlock, 0, sizeof ImageBlock);
+  ImageReadPtr = ImageBlockUsed = 0;
+}

@@ -29,3 +29,6 @@ extern uint16_t ImageBlockUsed;
 // file); write one pixel of BackgroundBuffer, dropped outside 480 x 272.
 bool RefillImageBlock();
 void PutBackgroundPixel(uint32_t x, uint32_t y, uint8_t value);
+
+// Program start: no picture open, the decoder's header and block at 0.
+void ResetImage();

@@ -21,11 +21,8 @@ void NoPopup() {}
 void PresentFrame() {}
 
 void PowerOnPageState() {
-  EditStep = 1;
-}
-
-void PowerOnHomePage() {
   HomeScreenIndex = 0;
+  EditStep = 1;
 }
 
 void ResetPageState() {

@@ -49,10 +49,9 @@ void MarkWaypoint();
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();
 
-// Power-on: the edit step back to 1.
+// Power-on: home screen 0 and the edit step back to 1; the current page, the cursors and
+// the pop-ups keep their values.
 void PowerOnPageState();
-// Power-on: home screen 0.
-void PowerOnHomePage();
 // The page state of a fresh program: no page, no key, cursors and modes at 0, the edit
 // step 1, home screen 0 and both pop-up slots closed. Tests start from it; power-on
 // leaves the current page alone.

@@ -17,6 +17,11 @@
 int16_t ClipRight = ScreenWidth;
 int16_t ClippedX0 = 0, ClippedY0 = 0, ClippedX1 = 0, ClippedY1 = 0;
 
+void ResetPrimitives() {
+  ClipRight = ScreenWidth;
+  ClippedX0 = ClippedY0 = ClippedX1 = ClippedY1 = 0;
+}
+
 namespace {
 
 // An unclipped write: kept only inside the buffer.

@@ -8,6 +8,8 @@
 // Exclusive right bound of ClipLine, and the end points it leaves.
 extern int16_t ClipRight;
 extern int16_t ClippedX0, ClippedY0, ClippedX1, ClippedY1;
+// Program start: the clip bound at the display's right edge, the end points at 0.
+void ResetPrimitives();
 
 int32_t AbsInt(int32_t v);
 // Inline: shaped drawing and single pixels of pages go through it thousands of times a pass.

@@ -17,6 +17,10 @@
 uint16_t TextLeftX = 0;
 uint16_t TextEndX = 0;
 
+void ResetText() {
+  TextLeftX = TextEndX = 0;
+}
+
 namespace {
 
 // The pixels a drawing may write, before the display's own bounds. Signed 32-bit bounds,

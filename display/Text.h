@@ -11,6 +11,8 @@
 // alignment, and the x after its last glyph.
 extern uint16_t TextLeftX;
 extern uint16_t TextEndX;
+// Program start: both extents at 0.
+void ResetText();
 
 // Proportional fonts, size 8, 9, 10, 12, 16 or 20; y is the top row of the glyph cells.
 // align 1 starts the text at x, 2 ends it at x, 0 and any other value centre it on x.

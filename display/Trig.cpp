@@ -1,7 +1,9 @@
 // Whole-degree sine and cosine tables.
 #include "display/Trig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 float SinPos[361], SinNeg[361], CosPos[361], CosNeg[361];
 
@@ -15,6 +17,14 @@ void BuildTrigTables() {
     CosPos[d] = static_cast<float>(std::cos(pos));
     CosNeg[d] = static_cast<float>(std::cos(neg));
   }
+}
+
+void PowerOnTrig() {
+  BuildTrigTables();
+}
+
+void ResetTrig() {
+  for (float* table : {SinPos, SinNeg, CosPos, CosNeg}) std::fill_n(table, 361, 0.0f);
 }
 
 float SinDeg(int16_t deg) {

@@ -7,6 +7,10 @@
 extern float SinPos[361], SinNeg[361], CosPos[361], CosNeg[361];
 
 void BuildTrigTables();
+// Power-on: the tables built.
+void PowerOnTrig();
+// Program start: every entry 0 until the first power-on builds them.
+void ResetTrig();
 float SinDeg(int16_t deg); // deg from -360 to +360; beyond, reduced by ReduceWholeTurns
 float CosDeg(int16_t deg);
 

@@ -6,13 +6,11 @@
 #include "FuzzSupport.h"
 #include "host/HostCore.h"
 #include "host/NmeaFramer.h"
-#include "instrument/GpsState.h"
 #include "screens/HomePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();
   ResetToFactoryState();
-  PowerOnGps();
   NmeaState = NmeaWaitStart;
   NmeaLength = 0;
   HomeScreenIndex = 7;

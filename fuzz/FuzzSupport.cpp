@@ -9,10 +9,9 @@
 #include <ctime>
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
-#include "instrument/CalibrationRecord.h"
-#include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"
 
@@ -32,8 +31,17 @@ public:
   void AddMemoLine(const char*) override {}
   std::time_t ReadClock() override { return 946684800; }
   HostCore* core = nullptr;
-  bool starting = true;
+  bool starting = false;
 };
+
+FuzzHost Host;
+HostCore* Core = nullptr;
+
+void PowerOnPastStartup() {
+  Host.starting = true;
+  Core->PowerOn();
+  Host.starting = false;
+}
 
 void EnterScratchFolder() {
   char pattern[] = "/tmp/pelora-fuzz-XXXXXX";
@@ -48,17 +56,14 @@ void EnterScratchFolder() {
 } // namespace
 
 HostCore& FuzzInstrument() {
-  static FuzzHost host;
-  static HostCore* core = [] {
+  if (!Core) {
     EnterScratchFolder();
-    HostCore* c = new HostCore(host);
-    host.core = c;
-    c->FormCreate();
-    c->PowerOn();
-    host.starting = false;
-    return c;
-  }();
-  return *core;
+    Core = new HostCore(Host);
+    Host.core = Core;
+    Core->FormCreate();
+    PowerOnPastStartup();
+  }
+  return *Core;
 }
 
 void WriteCardFile(const std::string& name, const uint8_t* data, size_t size) {
@@ -70,14 +75,10 @@ void WriteCardFile(const std::string& name, const uint8_t* data, size_t size) {
 }
 
 void ResetToFactoryState() {
-  SetCalibrationDefaults();
-  SetFactoryDefaults();
-  CurrentPage = ShowHomePage;
-  PopupBCountdown = 0;
-  PendingKey = 0;
-  EditMode = 0;
-  ListCursor = 0;
-  ListScroll = 0;
+  FuzzInstrument();
+  ResetFirmware();
+  Core->FormCreate();
+  PowerOnPastStartup();
 }
 
 void RunEveryScreen() {

@@ -12,7 +12,8 @@ class HostCore;
 HostCore& FuzzInstrument();
 // Writes bytes to a file of the card folder ("SETTINGS.JW" -> SDCARD/SETTINGS.JW).
 void WriteCardFile(const std::string& name, const uint8_t* data, size_t size);
-// Back to factory settings and the home page, with no pop-up and no pending key.
+// Back to program start, then powered on past the start-up screens: factory settings and
+// the home page, with no pop-up and no pending key.
 void ResetToFactoryState();
 // One pass of the firmware loop on each home screen, then one on the main menu.
 void RunEveryScreen();

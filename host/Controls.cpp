@@ -138,13 +138,29 @@ void HostCore::ScrollBarChange(int bar, int32_t position) {
   if (position < d->Min) position = d->Min;
   if (position > d->Max) position = d->Max;
   positions_[bar] = position;
+  switch (bar) {
+  case 5: HeadingChange(); return;
+  case 34: RotorChange(); return;
+  case 35: FixChange(); return;
+  case 36:
+  case 37: VelocityChange(bar); return;
+  case 39:
+  case 40: PositionChange(bar); return;
+  default:
+    CopyBarToInput(bar);
+    ShowLabel(bar, position);
+    return;
+  }
+}
+
+void HostCore::CopyBarToInput(int bar) {
+  const int32_t position = positions_[bar];
   const auto u16 = static_cast<uint16_t>(position);
   switch (bar) {
   case 1: SimPitch = static_cast<int16_t>(position - PitchOffset); break;
   case 2: SimBank = static_cast<int16_t>(position); break;
   case 3: SimSlip = static_cast<int16_t>(position); break;
   case 4: SimTurn = static_cast<int16_t>(position); break;
-  case 5: HeadingChange(); return;
   case 6: GForceRaw = static_cast<int16_t>(position); break;
   case 7: AltitudeRaw = u16; break;
   case 8: AirspeedRaw = u16; break;
@@ -161,21 +177,15 @@ void HostCore::ScrollBarChange(int bar, int32_t position) {
   case 31: Flow2Raw = u16; break;
   case 32: Tank2Raw = u16; break;
   case 33: MapRaw = u16; break;
-  case 34: RotorChange(); return;
-  case 35: FixChange(); return;
-  case 36:
-  case 37: VelocityChange(bar); return;
   case 38: CjcRaw = u16; break;
-  case 39:
-  case 40: PositionChange(bar); return;
   case 41: CoPpm = u16; break;
   case 42: CurrentRaw = u16; break;
   case 43: FuelPressureRaw = u16; break;
-  default:  // the thermocouples, 12..23
-    TcRaw[bar - 12] = static_cast<int16_t>(position);
+  default:
+    if (bar >= 12 && bar < 12 + ThermocoupleCount)
+      TcRaw[bar - 12] = static_cast<int16_t>(position);
     break;
   }
-  ShowLabel(bar, position);
 }
 
 void HostCore::HeadingChange() {

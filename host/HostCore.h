@@ -78,6 +78,8 @@ private:
   // A line into the communications window: kept in the store, then shown by the host.
   void AddMemoLine(const char* text);
   void ClearMemo();
+  // The splash and the expired-timer boxes, then the last key discarded.
+  void RunStartupScreens();
   // Draws, counts and presents the frames of one start-up screen.
   void RunStartupScreen(void (*draw)(), int frameLimit);
   void PresentAndPump();
@@ -88,6 +90,8 @@ private:
   void RunDeferredDecoders();
   void UpdateNavigation();
   void ShowLabel(int bar, int32_t value);
+  // The position of a bar that feeds one raw input into that input (no label).
+  void CopyBarToInput(int bar);
   void RotorChange();
   void HeadingChange();
   void FixChange();

@@ -1,6 +1,7 @@
-// Power-on: the instrument's reset of its settings, timers and run-time values, the
-// start-up screens (splash, expired-timer boxes), then the inputs read from the bars.
+// Power-on: each module's power-on in the order of the sequence, the bars it reads, the
+// start-up screens (splash, expired-timer boxes), then the GPS position from its bars.
 #include <cstdio>
+#include <initializer_list>
 
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
@@ -60,6 +61,20 @@ void DrawAirframeBox() {
 }
 } // namespace
 
+// The start-up screens take the keys pressed while they show: a key ends the screen that
+// shows, and is discarded when the next one starts or, after the last, before the first
+// pass.
+void HostCore::RunStartupScreens() {
+  ClearBackground();
+  LoadImageToBackground(0, 0, "SDCARD\\SPLASH.YMF");
+  RunStartupScreen(DrawSplash, SplashFrames);
+  if (MaintenanceHours == 0 && MaintenanceMinutes == 0)
+    RunStartupScreen(DrawMaintenanceBox, MaintenanceBoxFrames);
+  if (AirframeHours == 0 && AirframeMinutes == 0)
+    RunStartupScreen(DrawAirframeBox, AirframeBoxFrames);
+  PendingKey = 0;
+}
+
 void HostCore::RunStartupScreen(void (*draw)(), int frameLimit) {
   if (abortStartup_) return;
   PendingKey = 0;
@@ -83,62 +98,34 @@ void HostCore::PowerOn() {
     abortStartup_ = false;
 
     MainLoopStop = 0;
-    ResetAttitude();
-    AltitudeRaw = static_cast<uint16_t>(positions_[7]);
-    AirspeedRaw = static_cast<uint16_t>(positions_[8]);
-    VoltsRaw = static_cast<uint16_t>(positions_[10]);
-    OatRaw = static_cast<uint16_t>(positions_[11]);
-
-    OnLoadCalibration();
-    SetCalibrationDefaults();
-    OnLoadSettings();
-    SetFactoryDefaults();
-
+    PowerOnAttitudeIndicator();
+    for (int bar : {7, 8, 10, 11}) CopyBarToInput(bar);
+    PowerOnCalibrationRecord();
+    PowerOnSettingsRecord();
     PowerOnAirData();
     PowerOnBugs();
-    ResetFuelTotals();
-    ResetHourMeters();
-    OnLoadHourMeters();
-    ResetFlightTime();
-    PowerOnHomePage();
-    ResetMinMax();
-
-    AllocateRasterPoints(); // once; later power-ons reuse the lists
-    BuildTrigTables();
-    InitVpxChannels();
-    PowerOnCoMonitor();
-    PowerOnGps();
+    PowerOnTimeBase();
+    PowerOnFlightRecord();
     PowerOnPageState();
-    ResetNavigationTarget();
-    SdCardPresent = 1;
-    PowerOnTransponder();
+    PowerOnMinMax();
+    PowerOnTrig();
+    PowerOnPowerUnitLink();
+    PowerOnDeviceLinks();
+    PowerOnRawInputs();
+    PowerOnGps();
 
-    ClearBackground();
-    LoadImageToBackground(0, 0, "SDCARD\\SPLASH.YMF");
-    RunStartupScreen(DrawSplash, SplashFrames);
-    if (MaintenanceHours == 0 && MaintenanceMinutes == 0)
-      RunStartupScreen(DrawMaintenanceBox, MaintenanceBoxFrames);
-    if (AirframeHours == 0 && AirframeMinutes == 0)
-      RunStartupScreen(DrawAirframeBox, AirframeBoxFrames);
+    RunStartupScreens();
     if (abortStartup_) continue;
 
-    ClearAlarmSets();
-    PendingKey = 0;
-    SelectFuelSystemType();
-    ComputeRpmConstant();
-
-    char text[16];
-    snprintf(text, sizeof text, "%d", static_cast<int>(positions_[24]));
-    host_.SetLabel(48, text);
-    Rpm1Raw = static_cast<uint16_t>(positions_[24]);
-
-    StartupHold = 0;
-    ResetFlowPeriods();
-    StartFuelClock(); // the time before power-on adds no fuel
+    PowerOnAlarms();
+    PowerOnFuel();
+    PowerOnEngine();
+    CopyBarToInput(24);
+    ShowLabel(24, positions_[24]);
     PowerOnNavDatabase();
     PowerOnWaypointFile();
     PowerOnRouteFiles();
-    ResetNavigationTarget();
+    PowerOnNavigationMaths();
     WritePosition(39);
     WritePosition(40);
   } while (restart_);

@@ -216,3 +216,20 @@ void UpdateGForce() {
 void PowerOnAirData() {
   AltimeterSetting = 1013250;
 }
+
+void ResetAirData() {
+  Volts = 0;
+  OatCelsius = Oat = 0;
+  StaticPressure = 0;
+  PressureAltitudeFt = BaroAltitudeFt = Altitude = DensityAltitude = 0;
+  VerticalSpeedFpm = VerticalSpeed = 0;
+  AirspeedMph = Airspeed = TrueAirspeedMph = TrueAirspeed = 0;
+  GlideRatio = 0;
+  GForce = 0;
+  WindSpeed = 0;
+  VoltsFilter = 0;
+  PressureAltitudeFilter = BaroAltitudeFilter = 0;
+  VsiFilter1 = VsiFilter2 = 0;
+  AirspeedFilter = 0;
+  AltimeterSetting = 0;
+}

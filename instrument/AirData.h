@@ -51,3 +51,5 @@ uint32_t IntSqrt(uint32_t x);
 
 // Power-on: the altimeter setting back to 1013.25 hPa.
 void PowerOnAirData();
+// Program start: every measurement, filter and the altimeter setting at 0.
+void ResetAirData();

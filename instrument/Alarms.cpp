@@ -17,8 +17,12 @@ void ClearAlarm(uint32_t mask) {
   AcknowledgedAlarms &= ~mask;
 }
 
-void ClearAlarmSets() {
+void PowerOnAlarms() {
   StartupHold = 0;
   ActiveAlarms = 0;
   AcknowledgedAlarms = 0;
+}
+
+void ResetAlarms() {
+  PowerOnAlarms();
 }

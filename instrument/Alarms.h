@@ -40,4 +40,6 @@ void UpdateAlarm(uint32_t mask, bool condition);
 void ClearAlarm(uint32_t mask);
 
 // Power-on, after the start-up screens: no start-up hold, both alarm sets empty.
-void ClearAlarmSets();
+void PowerOnAlarms();
+// Program start: the same.
+void ResetAlarms();

@@ -8,6 +8,10 @@
 
 char AltitudeSentence[AltitudeSentenceSize] = {};
 
+void ResetAltitudeEncoder() {
+  std::memset(AltitudeSentence, 0, sizeof AltitudeSentence);
+}
+
 namespace {
 
 constexpr int32_t ResolutionFeet[4] = {1, 10, 25, 100};

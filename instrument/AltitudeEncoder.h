@@ -6,6 +6,8 @@
 
 constexpr int AltitudeSentenceSize = 52;
 extern char AltitudeSentence[AltitudeSentenceSize]; // the last sentence built
+// Program start: no sentence built.
+void ResetAltitudeEncoder();
 
 // Builds AltitudeSentence from the pressure altitude, or from the test altitude given (the
 // encoder test page's, while that page is shown).

@@ -27,6 +27,18 @@ TPressureSenderSetup* PressureChannelPtr = nullptr;
 TTempSenderSetup* TempChannelPtr = nullptr;
 TCurrentSenderSetup* CurrentChannelPtr = nullptr;
 
+void ResetAnalogInputs() {
+  for (int k = 0; k < AnalogChannelCount; ++k) {
+    AnalogRawAdc[k] = 0;
+    AnalogPressure[k] = AnalogTemperature[k] = AnalogTempCelsius[k] = 0;
+    AnalogCurrentTenths[k] = AnalogCurrentAmps[k] = 0;
+  }
+  FuelPressure = CurrentTenths = CurrentAmps = 0;
+  PressureChannelPtr = nullptr;
+  TempChannelPtr = nullptr;
+  CurrentChannelPtr = nullptr;
+}
+
 namespace {
 
 // The 4-20 mA transmitter's readings at 4 and 20 mA.

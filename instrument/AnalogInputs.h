@@ -30,6 +30,8 @@ extern int16_t CurrentAmps;
 extern TPressureSenderSetup* PressureChannelPtr;
 extern TTempSenderSetup* TempChannelPtr;
 extern TCurrentSenderSetup* CurrentChannelPtr;
+// Program start: every channel's reading 0, no setup selected.
+void ResetAnalogInputs();
 
 // Channel processors (k = 0..3), with the setup at the matching pointer.
 void UpdateAuxPressure(uint8_t channel);

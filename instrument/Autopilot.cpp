@@ -141,8 +141,10 @@ bool IsServoFaulty(const TServoStatus& status) {
   return (s & 0x80) != 0;
 }
 
-void ResetAutopilotState() {
+void ResetAutopilot() {
   AutopilotEngaged = BankChannelEngaged = PitchChannelEngaged = 0;
+  AutopilotMessageActive = AutopilotMessage = 0;
+  AltitudeAdviceActive = AltitudeAdvice = 0;
   AutopilotFailReason = AutopilotMode = 0;
   ApControlA = ApControlB = 0;
   ClearServoFrames();

@@ -82,9 +82,9 @@ extern uint8_t AutopilotMode;       // 0 follow the bugs, 1 follow the active wa
 extern uint32_t ApControlA;
 extern uint32_t ApControlB;
 
-// Program start: disengaged, no reason, no servo commanded or reported (power-on leaves
-// the autopilot alone; tests start from here).
-void ResetAutopilotState();
+// Program start: disengaged, no reason, no message or advice, no servo commanded or
+// reported (power-on leaves the autopilot alone).
+void ResetAutopilot();
 // Engages when disengaged, or records in AutopilotFailReason why it cannot; disengages
 // when engaged.
 void ToggleAutopilot();

@@ -10,3 +10,7 @@ void PowerOnBugs() {
   AltitudeBug = 1000;
   PitchOffset = 0;
 }
+
+void ResetBugs() {
+  PowerOnBugs();
+}

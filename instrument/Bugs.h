@@ -10,3 +10,5 @@ extern int16_t PitchOffset; // level-pitch offset, degrees
 
 // Power-on: heading bug 0, altitude bug 1000 ft, no pitch offset.
 void PowerOnBugs();
+// Program start: the same values.
+void ResetBugs();

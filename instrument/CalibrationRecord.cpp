@@ -1,6 +1,8 @@
 // The calibration record and its defaults.
 #include "instrument/CalibrationRecord.h"
 
+#include "instrument/StoreHooks.h"
+
 TCalibrationRecord Calibration = {};
 
 void SetCalibrationDefaults() {
@@ -14,4 +16,13 @@ void SetCalibrationDefaults() {
   c.MapCalibration = 0;
   for (int k = 0; k < 4; ++k) c.AnalogCurrentZero[k] = 2048;
   c.CurrentZero = 2048;
+}
+
+void PowerOnCalibrationRecord() {
+  OnLoadCalibration();
+  SetCalibrationDefaults();
+}
+
+void ResetCalibrationRecord() {
+  Calibration = {};
 }

@@ -36,3 +36,7 @@ extern TCalibrationRecord Calibration;
 
 // Writes the calibration defaults (factors 100 %, offsets 0, current zeros 2048).
 void SetCalibrationDefaults();
+// Power-on: the load hook, then the defaults over whatever it loaded.
+void PowerOnCalibrationRecord();
+// Program start: every field 0.
+void ResetCalibrationRecord();

@@ -12,3 +12,11 @@ int16_t MagnetometerEw = 0;
 int16_t MagnetometerNs = 0;
 int16_t MagnetometerZ = 0;
 int16_t MagnetometerRange[6] = {};
+
+void ResetCompassCalibration() {
+  CompassCalibrating = 0;
+  CompassCalCount = CompassCalFit = 0;
+  CompassAckStart = CompassAckCalibrate = CompassCommError = 0;
+  MagnetometerEw = MagnetometerNs = MagnetometerZ = 0;
+  for (int16_t& r : MagnetometerRange) r = 0;
+}

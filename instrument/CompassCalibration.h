@@ -18,3 +18,6 @@ extern int16_t MagnetometerNs;
 extern int16_t MagnetometerZ;
 // EW max, EW min, NS max, NS min, Z min, Z max seen during the deviation calibration.
 extern int16_t MagnetometerRange[6];
+
+// Program start: no calibration running, nothing acknowledged, every reading 0.
+void ResetCompassCalibration();

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "instrument/RawInputs.h"
-
 uint8_t AhrsUnitType = 0;
 uint8_t AttitudeExceeded = 0;
 uint8_t CoLinkOk = 0;
@@ -19,15 +17,18 @@ char CoModelText[4] = "---";
 char CoVersionText[5] = "-.--";
 char CoSerialText[7] = "------";
 
-void PowerOnCoMonitor() {
+void PowerOnDeviceLinks() {
   snprintf(CoModelText, sizeof CoModelText, "---");
   snprintf(CoSerialText, sizeof CoSerialText, "------");
   snprintf(CoVersionText, sizeof CoVersionText, "-.--");
-  CoUnitFault = 1;
-}
-
-void PowerOnTransponder() {
   TransponderMode = 0;
   TransponderIdentActive = 0;
   TransponderIdentRequest = 0;
+}
+
+void ResetDeviceLinks() {
+  PowerOnDeviceLinks();
+  AhrsUnitType = AttitudeExceeded = 0;
+  CoLinkOk = 0;
+  TransponderReply = TransponderLinkOk = TransponderSendCountdown = 0;
 }

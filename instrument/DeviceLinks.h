@@ -20,8 +20,7 @@ extern char CoModelText[4];
 extern char CoVersionText[5];
 extern char CoSerialText[7];
 
-// Power-on: the CO monitor's texts as dashes and its unit at fault until the host's
-// "Unit OK" box says otherwise.
-void PowerOnCoMonitor();
-// Power-on: the transponder off, no ident.
-void PowerOnTransponder();
+// Power-on: the CO monitor's texts as dashes, the transponder off with no ident.
+void PowerOnDeviceLinks();
+// Program start: the same texts, every link and flag at 0.
+void ResetDeviceLinks();

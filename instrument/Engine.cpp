@@ -103,6 +103,24 @@ void ComputeRpmConstant() {
   RpmConversionConstant = pulses == 0 ? 0 : (6000u / pulses) * 15586u;
 }
 
+void PowerOnEngine() {
+  ComputeRpmConstant();
+}
+
+void ResetEngine() {
+  Rpm1 = Rpm1Percent = 0;
+  MapRawCopy = 0;
+  MapMb = Map = 0;
+  CjcRawCopy = 0;
+  CjcTemperature = 0;
+  for (int k = 0; k < EngineChannelCount; ++k)
+    EgtCht[k] = EgtChtCelsius[k] = EgtReference[k] = EgtDelta[k] = EgtPeakOrder[k] = 0;
+  LeanPeakCounter = 0;
+  RpmConversionConstant = 0;
+  MapFilterState = 0;
+  LeanMode = CruiseMode = 0;
+}
+
 void UpdateRpm() {
   if (Rpm1Raw > 30000) {
     Rpm1 = 0;

@@ -43,6 +43,10 @@ void UpdateThermocouple(uint8_t channel);
 // RpmConversionConstant from Rpm1PulsesPerRev (power-on, defaults, RECALL, leaving
 // RPM 1 SETUP).
 void ComputeRpmConstant();
+// Power-on: the RPM constant from the settings.
+void PowerOnEngine();
+// Program start: every reading, filter and mode at 0.
+void ResetEngine();
 // Thermoelectric voltage of the probe at a temperature in whole degrees C, microvolts.
 int32_t ComputeCjcMicrovolts(int32_t temperature, uint8_t probe);
 // Temperature in 0.1 degrees C of a thermocouple voltage; adds the cold-junction voltage.

@@ -13,9 +13,15 @@ uint8_t FlightRecordPending = 0;
 uint16_t FlightLogCount = 0;
 uint8_t FlightState = 0;
 
-void ResetFlightTime() {
+void PowerOnFlightRecord() {
   Flight.FlightHours = 0;
   Flight.FlightMinutes = 0;
+}
+
+void ResetFlightRecord() {
+  Flight = {};
+  FlightRunning = FlightRecordPending = FlightState = 0;
+  FlightLogCount = 0;
 }
 
 uint32_t FlightStamp(const TClockRecord& local) {

@@ -42,7 +42,9 @@ extern uint8_t FlightState;         // cleared at each start
 constexpr uint16_t FlightLogSlots = 100;
 
 // Power-on: the flight time shown to 0:00.
-void ResetFlightTime();
+void PowerOnFlightRecord();
+// Program start: no flight, no record, no stored records counted.
+void ResetFlightRecord();
 // Starts a flight: the stamp from the local clock, the extremes from the present values,
 // the timer readings and the pilot number of the start.
 void StartFlight();

@@ -438,11 +438,28 @@ void UpdateFuelComputer() {
   if (changed) OnFuelDataChanged();
 }
 
-void ResetFuelTotals() {
+void PowerOnFuel() {
   FuelUsed1 = FuelUsed2 = 0;
   FuelRemaining1 = FuelRemaining2 = 0;
+  SelectFuelSystemType();
+  for (uint32_t& period : FlowPeriod) period = 10000;
+  StartFuelClock();
 }
 
-void ResetFlowPeriods() {
-  for (uint32_t& period : FlowPeriod) period = 10000;
+void ResetFuel() {
+  Flow1InjectorRaw = Flow2InjectorRaw = 0;
+  for (uint32_t& period : FlowPeriod) period = 0;
+  FuelSystemType = 0;
+  Tank1SenderReading = Tank2SenderReading = 0;
+  Tank1SenderFault = Tank2SenderFault = 0;
+  Tank1Filter = Tank2Filter = 0;
+  Tank1Level = Tank2Level = 0;
+  Flow1Pulses = Flow2Pulses = 0;
+  FuelFlow1 = FuelFlow2 = 0;
+  FuelRemaining1 = FuelRemaining2 = 0;
+  FuelUsed1 = FuelUsed2 = 0;
+  FuelUsedShown1 = FuelUsedShown2 = 0;
+  FuelRange = FuelEndurance = 0;
+  FuelAtWaypoint = 0;
+  FuelTickMark = 0;
 }

@@ -80,7 +80,9 @@ void UpdateFuelComputer();
 // Sender pulses per displayed fuel unit.
 uint32_t ScaleFuelFactor(uint32_t k);
 
-// Power-on: the used and remaining totals to 0.
-void ResetFuelTotals();
-// Power-on: every flow period as after a long pause (no flow).
-void ResetFlowPeriods();
+// Power-on, after the start-up screens: the used and remaining totals to 0, the
+// fuel-system type from the settings, every flow period as after a long pause (no flow)
+// and the fuel clock started, so the time before power-on adds no fuel.
+void PowerOnFuel();
+// Program start: every level, flow, total and period at 0.
+void ResetFuel();

@@ -14,6 +14,11 @@
 TGpsPositionMessage GpsPositionMessage = {};
 TGpsVelocityMessage GpsVelocityMessage = {};
 
+void ResetGpsBinaryRecords() {
+  GpsPositionMessage = {};
+  GpsVelocityMessage = {};
+}
+
 namespace {
 
 // The course in 1e-5 degree: the compass heading at a near standstill with a valid

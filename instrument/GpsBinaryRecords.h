@@ -49,6 +49,8 @@ static_assert(offsetof(TGpsVelocityMessage, HeadingAccuracy) == 32);
 
 extern TGpsPositionMessage GpsPositionMessage;
 extern TGpsVelocityMessage GpsVelocityMessage;
+// Program start: both records 0.
+void ResetGpsBinaryRecords();
 
 // Position, altitude and accuracies from GpsPositionMessage.
 void DecodeBinaryPosition();

@@ -25,3 +25,12 @@ void PowerOnGps() {
   Gps.SatellitesInView = 0;
   GpsValid = 0;
 }
+
+void ResetGps() {
+  Gps = {};
+  GpsValid = GpsPresent = GpsReceiverKind = GpsStatusOk = 0;
+  MagVariation = 0.0f;
+  GpsBank = GpsFlightPathAngle = 0;
+  GpsTurnRate = GpsTurnRateFilter = 0;
+  GpsPreviousTrack = 0;
+}

@@ -55,3 +55,5 @@ int32_t CurrentVariation();
 
 // Power-on: no satellites, no valid position.
 void PowerOnGps();
+// Program start: no receiver, no data, every derived value 0.
+void ResetGps();

@@ -2,10 +2,19 @@
 
 #include "instrument/SettingsRecord.h"
 
-TClockRecord InstrumentClock = {0, 0, 0, 1, 1, 1970};
-TClockRecord LocalClock = {0, 0, 0, 1, 1, 1970};
+namespace {
+constexpr TClockRecord ProgramStartClock = {0, 0, 0, 1, 1, 1970};
+} // namespace
+
+TClockRecord InstrumentClock = ProgramStartClock;
+TClockRecord LocalClock = ProgramStartClock;
 uint32_t UtcSeconds = 0;
 uint32_t LocalSeconds = 0;
+
+void ResetInstrumentClock() {
+  InstrumentClock = LocalClock = ProgramStartClock;
+  UtcSeconds = LocalSeconds = 0;
+}
 
 namespace {
 

@@ -18,6 +18,8 @@ extern TClockRecord InstrumentClock; // UTC date and time
 extern TClockRecord LocalClock;      // UTC plus the UtcOffset setting
 extern uint32_t UtcSeconds;          // InstrumentClock as seconds since 1970-01-01
 extern uint32_t LocalSeconds;        // UtcSeconds + 60 x UtcOffset
+// Program start: both clocks at 1970-01-01 00:00:00 until the first pass sets them.
+void ResetInstrumentClock();
 
 // c->Year holds the year minus 1900. A month outside 1..12 counts no days before it.
 uint32_t ClockToSeconds(const TClockRecord* c);

@@ -32,6 +32,14 @@ void ResetMinMax() {
   m.MinCurrent = m.MaxCurrent = CurrentAmps;
 }
 
+void PowerOnMinMax() {
+  ResetMinMax();
+}
+
+void ResetMinMaxRecord() {
+  MinMax = {};
+}
+
 namespace {
 
 template <typename T> void Raise(T& entry, T value) {

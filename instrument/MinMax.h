@@ -34,6 +34,10 @@ extern TMinMaxRecord MinMax;
 // Copies the present measurements into the record (power-on and RESET on the MIN/MAX
 // pop-up); afterwards every minimum equals its maximum.
 void ResetMinMax();
+// Power-on: the record reset from the present measurements.
+void PowerOnMinMax();
+// Program start: every entry 0.
+void ResetMinMaxRecord();
 
 // Strict updates used by the processors: the entry takes the value only when it is
 // greater (smaller), and each change is followed by OnMinMaxChanged.

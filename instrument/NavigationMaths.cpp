@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "display/Trig.h"
 #include "instrument/GpsState.h"
@@ -14,7 +15,7 @@ float LegStartLat = 0.0f, LegStartLon = 0.0f;
 char TargetName[7] = {};
 uint8_t RouteActive = 0;
 
-void ResetNavigationTarget() {
+void PowerOnNavigationMaths() {
   NavActive = 0;
   RouteActive = 0;
 }
@@ -25,6 +26,18 @@ uint32_t TargetDistance = 0;
 float CrossTrackNm = 0.0f;
 int32_t CrossTrack = 0;
 uint32_t EteSeconds = 0;
+
+void ResetNavigationMaths() {
+  NavActive = RouteActive = 0;
+  TargetLat = TargetLon = 0.0f;
+  LegStartLat = LegStartLon = 0.0f;
+  std::memset(TargetName, 0, sizeof TargetName);
+  TargetBearing = TargetCourse = 0;
+  TargetDistance = 0;
+  CrossTrackNm = 0.0f;
+  CrossTrack = 0;
+  EteSeconds = 0;
+}
 
 namespace {
 

@@ -12,7 +12,7 @@ extern char TargetName[7];             // the destination's short name
 extern uint8_t RouteActive;            // a route is being flown
 
 // Power-on ends any GOTO and any active route.
-void ResetNavigationTarget();
+void PowerOnNavigationMaths();
 
 // Results, updated once per pass while navigating.
 extern int16_t TargetBearing;   // initial great-circle bearing, whole degrees true
@@ -21,6 +21,9 @@ extern uint32_t TargetDistance; // km, truncated
 extern float CrossTrackNm;      // nautical miles
 extern int32_t CrossTrack;      // 0.1 nautical mile, truncated
 extern uint32_t EteSeconds;     // estimated time en route (0 when unknown)
+
+// Program start: no destination, no route, every result 0.
+void ResetNavigationMaths();
 
 // Size of the buffers FormatEte and FormatEta write.
 constexpr int TimeTextSize = 8;

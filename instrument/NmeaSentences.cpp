@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "display/Saturate.h"
 #include "display/Trig.h"
@@ -18,6 +19,11 @@ char GgaSlot[NmeaSlotSize] = {};
 char GsaSlot[NmeaSlotSize] = {};
 char GsvSlot[NmeaSlotSize] = {};
 uint8_t RmcReady = 0, GgaReady = 0, GsaReady = 0, GsvReady = 0;
+
+void ResetNmeaSentences() {
+  for (char* slot : {RmcSlot, GgaSlot, GsaSlot, GsvSlot}) std::memset(slot, 0, NmeaSlotSize);
+  RmcReady = GgaReady = GsaReady = GsvReady = 0;
+}
 
 namespace {
 

@@ -15,6 +15,8 @@ extern char GgaSlot[NmeaSlotSize];
 extern char GsaSlot[NmeaSlotSize];
 extern char GsvSlot[NmeaSlotSize];
 extern uint8_t RmcReady, GgaReady, GsaReady, GsvReady;
+// Program start: every slot empty, none ready.
+void ResetNmeaSentences();
 
 // Position, speed, track and (with the GPS as the clock source) date and time.
 void ParseRmc();

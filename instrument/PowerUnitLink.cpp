@@ -66,6 +66,27 @@ void InitVpxChannels() {
   VpxChannelCount = VpxChannelSlots;
 }
 
+void PowerOnPowerUnitLink() {
+  InitVpxChannels();
+}
+
+void ResetPowerUnitLink() {
+  for (TVpxChannel& c : VpxChannels) c = TVpxChannel{};
+  VpxChannelCount = VpxChannelSlots;
+  VpxSelectedChannel = VpxPresent = VpxState = 0;
+  VpxTotalCurrent = VpxBatteryVolts = VpxAuxBatteryVolts = 0;
+  VpxStatusFrameReady = VpxChannelFrameReady = 0;
+  VpxFlapsBreaker = 0;
+  VpxHardwareType = VpxSoftwareMajor = VpxSoftwareMinor = 0;
+  std::memset(VpxRawSupply, 0, sizeof VpxRawSupply);
+  VpxFaultsA = VpxFaultsB = VpxEepromError = 0;
+  std::memset(VpxRawChannelBits, 0, sizeof VpxRawChannelBits);
+  std::memset(VpxRawChannelCurrents, 0, sizeof VpxRawChannelCurrents);
+  VpxCommand = {};
+  std::memset(VpxFrame, 0, sizeof VpxFrame);
+  VpxFrameLength = 0;
+}
+
 void DecodeVpxVoltages() {
   VpxTotalCurrent = BigEndianWord(VpxRawSupply);
   VpxBatteryVolts = BigEndianWord(VpxRawSupply + 2);

@@ -56,6 +56,10 @@ extern const char VpxDefaultNames[VpxChannelSlots][11];
 
 // Power-on: the default channel table (Starter, EFIS and Field Pri listed).
 void InitVpxChannels();
+// Power-on: the default channel table.
+void PowerOnPowerUnitLink();
+// Program start: an empty channel table of all its slots, no unit, no frame.
+void ResetPowerUnitLink();
 void DecodeVpxVoltages();
 void DecodeVpxChannels();
 // Frames VpxCommand with n payload bytes (1..3) and hands the frame to the send hook.

@@ -42,3 +42,25 @@ uint8_t SdCardPresent = 0;
 uint8_t EngineUnitPresent = 0;
 uint8_t AlarmsEnabled = 0;
 uint8_t CoUnitFault = 0;
+
+void PowerOnRawInputs() {
+  SdCardPresent = 1;
+  CoUnitFault = 1;
+}
+
+void ResetRawInputs() {
+  SimPitch = SimBank = SimSlip = SimTurn = 0;
+  GForceRaw = 0;
+  VsiRaw = 0;
+  AirspeedRaw = AltitudeRaw = VoltsRaw = OatRaw = CurrentRaw = MapRaw = 0;
+  for (int16_t& tc : TcRaw) tc = 0;
+  CjcRaw = 0;
+  Flow1Raw = Tank1Raw = Flow2Raw = Tank2Raw = FuelPressureRaw = 0;
+  AnalogInput1Raw = AnalogInput2Raw = AnalogInput3Raw = AnalogInput4Raw = 0;
+  Rpm1Raw = Rpm2Raw = 0;
+  Rpm2 = Rpm2Percent = 0;
+  CoPpm = 0;
+  MagneticHeading = TrueHeading = 0;
+  AhrsValid = CompassValid = SdCardPresent = EngineUnitPresent = AlarmsEnabled = 0;
+  CoUnitFault = 0;
+}

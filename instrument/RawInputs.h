@@ -53,3 +53,9 @@ extern uint8_t SdCardPresent;      // "SD Card Mounted"
 extern uint8_t EngineUnitPresent;  // "ZANT On/Off": the engine data unit
 extern uint8_t AlarmsEnabled;      // "Alarms Active"
 extern uint8_t CoUnitFault;        // 0 while "Unit OK" is checked
+
+// Power-on: the card taken as mounted and the CO unit at fault until the first pass
+// copies their boxes. The inputs read from their bars are the host's to write.
+void PowerOnRawInputs();
+// Program start: every input and switch at 0.
+void ResetRawInputs();

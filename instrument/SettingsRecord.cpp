@@ -370,6 +370,15 @@ void SetFactoryDefaults() {
   OnSettingsChanged();
 }
 
+void PowerOnSettingsRecord() {
+  OnLoadSettings();
+  SetFactoryDefaults();
+}
+
+void ResetSettingsRecord() {
+  Settings = {};
+}
+
 uint8_t SenderCurvePointCount(const TSenderCurve& curve) {
   uint8_t n = curve.PointCount;
   if (n < 2) return 2;

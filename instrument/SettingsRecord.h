@@ -650,6 +650,10 @@ extern TSettingsRecord Settings;
 // the order that lets the RPM constant and the fuel-system type be derived on the way,
 // then calls OnSettingsChanged.
 void SetFactoryDefaults();
+// Power-on: the load hook, then the factory values over whatever it loaded.
+void PowerOnSettingsRecord();
+// Program start: every field 0, the few that power-on keeps among them.
+void ResetSettingsRecord();
 
 // Safe readers of values that may come from a recalled file.
 //

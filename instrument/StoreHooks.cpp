@@ -8,6 +8,10 @@ void ClearStoreHookCalls() {
   for (uint32_t& calls : StoreHookCalls) calls = 0;
 }
 
+void ResetStoreHooks() {
+  ClearStoreHookCalls();
+}
+
 void OnLoadCalibration() {
   ++StoreHookCalls[HookLoadCalibration];
 }

@@ -47,6 +47,8 @@ enum StoreHook : uint8_t {
 };
 extern uint32_t StoreHookCalls[StoreHookCount];
 void ClearStoreHookCalls();
+// Program start: no call counted. The observer stays as its test set it.
+void ResetStoreHooks();
 // Test-only observer of the bytes a sending hook carries (the servo id first, then the
 // frame, for SendServoFrame); null in the program.
 using StoreHookObserver = void (*)(StoreHook hook, const uint8_t* bytes, size_t count);

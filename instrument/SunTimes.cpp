@@ -11,6 +11,10 @@
 
 float SunTime = 0.0f;
 
+void ResetSunTimes() {
+  SunTime = 0.0f;
+}
+
 namespace {
 
 constexpr double Pi = 3.141592653589793;

@@ -1,5 +1,7 @@
 #include "instrument/TimeBase.h"
 
+#include "instrument/StoreHooks.h"
+
 uint32_t TickCount = 0;
 uint16_t CommandTimeout = 0;
 uint8_t BlinkDivider = 0;
@@ -39,16 +41,23 @@ void WaitForTimeBase() {
   if (TimeBaseWaitHook) TimeBaseWaitHook();
 }
 
-void ResetHourMeters() {
+void PowerOnTimeBase() {
   HobbsHundredths = 0;
   HobbsHours = 0;
   MaintenanceMinutes = 0;
   MaintenanceHours = 0;
   AirframeMinutes = 0;
   AirframeHours = 0;
+  OnLoadHourMeters();
 }
 
-void ResetTimeBaseCounters() {
+void ResetTimeBase() {
+  HobbsHundredths = 0;
+  HobbsHours = 0;
+  MaintenanceMinutes = 0;
+  MaintenanceHours = 0;
+  AirframeMinutes = 0;
+  AirframeHours = 0;
   TickCount = 0;
   CommandTimeout = 0;
   BlinkDivider = BlinkPhase = SlowTickDivider = 0;
@@ -57,5 +66,6 @@ void ResetTimeBaseCounters() {
   SlowBlinkCounter = SlowBlink = 0;
   TimerValue = 0;
   TimerShown = TimerRunning = TimerCountUp = 0;
+  CompassTimeout = 0;
   HobbsSecondCounter = MaintenanceSecondCounter = AirframeSecondCounter = 0;
 }

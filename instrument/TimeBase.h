@@ -51,9 +51,9 @@ extern uint8_t AirframeSecondCounter;     // 0..59
 extern void (*TimeBaseWaitHook)();
 void WaitForTimeBase();
 
-// Power-on: the Hobbs, maintenance and airframe meters to 0:0.
-void ResetHourMeters();
-// The counters the time base advances as the program starts them: ticks, blink phases,
-// the engine scan, the timer and the hour meters' second counters (the meters keep
-// their values). Power-on leaves them alone; tests start from here.
-void ResetTimeBaseCounters();
+// Power-on: the Hobbs, maintenance and airframe meters to 0:0, then their load hook.
+// The counters run on across power-on.
+void PowerOnTimeBase();
+// Program start: every counter, the timer and the hour meters at 0. The wait hook stays
+// as its host set it.
+void ResetTimeBase();

@@ -19,6 +19,11 @@
 uint8_t ApPreflightStep = 0;
 uint32_t ApPreflightStepTick = 0;
 
+void ResetAutopilotPopup() {
+  ApPreflightStep = 0;
+  ApPreflightStepTick = 0;
+}
+
 namespace {
 
 constexpr uint8_t Centred = 0;

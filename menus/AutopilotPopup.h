@@ -7,6 +7,8 @@
 
 extern uint8_t ApPreflightStep;      // 0..7
 extern uint32_t ApPreflightStepTick; // TickCount when the present step started
+// Program start: no preflight test step.
+void ResetAutopilotPopup();
 
 // Never re-arms PopupBCountdown: it closes ten one-second steps after it was opened.
 void ShowAutopilotPopup();

@@ -3,6 +3,7 @@
 #include "menus/AutopilotSetup.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "display/Image.h"
 #include "display/Page.h"
@@ -19,6 +20,11 @@
 
 uint8_t ServoIdentifyState = 0;
 uint8_t ServoIdentifyFrame[5] = {};
+
+void ResetAutopilotSetup() {
+  ServoIdentifyState = 0;
+  std::memset(ServoIdentifyFrame, 0, sizeof ServoIdentifyFrame);
+}
 
 namespace {
 

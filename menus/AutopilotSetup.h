@@ -10,6 +10,8 @@ extern uint8_t ServoIdentifyState;
 // The last identify frame built by YES: 4, 0xAA, 0x55, the servo number, its complement.
 // No link carries it in this system.
 extern uint8_t ServoIdentifyFrame[5];
+// Program start: no reply, no frame built.
+void ResetAutopilotSetup();
 
 void ShowAutopilotSetupPage();
 void ShowBankControlSetupPage();

@@ -14,6 +14,11 @@
 uint32_t FreeSpaceCounter = 0;
 uint8_t RecordingFileAllowed = 0;
 
+void ResetDataRecording() {
+  FreeSpaceCounter = 0;
+  RecordingFileAllowed = 0;
+}
+
 namespace {
 
 const char* const OffOn[] = {"OFF", "ON"};

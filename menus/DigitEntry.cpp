@@ -8,6 +8,10 @@
 
 uint8_t EntryDigits[8] = {};
 
+void ResetDigitEntry() {
+  for (uint8_t& digit : EntryDigits) digit = 0;
+}
+
 namespace {
 
 constexpr uint8_t MaxDigits = sizeof EntryDigits;

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 extern uint8_t EntryDigits[8]; // index 0 the leftmost digit
+// Program start: every digit 0.
+void ResetDigitEntry();
 
 struct DigitEntry {
   uint8_t count = 4;           // digits in use, 1..8

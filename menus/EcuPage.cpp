@@ -14,6 +14,11 @@
 uint8_t EcuPresent = 0;
 TEcuData EcuData = {};
 
+void ResetEcuPage() {
+  EcuPresent = 0;
+  EcuData = {};
+}
+
 void FormatBinary32(char* buffer, size_t size, uint32_t value) {
   if (!buffer || size == 0) return;
   size_t used = strnlen(buffer, size);

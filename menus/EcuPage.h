@@ -21,6 +21,8 @@ struct TEcuData {
   uint32_t EcuAmbientPressure; // hPa
 };
 extern TEcuData EcuData;
+// Program start: no unit, no data.
+void ResetEcuPage();
 
 // Appends the 32 bits of value to the text in `buffer` (size bytes), most significant
 // first, as four groups of eight "1"/"0" separated by blanks (35 characters); what does

@@ -21,6 +21,10 @@
 
 int32_t EncoderTestAltitude = 0;
 
+void ResetEfisSetup() {
+  EncoderTestAltitude = 0;
+}
+
 namespace {
 
 const char* const OffOnTexts[] = {"OFF", "ON"};

@@ -7,6 +7,8 @@
 
 // The altitude the encoder sends in place of the measured one while the test page shows.
 extern int32_t EncoderTestAltitude;
+// Program start: the test altitude 0.
+void ResetEfisSetup();
 
 void ShowVsiSetupPage();
 void ShowAsiSetupPage();

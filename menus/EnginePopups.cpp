@@ -23,6 +23,10 @@
 int32_t ManualLevel1 = 0;
 int32_t ManualLevel2 = 0;
 
+void ResetEnginePopups() {
+  ManualLevel1 = ManualLevel2 = 0;
+}
+
 namespace {
 
 constexpr uint8_t Centred = 0, FromLeft = 1;

@@ -9,6 +9,8 @@
 // 0.1 gallon).
 extern int32_t ManualLevel1;
 extern int32_t ManualLevel2;
+// Program start: both manual levels 0.
+void ResetEnginePopups();
 
 void ShowMinMaxPopup();
 void ShowBacklightPopup();

@@ -17,6 +17,10 @@
 
 uint16_t FlightLogViewPos = 0;
 
+void ResetFlightLog() {
+  FlightLogViewPos = 0;
+}
+
 namespace {
 
 constexpr uint8_t ViewRow = 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 extern uint16_t FlightLogViewPos; // 0..19, the position of the log view
+// Program start: the log view at 0.
+void ResetFlightLog();
 
 void ShowFlightLogPage();
 void ShowFlightLogViewPage();

@@ -20,6 +20,10 @@
 
 uint32_t TimerPreset = 0;
 
+void ResetFlightPopups() {
+  TimerPreset = 0;
+}
+
 namespace {
 
 constexpr uint8_t Centred = 0, FromLeft = 1;

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 extern uint32_t TimerPreset; // seconds the user timer starts from on RESET
+// Program start: no timer preset.
+void ResetFlightPopups();
 
 void OpenTimerPopup();
 void ShowTimerPopup();

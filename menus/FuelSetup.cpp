@@ -376,3 +376,12 @@ void ShowSlopeErrorPage() {
   PendingKey = 0;
   CurrentPage = SlopeErrorReturnPage ? SlopeErrorReturnPage : ShowFuelSetupPage;
 }
+
+void ResetFuelSetup() {
+  FuelSetupReturnRow = 0;
+  TankCalibrationMode = 0;
+  SlopeErrorReturnPage = nullptr;
+  std::memset(SizeText, 0, sizeof SizeText);
+  CalibratingTank = 1;
+  std::memset(LevelLabel, 0, sizeof LevelLabel);
+}

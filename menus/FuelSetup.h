@@ -10,6 +10,8 @@
 extern uint8_t FuelSetupReturnRow;        // FUEL SETUP row that opened the sub-page
 extern uint8_t TankCalibrationMode;       // 0 SENDER (push captures), 1 MANUAL (typed)
 extern PageFunction SlopeErrorReturnPage; // where SLOPE ERROR returns
+// Program start: no sub-page opened, the first tank for calibration, no labels made.
+void ResetFuelSetup();
 
 void ShowFuelSetupPage();
 void ShowTank1SetupPage();

@@ -22,6 +22,6 @@ void SetHobbsMasterCodeForTest(int32_t code) {
   HobbsMasterCode = code > 9999 ? -1 : code;
 }
 
-void ResetHobbsMasterCodeForTest() {
+void ResetHobbsMasterCode() {
   HobbsMasterCode = ConfiguredCode;
 }

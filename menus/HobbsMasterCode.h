@@ -9,7 +9,7 @@
 // True when a master code is configured and `entry` (0..9999) equals it.
 bool IsHobbsMasterCode(uint32_t entry);
 
-// Test-only: a code 0..9999 to accept, or a negative value for none; ResetHobbsMasterCodeForTest
-// returns to the configured value.
+// Test-only: a code 0..9999 to accept, or a negative value for none; ResetHobbsMasterCode
+// returns to the configured value, as at program start.
 void SetHobbsMasterCodeForTest(int32_t code);
-void ResetHobbsMasterCodeForTest();
+void ResetHobbsMasterCode();

@@ -352,6 +352,10 @@ void ResetLongList() {
   LongListScroll = 0;
 }
 
+void ResetListPage() {
+  ResetLongList();
+}
+
 uint16_t LongListWindowStart(uint16_t cursor) {
   return cursor < LongListRows ? 0 : static_cast<uint16_t>(cursor - (LongListRows - 1));
 }

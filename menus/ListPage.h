@@ -325,6 +325,8 @@ extern uint16_t LongListCursor; // the selected entry (a file index)
 extern uint16_t LongListScroll; // the first entry of the window
 // Power-on and entry: cursor and window at entry 0.
 void ResetLongList();
+// Program start: the long list at its first entry.
+void ResetListPage();
 
 struct ListSource {
   uint16_t (*count)() = nullptr; // entries on this pass

@@ -32,6 +32,13 @@ TPressureSenderSetup* PressureSetupPtr = nullptr;
 TTempSenderSetup* TempSetupPtr = nullptr;
 TCurrentSenderSetup* CurrentSetupPtr = nullptr;
 
+void ResetMainMenu() {
+  AnalogChannelIndex = 0;
+  PressureSetupPtr = nullptr;
+  TempSetupPtr = nullptr;
+  CurrentSetupPtr = nullptr;
+}
+
 namespace {
 
 constexpr uint8_t TilesPerScreen = 8;

@@ -14,6 +14,8 @@ extern uint8_t AnalogChannelIndex;
 extern TPressureSenderSetup* PressureSetupPtr;
 extern TTempSenderSetup* TempSetupPtr;
 extern TCurrentSenderSetup* CurrentSetupPtr;
+// Program start: channel 0, no record named.
+void ResetMainMenu();
 
 void ShowMainMenuPage();
 void ShowEfisSetupMenuPage();

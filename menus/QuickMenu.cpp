@@ -21,6 +21,10 @@
 
 uint8_t QuickMenuItemCount = 0;
 
+void ResetQuickMenu() {
+  QuickMenuItemCount = 0;
+}
+
 namespace {
 
 enum Variant : uint8_t { Efis, EfisEms, Vfr, Ems, VpxGps, Information, VariantCount };

@@ -7,6 +7,8 @@
 #include "display/Page.h"
 
 extern uint8_t QuickMenuItemCount; // rows of the quick menu opened by the menu key
+// Program start: no quick menu opened.
+void ResetQuickMenu();
 
 // The rows the quick menu of a home screen shows now (MENU and EXIT included), and its
 // pop-up function: both from the one row table.

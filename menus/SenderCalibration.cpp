@@ -18,6 +18,11 @@
 TSenderCurve CalibrationScratch{};
 uint8_t CalibrationKind = 0;
 
+void ResetSenderCalibration() {
+  CalibrationScratch = {};
+  CalibrationKind = 0;
+}
+
 namespace {
 
 constexpr int VisibleRows = 10;

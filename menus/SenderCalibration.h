@@ -12,6 +12,8 @@ extern TSenderCurve CalibrationScratch;
 // 0: the table of the pressure record at PressureSetupPtr; 1: of the temperature record
 // at TempSetupPtr.
 extern uint8_t CalibrationKind;
+// Program start: an empty scratch table of the pressure kind.
+void ResetSenderCalibration();
 
 void ShowSenderCalibrationPage();
 // The ten-row form of DrawListItem (screen rows 0..9; any other row is ignored).

@@ -26,6 +26,13 @@ uint8_t RtcEditHour = 0;
 uint8_t RtcEditMinute = 0;
 uint8_t RtcEditSecond = 0;
 
+void ResetTimersSetup() {
+  CodeScratch = 0;
+  RtcEditYear = 2000;
+  RtcEditMonth = RtcEditDay = 1;
+  RtcEditHour = RtcEditMinute = RtcEditSecond = 0;
+}
+
 namespace {
 
 // TIMERS SETUP rows that lead to the pages below (BACK returns to them).

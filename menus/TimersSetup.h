@@ -16,6 +16,8 @@ extern uint8_t RtcEditDay;   // 1..31
 extern uint8_t RtcEditHour;  // 0..23
 extern uint8_t RtcEditMinute;
 extern uint8_t RtcEditSecond;
+// Program start: no code, the edit buffer at 2000-01-01 00:00:00.
+void ResetTimersSetup();
 
 void ShowTimersSetupPage();
 void ShowEnterHobbsCodePage();

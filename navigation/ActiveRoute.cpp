@@ -18,6 +18,12 @@ char ActiveRoutePath[RoutePathSize] = {};
 uint32_t ActiveLeg = 0;
 uint8_t RouteForward = 1;
 
+void ResetActiveRoute() {
+  std::memset(ActiveRoutePath, 0, sizeof ActiveRoutePath);
+  ActiveLeg = 0;
+  RouteForward = 1;
+}
+
 bool ActivateRouteLeg() {
   CardFile* file = CardOpen(ActiveRoutePath, "rb");
   if (!file) return false;

@@ -9,6 +9,8 @@
 extern char ActiveRoutePath[RoutePathSize]; // "SDCARD\" + the route's file name
 extern uint32_t ActiveLeg;                  // the destination record of the route
 extern uint8_t RouteForward;                // 1 forward, 0 reverse
+// Program start: no route path, the first leg, forward.
+void ResetActiveRoute();
 
 // Record ActiveLeg of the active route becomes the destination (unchanged when it cannot
 // be read). False when it could not.

@@ -19,6 +19,12 @@ uint16_t FileDirEntryCount = 0;
 uint16_t FileIndex = 0;
 char FileNameWindow[FileNameRows][FileNameSlot] = {};
 
+void ResetDocuments() {
+  FileBrowserKind = 0;
+  FileMatchCount = FileDirEntryCount = FileIndex = 0;
+  std::memset(FileNameWindow, 0, sizeof FileNameWindow);
+}
+
 namespace {
 
 constexpr uint32_t ChecklistReadLimit = 1u << 20;

@@ -15,6 +15,8 @@ extern uint16_t FileMatchCount;
 extern uint16_t FileDirEntryCount;
 extern uint16_t FileIndex;
 extern char FileNameWindow[FileNameRows][FileNameSlot];
+// Program start: the pictures, no files counted or listed.
+void ResetDocuments();
 
 // Counts the files of the folder of FileBrowserKind and opens the list pop-up, or the
 // INSERT SD CARD or NO FILES page.

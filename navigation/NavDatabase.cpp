@@ -73,6 +73,15 @@ void PowerOnNavDatabase() {
   CloseDatabaseFile();
 }
 
+void ResetNavDatabase() {
+  CloseDatabaseFile();
+  DatabaseSize = 0;
+  std::memset(NavDbHeader, 0, sizeof NavDbHeader);
+  for (TNearestEntry& entry : NearestIndex) entry = {};
+  NearestCount = 0;
+  SearchResultCount = 0;
+}
+
 void NearestTiles(float longitude, uint16_t tiles[5]) {
   // Truncation toward zero; a position that is no longitude counts as 0.
   const int32_t degree =

@@ -44,6 +44,8 @@ void CloseDatabaseFile();
 void SearchDatabaseByIdent();
 // Power-on: no database open.
 void PowerOnNavDatabase();
+// Program start: no database open, no header, an empty index and no search results.
+void ResetNavDatabase();
 
 // The five tiles visited for a present longitude, in their order.
 void NearestTiles(float longitude, uint16_t tiles[5]);

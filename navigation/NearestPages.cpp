@@ -26,6 +26,12 @@ uint8_t SearchCharPos = 0;
 uint8_t SearchListMode = 0;
 uint8_t SearchPending = 0;
 
+void ResetNearestPages() {
+  std::memcpy(SearchText, "AAAAAA", sizeof SearchText);
+  SearchLength = 1;
+  SearchCharPos = SearchListMode = SearchPending = 0;
+}
+
 void LoadNearestWindow(uint32_t first) {
   WindowCount = 0;
   while (WindowCount < WindowSize && first + WindowCount < NearestCount &&

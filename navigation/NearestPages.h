@@ -14,6 +14,8 @@ extern uint8_t SearchLength;   // characters that take part in the search, 1..6
 extern uint8_t SearchCharPos;  // the cell edited, 0..5
 extern uint8_t SearchListMode; // 0 the rotary edits the text, 1 it moves through the results
 extern uint8_t SearchPending;  // 1: the search runs on the next pass
+// Program start: the text AAAAAA searched by its first character, no search pending.
+void ResetNearestPages();
 
 // Up to 11 records of the nearest index from entry `first` into WaypointWindow, each
 // Type byte holding its source.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "display/CardFiles.h"
 #include "display/Text.h"
@@ -170,4 +171,16 @@ void CloseRouteFile() {
 void PowerOnRouteFiles() {
   CloseRouteFile();
   RouteMode = RouteNone;
+}
+
+void ResetRouteFiles() {
+  PowerOnRouteFiles();
+  RouteFileCount = DirEntryCount = RouteListPos = 0;
+  std::memset(RouteList, 0, sizeof RouteList);
+  std::memset(RouteNameEdit, 0, sizeof RouteNameEdit);
+  std::memcpy(RouteNameEdit, "ROUTE000", sizeof "ROUTE000");
+  for (char* path : {OldRouteFile, EditRoutePath, EditRouteName})
+    std::memset(path, 0, RoutePathSize);
+  RouteCount = RouteDistance = 0;
+  RecordToAdd = {};
 }

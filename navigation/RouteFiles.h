@@ -68,3 +68,5 @@ uint32_t RouteLegKm(const TWaypointRecord& from, const TWaypointRecord& to);
 
 // Power-on: no route file open, the chooser's mode cleared.
 void PowerOnRouteFiles();
+// Program start: no route file open or counted, the name ROUTE000, every buffer empty.
+void ResetRouteFiles();

@@ -360,6 +360,22 @@ void PowerOnWaypointFile() {
   CloseUserWaypointFile();
 }
 
+void ResetWaypointFile() {
+  CloseUserWaypointFile();
+  WaypointMode = WaypointNew;
+  std::memcpy(ShortNameEdit, "WPT   ", sizeof ShortNameEdit);
+  std::memcpy(LongNameEdit, "WAYPOINT                   ", sizeof LongNameEdit);
+  std::memset(LatitudeEdit, 0, sizeof LatitudeEdit);
+  std::memset(LongitudeEdit, 0, sizeof LongitudeEdit);
+  AltitudeEdit = 0;
+  CharPos = 0;
+  EditRecordIndex = 0;
+  WaypointCount = 0;
+  WaypointRecordBuf = {};
+  for (TWaypointRecord& record : WaypointWindow) record = {};
+  WindowCount = 0;
+}
+
 void AddNearestUserWaypoints() {
   WaypointCount = 0;
   CloseUserWaypointFile();

@@ -102,6 +102,8 @@ void AddNearestUserWaypoints();
 void CloseUserWaypointFile();
 // Power-on: no user file open.
 void PowerOnWaypointFile();
+// Program start: no user file open, the editor as for a new waypoint, every buffer empty.
+void ResetWaypointFile();
 
 // A record file rewritten through its TEMP file: `keep` records before `position` (and
 // record `position` itself when inserting), then `add` (when not null), then the rest

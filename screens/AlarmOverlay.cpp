@@ -22,6 +22,10 @@
 
 uint8_t AlarmShown = 0;
 
+void ResetAlarmOverlay() {
+  AlarmShown = 0;
+}
+
 const char EngineLabelNames[9][7] = {"ENGINE", "ROTOR", "PROP",  "LEFT", "RIGHT",
                                      "FRONT",  "REAR",  "RPM 1", "RPM 2"};
 const char PressureLabelNames[5][6] = {"OIL", "FUEL", "BOOST", "MAP", "AUX"};

@@ -5,6 +5,8 @@
 
 // 1 when the last run of ProcessAlarms found an alarm that lights the lamp.
 extern uint8_t AlarmShown;
+// Program start: no alarm shown.
+void ResetAlarmOverlay();
 
 extern const char EngineLabelNames[9][7];
 extern const char PressureLabelNames[5][6];

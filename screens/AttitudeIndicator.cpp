@@ -454,7 +454,15 @@ void DrawTurnRateBar(uint16_t cx, uint16_t y) {
   for (int x : {cx + 59, cx + 60, cx - 59, cx - 60}) DrawVLine(y, y + 9, x, White);
 }
 
-void ResetAttitude() {
+void PowerOnAttitudeIndicator() {
   Pitch = 0;
   Bank = 0;
+  AllocateRasterPoints();
+}
+
+void ResetAttitudeIndicator() {
+  Pitch = Bank = Slip = TurnRate = 0;
+  for (uint16_t* points : {RasterX, RasterY})
+    if (points) std::memset(points, 0, RasterPointCapacity * sizeof *points);
+  RasterPointCount = 0;
 }

@@ -35,5 +35,9 @@ void DrawAircraftReference(uint16_t cx);
 void DrawSlipBall(uint16_t cx);
 void DrawTurnRateBar(uint16_t cx, uint16_t y);
 
-// Power-on: level attitude.
-void ResetAttitude();
+// Power-on: level attitude, and the point lists allocated (once; later power-ons reuse
+// them).
+void PowerOnAttitudeIndicator();
+// Program start: level, no slip or turn, no points. Allocated point lists stay allocated,
+// emptied.
+void ResetAttitudeIndicator();

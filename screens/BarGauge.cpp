@@ -12,6 +12,10 @@
 
 TBarGauge BarGauge = {};
 
+void ResetBarGauge() {
+  BarGauge = {};
+}
+
 const char PressureUnitNames[3][4] = {"bar", "psi", "psi"};
 const char TempUnitTexts[2][3] = {"\xB0"
                                   "C",

@@ -25,6 +25,8 @@ struct TBarGauge {
 static_assert(sizeof(TBarGauge) == 36);
 
 extern TBarGauge BarGauge;
+// Program start: every parameter 0.
+void ResetBarGauge();
 
 // Palette indices of the engine monitor.
 

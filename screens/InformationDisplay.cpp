@@ -1,6 +1,8 @@
 // The information display screen.
 #include "screens/InformationDisplay.h"
 
+#include <cstring>
+
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -9,6 +11,11 @@ char ChecklistLines[ChecklistMaxLines][ChecklistLineLength] = {};
 uint8_t ChecklistLineCount = 0;
 uint8_t ChecklistCursor = 0;
 uint8_t InfoDisplayContent = 0;
+
+void ResetInformationDisplay() {
+  std::memset(ChecklistLines, 0, sizeof ChecklistLines);
+  ChecklistLineCount = ChecklistCursor = InfoDisplayContent = 0;
+}
 
 void DrawChecklistText() {
   const int first = ChecklistCursor < 13 ? 0 : ChecklistCursor - 12;

@@ -12,6 +12,8 @@ extern char ChecklistLines[ChecklistMaxLines][ChecklistLineLength];
 extern uint8_t ChecklistLineCount; // complete lines read, 0..30
 extern uint8_t ChecklistCursor;    // selected line, moved by the home page's rotary keys
 extern uint8_t InfoDisplayContent; // 0 the title, 1 the picture, 2 the checklist
+// Program start: the title, no checklist read.
+void ResetInformationDisplay();
 
 void DrawInformationDisplay();
 void DrawChecklistText();

@@ -13,9 +13,8 @@ namespace {
 class Script : public ScriptTest {
 protected:
   Script() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    AlarmShown = 0;
   }
   // Runs a script; returns its output, or "error: <message>".
   std::string Run(const std::string& text) { return runner.RunToError(text); }

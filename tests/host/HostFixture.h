@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
@@ -28,16 +29,9 @@
 class HostTest : public ::testing::Test {
 protected:
   HostTest() : core(host) {
-    ResetPageState();
+    ResetFirmware();
     core.FormCreate();
-    ResetTimeBaseCounters();
     MainLoopStop = 0;
-    ClearAlarmSets();
-    AlarmShown = 0;
-    Gps = {};
-    PowerOnGps();
-    GpsPresent = 0;
-    MagVariation = 0;
   }
 
   // Powers on with a key on the first frame of each start-up screen, then stops after

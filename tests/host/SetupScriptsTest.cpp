@@ -13,9 +13,8 @@ namespace {
 class SetupScript : public ScriptTest {
 protected:
   SetupScript() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    AlarmShown = 0;
   }
   std::string Run(const std::string& text) { return runner.RunToError(text); }
   // Each key followed by the frame that handles it.

@@ -2,6 +2,7 @@
 // the flight-log erase.
 #include <gtest/gtest.h>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/AirData.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/InstrumentClock.h"
@@ -14,11 +15,8 @@ namespace {
 class FlightRecordTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    Flight = {};
-    FlightRunning = 0;
-    FlightRecordPending = 0;
-    FlightLogCount = 0;
     ClearStoreHookCalls();
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/AirData.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
@@ -21,19 +22,8 @@ void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t v) {
 class GpsBinaryRecordsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    Gps = TGpsData{};
-    GpsValid = 0;
-    GpsPositionMessage = TGpsPositionMessage{};
-    GpsVelocityMessage = TGpsVelocityMessage{};
-    MinMax = TMinMaxRecord{};
-    CompassValid = 0;
-    AhrsValid = 0;
-    TrueHeading = MagneticHeading = 0;
-    AirspeedMph = 0;
-    VerticalSpeedFpm = 0;
-    GpsBank = GpsFlightPathAngle = GpsTurnRate = GpsTurnRateFilter = 0;
-    GpsPreviousTrack = 0;
   }
 
   static void Velocity(uint32_t groundSpeed, int32_t heading) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/Trig.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
@@ -102,8 +103,8 @@ TEST(NavigationMaths, WrapValue) {
 class NavigationPass : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    Gps = TGpsData{};
     GpsValid = 1;
     NavActive = 1;
   }

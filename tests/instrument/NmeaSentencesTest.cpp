@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/NmeaSentences.h"
@@ -16,13 +17,11 @@ namespace {
 class NmeaSentencesTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    Gps = TGpsData{};
-    GpsValid = 0;
     InstrumentClock = TClockRecord{1, 2, 3, 4, 5, 2019};
     LocalClock = InstrumentClock;
     UtcSeconds = 12345;
-    for (char* slot : {RmcSlot, GgaSlot, GsaSlot, GsvSlot}) std::memset(slot, 0, NmeaSlotSize);
   }
 
   // Writes a body into a slot the way the framer does: the body and its NUL, leaving

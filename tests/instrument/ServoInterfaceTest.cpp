@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/AirData.h"
 #include "instrument/Autopilot.h"
 #include "instrument/FlightRecord.h"
@@ -21,12 +22,9 @@ using Frame = std::array<uint8_t, 5>;
 class ServoInterfaceTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    ResetAutopilotState();
-    TickCount = 0;
-    AirspeedMph = 0;
     AhrsValid = 1;
-    FlightRunning = 0;
     Settings.BankServoInstalled = 1;
     Settings.PitchServoInstalled = 1;
     Settings.BankServoTorque = 30;
@@ -34,7 +32,7 @@ protected:
     ClearStoreHookCalls();
   }
   void TearDown() override {
-    ResetAutopilotState();
+    ResetAutopilot();
     TickCount = 0;
   }
 
@@ -200,7 +198,7 @@ TEST_F(ServoInterfaceTest, EngagementAndItsRefusalsAsTimePasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetAutopilotState();
+    ResetAutopilot();
     Settings.AttitudeSource = c.source;
     AhrsValid = c.ahrs;
     Settings.BankServoInstalled = c.bank;

@@ -1,4 +1,5 @@
 #include "instrument/SettingsFile.h"
+#include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
 #include "display/Page.h"
 #include "instrument/Engine.h"
@@ -35,7 +36,7 @@ void OtherPage() {}
 class SettingsFile : public ::testing::Test {
 protected:
   void SetUp() override {
-    memset(&Settings, 0, sizeof Settings);
+    ResetFirmware();
     SetFactoryDefaults();
     ClearStoreHookCalls();
     CurrentPage = OtherPage;

@@ -235,7 +235,7 @@ std::set<size_t> KeptOffsets() {
 class FactoryDefaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    memset(&Settings, 0, sizeof Settings);
+    ResetSettingsRecord();
     ClearStoreHookCalls();
   }
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/SettingsRecord.h"
@@ -45,8 +46,8 @@ double NoaaMinutesUtc(int year, int month, int day, double lat, double lon, bool
 class SunTimes : public ::testing::Test {
 protected:
   void SetUp() override {
+    ResetFirmware();
     SetFactoryDefaults();
-    Gps = TGpsData{};
   }
   float Compute(uint8_t which, int y, int m, int d, float lat, float lon) {
     InstrumentClock = TClockRecord{

@@ -41,7 +41,7 @@ Frame Move(uint8_t servo, uint8_t speed, uint16_t position) {
 
 class AutopilotPopupTest : public PopupScript {
 protected:
-  ~AutopilotPopupTest() override { ResetAutopilotState(); }
+  ~AutopilotPopupTest() override { ResetAutopilot(); }
 
   ServoFrameLog servoFrames;
 
@@ -49,7 +49,7 @@ protected:
   // counts as healthy for the next 1000 ticks.
   void StartWithServos(uint8_t bank, uint8_t pitch, uint8_t source = 0) {
     Start([bank, pitch, source] {
-      ResetAutopilotState();
+      ResetAutopilot();
       Settings.BankServoInstalled = bank;
       Settings.PitchServoInstalled = pitch;
       Settings.AttitudeSource = source;

@@ -19,14 +19,6 @@ namespace {
 
 class CompassSetupTest : public SetupPageTest {
 protected:
-  void SetUp() override {
-    SetupPageTest::SetUp();
-    CompassCalibrating = 0;
-    CompassCommError = 0;
-    CompassAckStart = CompassAckCalibrate = 0;
-    AhrsUnitType = 0;
-    MagVariation = 0;
-  }
   void TearDown() override {
     CompassCalibrating = 0;
     CompassCommError = 0;

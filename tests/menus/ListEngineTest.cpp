@@ -155,9 +155,6 @@ protected:
   void SetUp() override {
     R = {0, 20, 200, 150, 100, 0, 10};
     Pushes = KeyFour = 0;
-    EditStep = 1;
-    EditMode = 0;
-    ListCursor = 0;
     CurrentPage = ShowHookPage;
     Pass();
   }

@@ -92,7 +92,6 @@ protected:
     ActionCalls = CustomSteps = ChangeCalls = ExitHooks = BackHooks = 0;
     ShowExtraRow = true;
     CurrentPage = ShowTestSetupPage;
-    EditStep = 1;
     Pass();
   }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
@@ -23,11 +24,8 @@ using script::Repeat;
 class MaintenanceScript : public ScriptTest {
 protected:
   MaintenanceScript() {
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
+    ResetFirmware();
     CurrentPage = ShowHomePage;
-    Settings.HobbsCode = 0;
   }
   ~MaintenanceScript() override { Settings.HobbsCode = 0; }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "instrument/StoreHooks.h"
@@ -19,12 +20,7 @@
 
 class PopupScript : public ScriptTest {
 public:
-  PopupScript() {
-    ClearStoreHookCalls();
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
-  }
+  PopupScript() { ResetFirmware(); }
 
   // After power-on past the start-up screens: `before` (settings as a setup page would
   // leave them) runs first, then the steps.

@@ -29,7 +29,6 @@ constexpr uint16_t TimerX[] = {170, 190, 210};
 class TimersSetupTest : public InstrumentTest {
 protected:
   void SetUp() override {
-    Settings.HobbsCode = 0; // a code set by an earlier test survives power-on
     PowerOn();
     SetHobbsMasterCodeForTest(-1);
     Pass();
@@ -40,7 +39,7 @@ protected:
     Pass();
   }
   void TearDown() override {
-    ResetHobbsMasterCodeForTest();
+    ResetHobbsMasterCode();
     Settings.HobbsCode = 0;
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NavDbBuilder.h"
+#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -47,14 +48,9 @@ inline std::vector<std::string> Idents(const std::vector<TWaypointRecord>& recor
   return out;
 }
 
-// Firmware state as power-on leaves it for the navigation files.
+// Firmware state as power-on leaves it for the navigation files, the card mounted.
 inline void ResetNavigationState() {
+  ResetFirmware();
   SetFactoryDefaults();
-  PowerOnNavDatabase();
-  PowerOnWaypointFile();
-  NearestCount = 0;
-  WaypointCount = 0;
   SdCardPresent = 1;
-  Gps.Latitude = 0;
-  Gps.Longitude = 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NavFixture.h"
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/Alarms.h"
 #include "instrument/NavigationMaths.h"
@@ -15,9 +16,8 @@ namespace {
 class NavigationScript : public ScriptTest {
 protected:
   NavigationScript() {
+    ResetFirmware();
     MainLoopStop = 0;
-    PendingKey = 0;
-    ResetNavigationTarget();
   }
   std::string Run(const std::string& text) { return runner.RunToError(text); }
   // Power-on past the start-up screens at a position, then a pass on the home page.

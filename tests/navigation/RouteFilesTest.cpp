@@ -14,11 +14,7 @@ namespace {
 
 class RouteFilesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ResetNavigationState();
-    PowerOnRouteFiles();
-    ResetNavigationTarget();
-  }
+  void SetUp() override { ResetNavigationState(); }
   void TearDown() override {
     CardSetWriteLimitForTest(-1);
     CloseRouteFile();
@@ -253,8 +249,7 @@ TEST_F(RouteFilesTest, StartingForwardAndReverse) {
   // An empty route is active without a destination, in reverse as forward, on leg 0.
   for (uint8_t forward : {0, 1}) {
     SCOPED_TRACE(int(forward));
-    ResetNavigationTarget();
-    RouteActive = 0;
+    PowerOnNavigationMaths();
     ActiveLeg = 7;
     std::strcpy(ActiveRoutePath, "SDCARD\\EMPTY.RUX");
     RouteForward = forward;

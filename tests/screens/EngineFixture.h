@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "composition/ResetFirmware.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -25,31 +26,13 @@
 class EngineScreenTest : public FrameFixture {
 protected:
   void SetUp() override {
+    ResetFirmware();
     FrameFixture::SetUp();
     SetFactoryDefaults();
-    Volts = 0, Oat = 0, Map = 0, Rpm1 = Rpm1Percent = Rpm2 = Rpm2Percent = 0;
-    for (int k = 0; k < 12; ++k) EgtCht[k] = EgtDelta[k] = EgtPeakOrder[k] = 0;
-    MinMax = {};
-    LeanMode = CruiseMode = 0;
-    for (int k = 0; k < 4; ++k)
-      AnalogPressure[k] = AnalogTemperature[k] = AnalogCurrentTenths[k] = AnalogCurrentAmps[k] = 0;
-    FuelPressure = CurrentTenths = CurrentAmps = 0;
     FuelSystemType = 0;
-    Tank1SenderFault = Tank2SenderFault = 0;
-    Tank1Level = Tank2Level = 0;
-    FuelFlow1 = FuelFlow2 = 0;
-    FuelRange = FuelEndurance = 0;
-    Flight = {};
-    FlightRunning = 0;
-    BlinkPhase = 0;
-    EngineBarGroup = EgtScanChannel = ChtScanChannel = 0;
-    SlowBlink = 0;
-    TimerValue = 0;
     HobbsHours = MaintenanceHours = AirframeHours = 1;
-    HobbsHundredths = MaintenanceMinutes = AirframeMinutes = 0;
     EngineUnitPresent = 1;
     HomeScreenIndex = 5;
-    BarGauge = {};
   }
 
   ::testing::AssertionResult ShowsText(int x, int y, const char* text, int size, int align,

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "composition/ResetFirmware.h"
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
@@ -26,40 +27,16 @@
 class FlightFixture : public FrameFixture {
 protected:
   void SetUp() override {
+    ResetFirmware();
     FrameFixture::SetUp();
     SetFactoryDefaults();
     AllocateRasterPoints();
-    Pitch = Bank = Slip = TurnRate = 0;
     AhrsValid = CompassValid = 1;
-    AhrsUnitType = AttitudeExceeded = AutopilotEngaged = 0;
-    MagneticHeading = TrueHeading = 0;
-    PowerOnBugs();
-    Airspeed = TrueAirspeed = 0;
-    Altitude = DensityAltitude = 0;
     OatCelsius = Oat = 15;
-    VerticalSpeed = VerticalSpeedFpm = 0;
     GForce = 10;
     Volts = 130;
     PowerOnAirData();
-    ClearAlarmSets();
-    FlightRunning = 0;
-    BlinkPhase = 0;
-    TimerShown = 0;
-    TimerValue = 0;
-    CoPpm = 0;
-    CoLinkOk = TransponderLinkOk = TransponderReply = 0;
-    PowerOnTransponder();
-    PowerOnHomePage();
-    WindSpeed = 0;
-    std::memset(&Gps, 0, sizeof Gps);
-    PowerOnGps();
-    ResetNavigationTarget();
-    TargetBearing = TargetCourse = 0;
-    TargetDistance = 0;
-    CrossTrack = 0;
-    std::memset(TargetName, 0, sizeof TargetName);
     std::memset(&LocalClock, 0, sizeof LocalClock);
-    ClipRight = 480;
   }
 
   // Every pixel of the rectangle has the colour.

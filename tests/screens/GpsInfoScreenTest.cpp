@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "composition/ResetFirmware.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
@@ -21,15 +22,10 @@ const std::string Deg = "\xB0";
 class GpsInfoScreenTest : public FrameFixture {
 protected:
   void SetUp() override {
+    ResetFirmware();
     FrameFixture::SetUp();
     SetFactoryDefaults();
-    BuildTrigTables();
-    Gps = TGpsData{};
-    GpsValid = 0;
     GpsPresent = 1;
-    GpsReceiverKind = 0;
-    GpsStatusOk = 0;
-    MagVariation = 0;
     InstrumentClock = TClockRecord{5, 4, 3, 9, 12, 2002};
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
@@ -23,11 +24,7 @@ using script::Key;
 
 class KeyRoadScript : public ScriptTest {
 protected:
-  KeyRoadScript() {
-    PendingKey = 0;
-    PopupBCountdown = 0;
-    AlarmShown = 0;
-  }
+  KeyRoadScript() { ResetFirmware(); }
 
   // Runs a script after power-on past the start-up screens; returns what it printed.
   std::string Run(const std::string& afterPowerOn) {

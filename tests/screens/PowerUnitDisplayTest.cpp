@@ -28,7 +28,6 @@ protected:
     Settings.ElecSystem = 1;
     Settings.ScreenEnabled[6] = 1;
     HomeScreenIndex = 6;
-    VpxSelectedChannel = 0; // the unit screen keeps its selection across power-on
     Sent.clear();
     StoreHookObserverFunction = Record;
     Pass();

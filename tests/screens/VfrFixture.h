@@ -16,17 +16,10 @@ class VfrTest : public FlightFixture {
 protected:
   void SetUp() override {
     FlightFixture::SetUp();
-    MinMax = {};
     MinMax.MinGForce = MinMax.MaxGForce = 10;
-    Flight = {};
     HobbsHours = MaintenanceHours = AirframeHours = 1;
-    HobbsHundredths = MaintenanceMinutes = AirframeMinutes = 0;
     FuelSystemType = 0;
-    FuelEndurance = FuelRange = 0;
-    FuelAtWaypoint = 0;
-    GlideRatio = 0;
     StaticPressure = 1013250;
-    HomeInfoPanelMode = 0;
     std::memset(&InstrumentClock, 0, sizeof InstrumentClock);
     // Round dial speeds: on a span of 200 a speed V sits at V x 1.65 dial degrees.
     Settings.AsiSpan = 200;

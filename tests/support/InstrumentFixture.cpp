@@ -2,18 +2,18 @@
 
 #include <cstring>
 
+#include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/Measurements.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
-  // Page state outlives power-on; every test starts from a fresh window's.
-  ResetPageState();
+  // Much of the firmware outlives power-on; every test starts from a fresh program's.
+  ResetFirmware();
   core.FormCreate();
   // Firmware that waits for a countdown lets the time base run one tick per wait.
   host.onWait = [this] { core.Timer1Timer(); };
-  AlarmShown = 0;
 }
 
 InstrumentTest::~InstrumentTest() {
