@@ -2,7 +2,8 @@
 // then set what their case needs and power on (or not) as the instrument would.
 #pragma once
 
-// Every module's Reset<Module>, in the floors' order. What the host owns is left as it
-// stands: the frame buffer it points at, its wait hook, the test-only hook observer, and
-// the point lists of the attitude indicator once allocated.
+// Every module's Reset<Module>, in the floors' order. Left as they stand: where
+// FrameBuffer points (the window's memory), the time base's wait hook and the test-only
+// hook observer (set by the host and the tests), and the attitude indicator's point
+// lists once allocated (emptied).
 void ResetFirmware();
