@@ -7,6 +7,7 @@
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
+#include "instrument/Bugs.h"
 #include "instrument/GpsState.h"
 #include "instrument/Measurements.h"
 #include "instrument/NavigationMaths.h"
@@ -14,7 +15,6 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
-#include "instrument/Bugs.h"
 #include "screens/HomePage.h"
 
 namespace {
@@ -51,19 +51,26 @@ void SetUpFlight(uint8_t screen) {
   CrossTrack = 7;
 }
 
-template <void (*Draw)()> void BM_FlightScreenPass(benchmark::State& state) {
+template <void (*Draw)(const EfisLayout&), const EfisLayout& Layout>
+void BM_FlightScreenPass(benchmark::State& state) {
   SetUpFlight(static_cast<uint8_t>(state.range(0)));
   for (auto _ : state) {
     UpdateMeasurements();
     UpdateAnalogChannels();
-    Draw();
+    Draw(Layout);
     benchmark::DoNotOptimize(BenchFrame[ScreenBytes / 2]);
   }
   FrameBuffer = nullptr;
 }
-BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisDisplay)->Arg(0)->Name("FlightScreen0Pass");
-BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisEmsScreen)->Arg(1)->Name("FlightScreen1Pass");
-BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisHsiScreen)->Arg(2)->Name("FlightScreen2Pass");
+BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisDisplay, EfisFullWidthLayout)
+    ->Arg(0)
+    ->Name("FlightScreen0Pass");
+BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisEmsScreen, EfisSplitLayout)
+    ->Arg(1)
+    ->Name("FlightScreen1Pass");
+BENCHMARK_TEMPLATE(BM_FlightScreenPass, DrawEfisHsiScreen, EfisSplitLayout)
+    ->Arg(2)
+    ->Name("FlightScreen2Pass");
 
 // The horizon alone, the heaviest part of a pass: the window painted whole.
 void BM_DrawHorizon(benchmark::State& state) {

@@ -48,13 +48,13 @@ void SetUpClimb() {
 }
 
 void DrawScreen0() {
-  DrawEfisDisplay();
+  DrawEfisDisplay(EfisFullWidthLayout);
 }
 void DrawScreen3() {
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
 }
 void DrawScreen4() {
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   DrawEmsColumn();
 }
 void DrawScreen5() {

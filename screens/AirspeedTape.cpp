@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -24,10 +23,6 @@ constexpr int TapeTop = 26, TapeBottom = 245;
 // Factory span and view, used where a stored 0 would leave the tape without a scale.
 constexpr uint16_t DefaultAsiSpan = 250;
 constexpr uint8_t DefaultAsiInView = 30;
-
-bool FullWidth() {
-  return HomeScreenIndex == 0;
-}
 
 // Pixels of speed v from 0 on the scale s, truncated.
 int32_t PixelsOf(long double v, float s) {
@@ -75,7 +70,7 @@ float AirspeedTapeScale() {
   return static_cast<float>(static_cast<long double>(span) * (1.0 / 219) * view * 0.01);
 }
 
-void DrawAirspeedTape() {
+void DrawAirspeedTape(TapeReadout readout) {
   FillRectChecker(0, TapeTop, 40, TapeBottom, Black);
   const float s = AirspeedTapeScale();
   const int32_t a = PixelsOf(Airspeed, s);
@@ -117,21 +112,21 @@ void DrawAirspeedTape() {
   char text[8];
   std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
   if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
-    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black, readout);
+    DrawAirspeedDigits(text, White, readout);
   } else if (Airspeed > st.Vno) {
-    DrawAirspeedPointerBox(Yellow);
-    DrawAirspeedDigits(text, Black);
+    DrawAirspeedPointerBox(Yellow, readout);
+    DrawAirspeedDigits(text, Black, readout);
   } else {
-    DrawAirspeedPointerBox(Black);
-    DrawAirspeedDigits(text, White);
+    DrawAirspeedPointerBox(Black, readout);
+    DrawAirspeedDigits(text, White, readout);
   }
   DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, White);
 }
 
-void DrawAirspeedPointerBox(uint8_t colour) {
-  // The full-width box spans rows 118..154 to x 121, the compact one rows 121..151 to x 103.
-  const bool full = FullWidth();
+void DrawAirspeedPointerBox(uint8_t colour, TapeReadout readout) {
+  // The large box spans rows 118..154 to x 121, the compact one rows 121..151 to x 103.
+  const bool full = readout == TapeReadout::Large;
   const uint16_t right = full ? 121 : 103;
   const uint16_t top = full ? 118 : 121, bottom = full ? 154 : 151;
   for (int i = 0; i <= 6; ++i) {
@@ -149,8 +144,8 @@ void DrawAirspeedPointerBox(uint8_t colour) {
   DrawLine(43, 136, 50, 143, White);
 }
 
-void DrawAirspeedDigits(const char* text, uint8_t colour) {
-  if (FullWidth())
+void DrawAirspeedDigits(const char* text, uint8_t colour, TapeReadout readout) {
+  if (readout == TapeReadout::Large)
     DrawFixedText(53, 122, text, 30, colour);
   else
     DrawFixedText(53, 127, text, 20, colour);

@@ -141,18 +141,14 @@ void ComposeAlarmText(uint8_t bit, char* text, size_t size) {
   }
 }
 
-// The vertical offset of the boxes: higher over the flight screens.
-int BoxOffset() {
-  return HomeScreenIndex <= 4 ? -47 : 0;
-}
-
 uint16_t At(int d, int y) {
   return static_cast<uint16_t>(d + y);
 }
 
 // A red box sized by `sizing`, with lines at d + 115, d + 136, d + 157.
-void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount, int bottom) {
-  const int d = BoxOffset();
+void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount, int bottom,
+                    MessageBoxLayout boxes) {
+  const int d = boxes.rowOffset;
   static constexpr int LineY[] = {115, 136, 157};
   int sizingLine = 0;
   for (int i = 0; i < lineCount; ++i)
@@ -164,24 +160,17 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
   for (int i = 0; i < lineCount; ++i) DrawText(240, At(d, LineY[i]), lines[i], 12, 0, 15);
 }
 
-void DrawWaypointReachedBox() {
+void DrawWaypointReachedBox(MessageBoxLayout boxes) {
   if (CurrentPage != ShowHomePage) return;
   char name[sizeof TargetName + 1];
   CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
   static const char Reached[] = "WAYPOINT REACHED";
   const char* lines[] = {name, Reached};
-  DrawMessageBox(Reached, lines, 2, 159);
+  DrawMessageBox(Reached, lines, 2, 159, boxes);
 }
 
-} // namespace
-
-void DrawAlarmBox(const char* text) {
-  if (CurrentPage != ShowHomePage) return;
-  const char* lines[] = {"ALARM", text};
-  DrawMessageBox(text, lines, 2, 159);
-}
-
-void ProcessAlarms() {
+// Without boxes (another page than the home page is current) nothing is drawn.
+void RunAlarms(const MessageBoxLayout* boxes) {
   AlarmShown = 0;
   for (uint8_t bit : AlarmPriority) {
     const uint32_t mask = 1u << bit;
@@ -200,11 +189,11 @@ void ProcessAlarms() {
       return;
     }
     if (bit == WaypointReachedBit) {
-      DrawWaypointReachedBox();
+      if (boxes) DrawWaypointReachedBox(*boxes);
     } else {
       char text[72];
       ComposeAlarmText(bit, text, sizeof text);
-      if (text[0]) DrawAlarmBox(text);
+      if (text[0] && boxes) DrawAlarmBox(text, *boxes);
       AlarmShown = 1;
     }
     if (keyPending) {
@@ -215,13 +204,29 @@ void ProcessAlarms() {
   }
 }
 
-void DrawAutopilotMessage() {
-  static const char Title[] = "AUTOPILOT MESSAGE";
-  const char* lines[] = {Title, LabelOf(AutopilotMessageNames, AutopilotMessage)};
-  DrawMessageBox(Title, lines, 2, 159);
+} // namespace
+
+void DrawAlarmBox(const char* text, MessageBoxLayout boxes) {
+  if (CurrentPage != ShowHomePage) return;
+  const char* lines[] = {"ALARM", text};
+  DrawMessageBox(text, lines, 2, 159, boxes);
 }
 
-void DrawAltitudeAdvice() {
+void ProcessAlarms(MessageBoxLayout boxes) {
+  RunAlarms(&boxes);
+}
+
+void ProcessAlarms() {
+  RunAlarms(nullptr);
+}
+
+void DrawAutopilotMessage(MessageBoxLayout boxes) {
+  static const char Title[] = "AUTOPILOT MESSAGE";
+  const char* lines[] = {Title, LabelOf(AutopilotMessageNames, AutopilotMessage)};
+  DrawMessageBox(Title, lines, 2, 159, boxes);
+}
+
+void DrawAltitudeAdvice(MessageBoxLayout boxes) {
   static const char Title[] = "AUTOPILOT MESSAGE";
   static const char* const Advice[4][2] = {{"STARTING DESCENT", "REDUCE POWER"},
                                            {"STARTING ASCENT", "INCREASE POWER"},
@@ -229,10 +234,10 @@ void DrawAltitudeAdvice() {
                                            {"INTERCEPT ALTITUDE", "INCREASE POWER"}};
   if (AltitudeAdvice >= 1 && AltitudeAdvice <= 4) {
     const char* lines[] = {Title, Advice[AltitudeAdvice - 1][0], Advice[AltitudeAdvice - 1][1]};
-    DrawMessageBox(Title, lines, 3, 180);
+    DrawMessageBox(Title, lines, 3, 180, boxes);
   } else {
     const char* lines[] = {Title};
-    DrawMessageBox(Title, lines, 1, 180);
+    DrawMessageBox(Title, lines, 1, 180, boxes);
   }
 }
 

@@ -14,11 +14,24 @@ extern const char TempLabelNames[4][8];
 extern const char AutopilotMessageNames[5][13];
 extern const uint32_t AnalogAlarmMasks[4];
 
-// Picks the first active, unacknowledged alarm in priority order, shows it and lets a
-// pending key acknowledge it (only while the home page is the current page).
+// Where the red message boxes stand over a screen: their rows moved by rowOffset from the
+// display's middle (negative: higher).
+struct MessageBoxLayout {
+  int16_t rowOffset;
+};
+inline constexpr MessageBoxLayout CentredMessageBoxes = {0};
+// Above the middle, clear of the flight displays' aircraft reference.
+inline constexpr MessageBoxLayout RaisedMessageBoxes = {-47};
+
+// Picks the first active, unacknowledged alarm in priority order, shows it where boxes
+// places it and lets a pending key acknowledge it (only while the home page is the
+// current page).
+void ProcessAlarms(MessageBoxLayout boxes);
+// The same for the pass over any other page, where no box is drawn and no key
+// acknowledges: the lamp's state only.
 void ProcessAlarms();
 // The red "ALARM" box with the alarm's text; drawn only while the home page is current.
-void DrawAlarmBox(const char* text);
-void DrawAutopilotMessage();
-void DrawAltitudeAdvice();
+void DrawAlarmBox(const char* text, MessageBoxLayout boxes);
+void DrawAutopilotMessage(MessageBoxLayout boxes);
+void DrawAltitudeAdvice(MessageBoxLayout boxes);
 void DrawCompassCalibration();

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -21,10 +20,6 @@ constexpr uint8_t Green = 252;
 // The readout prints five characters: the value is held to what they can show.
 constexpr int32_t ReadoutMin = -9999, ReadoutMax = 99999;
 
-bool FullWidth() {
-  return HomeScreenIndex == 0;
-}
-
 void DrawChar(uint16_t x, uint16_t y, char c, uint8_t size) {
   const char text[2] = {c, 0};
   DrawFixedText(x, y, text, size, White);
@@ -40,9 +35,9 @@ void DrawCharClipped(uint16_t x, int y, char c) {
   DrawFixedTextClipped(x, static_cast<uint16_t>(y), text, 30, White, 0, 479, 120, 152);
 }
 
-void DrawReadoutFrame(uint16_t x) {
+void DrawReadoutFrame(uint16_t x, TapeReadout readout) {
   FillRect(x + 63, 101, x + 97, 171, Black);
-  if (FullWidth()) {
+  if (readout == TapeReadout::Large) {
     FillRect(x + 1, 119, x + 62, 153, Black);
     DrawVLine(119, 153, x, White);
     DrawHLine(x, x + 62, 118, White);
@@ -77,18 +72,18 @@ char NextDrumDigit(char c) {
   return static_cast<char>(c + 1);
 }
 
-void DrawAltitudeTape(uint16_t x) {
-  const bool full = FullWidth();
+void DrawAltitudeTape(uint16_t x, TapeReadout readout) {
+  const bool full = readout == TapeReadout::Large;
   FillRectChecker(x + (full ? 39 : 59), 35, x + 107, 245, Black);
-  DrawAltitudeScale(x);
-  DrawReadoutFrame(x);
-  DrawAltitudeDigits(x);
+  DrawAltitudeScale(x, readout);
+  DrawReadoutFrame(x, readout);
+  DrawAltitudeDigits(x, readout);
   const uint8_t unit = Settings.AltitudeUnit < 2 ? Settings.AltitudeUnit : 0;
   DrawText(x + (full ? 22 : 37), 155, AltitudeUnitTexts[unit], 8, 0, White);
 }
 
-void DrawAltitudeScale(uint16_t x) {
-  const bool full = FullWidth();
+void DrawAltitudeScale(uint16_t x, TapeReadout readout) {
+  const bool full = readout == TapeReadout::Large;
   const int64_t altitude = Altitude;
   const int64_t bug = AltitudeBug;
   const bool bugOn = Settings.AltitudeBugOn == 1;
@@ -141,8 +136,8 @@ void DrawAltitudeScale(uint16_t x) {
   }
 }
 
-void DrawAltitudeDigits(uint16_t x) {
-  const bool full = FullWidth();
+void DrawAltitudeDigits(uint16_t x, TapeReadout readout) {
+  const bool full = readout == TapeReadout::Large;
   long value = Altitude;
   if (value < ReadoutMin) value = ReadoutMin;
   if (value > ReadoutMax) value = ReadoutMax;

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "display/FrameBuffer.h"
-#include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
@@ -152,13 +151,15 @@ void DrawCruiseCaption(uint16_t x, uint16_t y) {
 } // namespace
 
 void DrawCylinderBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel, uint8_t endChannel,
-                      int16_t highestValue, uint16_t originX, uint16_t fullHeight) {
+                      int16_t highestValue, uint16_t originX, uint16_t fullHeight,
+                      EngineArea area) {
   if (endChannel > EngineChannelCount) endChannel = EngineChannelCount;
   if (firstChannel >= endChannel) return;
   const int32_t n = endChannel - firstChannel;
   const TGroupSettings g = GroupSettings(group);
   const bool lean = group == 0 && LeanMode == 1;
-  int32_t topLimit = HomeScreenIndex == 5 ? 150 : 188;
+  const bool page = area == EngineArea::Page;
+  int32_t topLimit = page ? 150 : 188;
   int32_t height = fullHeight;
   if (lean) topLimit = 170, height = 57;
   // A scale without width shows empty bars and no limit lines.
@@ -166,8 +167,8 @@ void DrawCylinderBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel, u
   const float unitsPerPixel =
       scaled ? static_cast<float>(g.DisplayMax - g.DisplayMin) / static_cast<float>(height) : 1.0f;
 
-  const TBarLayout layout = group == 1 && HomeScreenIndex == 5 ? Layout(areaWidth, n, 245, 22, 0)
-                                                               : Layout(areaWidth, n, 0, 0, 2);
+  const TBarLayout layout =
+      group == 1 && page ? Layout(areaWidth, n, 245, 22, 0) : Layout(areaWidth, n, 0, 0, 2);
   const int32_t b = layout.Width;
   int32_t firstLeft = originX + layout.FirstLeft, lastRight = firstLeft;
   for (uint8_t ch = firstChannel; ch < endChannel; ++ch) {
@@ -214,14 +215,14 @@ void DrawCylinderBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel, u
   }
 }
 
-void DrawDeviationBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel,
-                       uint8_t endChannel) {
+void DrawDeviationBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel, uint8_t endChannel,
+                       EngineArea area) {
   if (endChannel > EngineChannelCount) endChannel = EngineChannelCount;
   if (firstChannel >= endChannel) return;
   const int32_t n = endChannel - firstChannel;
   // The engine page uses its own columns; the engine column draws inside x 340..479 and
   // keeps its bars below its fuel area (the differences over the bars are left out there).
-  const bool page = HomeScreenIndex == 5;
+  const bool page = area == EngineArea::Page;
   const int32_t originX = page ? 0 : 340;
   const int32_t upLimit = page ? 30 : 21;
   DrawDottedLine(originX, originX + 274, 202, ColourLightGrey);
@@ -253,7 +254,7 @@ void DrawDeviationBars(uint8_t group, uint16_t areaWidth, uint8_t firstChannel,
 }
 
 void DrawEgtBlock(uint16_t originX, uint16_t widthBase, uint16_t heightReduction,
-                  uint8_t widthDivisor) {
+                  uint8_t widthDivisor, EngineArea area) {
   const uint8_t egt = EgtCount();
   if (egt == 0 || widthDivisor == 0) return;
   const uint16_t areaWidth = static_cast<uint16_t>(widthBase / widthDivisor * egt / 10);
@@ -262,18 +263,18 @@ void DrawEgtBlock(uint16_t originX, uint16_t widthBase, uint16_t heightReduction
   DrawBlockNumber(numberX, number);
   if (CruiseMode == 1) {
     DrawCruiseCaption(originX + 135, 245);
-    DrawDeviationBars(0, areaWidth, 0, egt);
+    DrawDeviationBars(0, areaWidth, 0, egt, area);
   } else if (LeanMode == 1) {
     if (BlinkPhase == 0) {
       DrawText(originX, 246, "LEAN", 8, 1, ColourWhite);
       DrawText(originX, 259, "MODE", 8, 1, ColourWhite);
     }
     DrawCylinderBars(0, areaWidth, 0, egt, number.Value, originX,
-                     static_cast<uint16_t>(57 - heightReduction));
+                     static_cast<uint16_t>(57 - heightReduction), area);
   } else {
     DrawText(originX, 258, "EGT", 8, 1, ColourMagenta);
     DrawCylinderBars(0, areaWidth, 0, egt, number.Value, originX,
-                     static_cast<uint16_t>(77 - heightReduction));
+                     static_cast<uint16_t>(77 - heightReduction), area);
   }
 }
 
@@ -286,11 +287,11 @@ void DrawChtBlock(uint16_t originX, uint16_t widthBase, uint16_t heightReduction
   DrawBlockNumber(originX + (CruiseMode == 1 ? 55 : 80), number);
   if (CruiseMode == 1) {
     DrawCruiseCaption(originX + 135, 246);
-    DrawDeviationBars(1, areaWidth, first, end);
+    DrawDeviationBars(1, areaWidth, first, end, EngineArea::Column);
   } else {
     DrawText(originX, 258, "CHT", 8, 1, ColourCyan);
     DrawCylinderBars(1, areaWidth, first, end, number.Value, originX,
-                     static_cast<uint16_t>(77 - heightReduction));
+                     static_cast<uint16_t>(77 - heightReduction), EngineArea::Column);
   }
 }
 
@@ -303,9 +304,9 @@ void DrawChtBlockSmall() {
   const TBlockNumber number = BlockNumber(1, egt, end);
   DrawBlockNumber(egt == 0 && CruiseMode != 1 ? 80 : 220, number);
   if (CruiseMode == 1) {
-    DrawDeviationBars(1, areaWidth, egt, end);
+    DrawDeviationBars(1, areaWidth, egt, end, EngineArea::Page);
   } else {
     DrawText(egt == 0 ? 0 : 140, 258, "CHT", 8, 1, ColourCyan);
-    DrawCylinderBars(1, areaWidth, egt, end, number.Value, 0, 77);
+    DrawCylinderBars(1, areaWidth, egt, end, number.Value, 0, 77, EngineArea::Page);
   }
 }

@@ -1,11 +1,14 @@
-// The flight screen layouts: one sequence, placed by a table for the full-width and the
-// split screens. Nothing clears the frame first: the attitude indicator (or the grey fill
-// without an attitude source) paints every pixel.
+// The flight display: one sequence, placed by its layout (full width or split). Nothing clears the
+// frame first: the attitude indicator (or the grey fill without an attitude source) paints every
+// pixel.
 #include "screens/EfisDisplay.h"
 
 #include <cstdint>
 
 #include "display/Primitives.h"
+#include "instrument/AirData.h"
+#include "instrument/Autopilot.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -15,32 +18,11 @@
 #include "screens/EfisOverlays.h"
 #include "screens/EfisValueBoxes.h"
 #include "screens/EngineDisplay.h"
-#include "instrument/DeviceLinks.h"
-#include "instrument/Autopilot.h"
-#include "instrument/AirData.h"
 #include "screens/GpsFixTag.h"
 #include "screens/HeadingTape.h"
 #include "screens/Hsi.h"
 
 namespace {
-
-struct EfisLayout {
-  int16_t clipRight;
-  uint16_t horizonXMax, cx;
-  uint16_t tapeXStart, tapeXEnd;
-  uint8_t tapeDivisor;
-  uint16_t tapeHalfSpan;
-  uint16_t altitudeTape, baroBox, densityAltitude, vsi, gLoad;
-  uint16_t windX, windY, arrowX, arrowY;
-  uint8_t arrowSize;
-  uint16_t coLevel;
-  bool split;
-};
-
-constexpr EfisLayout FullWidthLayout = {480, 479, 240, 60, 418, 70, 36, 347, 409,  382,
-                                        385, 369, 359, 40, 359, 85, 1,  382, false};
-constexpr EfisLayout SplitLayout = {353, 352, 170, 60, 278, 40, 22, 210, 269, 264,
-                                    245, 251, 250, 35, 250, 70, 0,  264, true};
 
 void DrawAttitude(const EfisLayout& l) {
   const TSettingsRecord& s = Settings;
@@ -70,11 +52,11 @@ void DrawEfis(const EfisLayout& l) {
   if (s.CompassDisplay != 0)
     DrawHeadingTape(l.cx, l.tapeXStart, l.tapeXEnd, l.tapeDivisor, l.tapeHalfSpan);
 
-  DrawAltitudeTape(l.altitudeTape);
+  DrawAltitudeTape(l.altitudeTape, l.tapes);
   DrawBaroBox(l.baroBox);
   if (s.DensityAltitudeDisplay == 1) DrawDensityAltitude(l.densityAltitude);
   DrawVsiScale(l.vsi);
-  DrawAirspeedTape();
+  DrawAirspeedTape(l.tapes);
   DrawEfisTasBox();
   if (s.GForceDisplay == 1 && s.AttitudeSource == 0) DrawGLoad(l.gLoad);
   DrawGroundSpeedBox();
@@ -99,21 +81,17 @@ void DrawEfis(const EfisLayout& l) {
 
 } // namespace
 
-void DrawEfisDisplay() {
-  DrawEfis(FullWidthLayout);
+void DrawEfisDisplay(const EfisLayout& layout) {
+  DrawEfis(layout);
 }
 
-void DrawEfisDisplayNarrow() {
-  DrawEfis(SplitLayout);
-}
-
-void DrawEfisEmsScreen() {
-  DrawEfisDisplayNarrow();
+void DrawEfisEmsScreen(const EfisLayout& layout) {
+  DrawEfis(layout);
   DrawEmsColumn();
 }
 
-void DrawEfisHsiScreen() {
-  DrawEfisDisplayNarrow();
+void DrawEfisHsiScreen(const EfisLayout& layout) {
+  DrawEfis(layout);
   DrawHsi(410, 80);
   DrawNavPanel(410, 150);
 }

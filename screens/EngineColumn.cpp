@@ -37,12 +37,12 @@ void DrawTopPanel() {
     DrawRpmMapPanel();
   } else if (map && rpm1) {
     DrawMapReadout(448, 31, 343, 35, 453, 35);
-    DrawRpm1Readout(479, 0, 343, 8, 2);
+    DrawRpm1Readout(479, 0, 343, 8, 2, EngineArea::Column);
   } else if (map) {
     DrawMapGauge(380, 33, 30, 4, 410, 3, 440, 20, 5, 455, 3);
   } else if (rpm1) {
     DrawRpmArc(380, 33, 30, 4, 1);
-    DrawRpm1Readout(436, 23, 420, 3, 0);
+    DrawRpm1Readout(436, 23, 420, 3, 0, EngineArea::Column);
   } else {
     DrawHourMeters();
   }
@@ -52,7 +52,7 @@ void DrawBarBlock() {
   const uint8_t egt = EgtCount(), cht = ChtCount();
   if (cht == 0 && egt > 0) EngineBarGroup = 0;
   if (egt == 0 && cht > 0) EngineBarGroup = 1;
-  if (EngineBarGroup == 0 && egt > 0) DrawEgtBlock(344, 1200, 35, egt);
+  if (EngineBarGroup == 0 && egt > 0) DrawEgtBlock(344, 1200, 35, egt, EngineArea::Column);
   if (EngineBarGroup == 1 && cht > 0) DrawChtBlock(344, 1200, 35);
 }
 
@@ -90,7 +90,7 @@ void DrawEmsColumn() {
   DrawHLine(340, 479, 180, ColourLightGrey);
   if (EgtCount() > 0 || ChtCount() > 0)
     DrawLabel(460, 258, TempUnitText(Settings.TemperatureUnit), 1);
-  DrawFuelPanel();
+  DrawFuelPanel(EngineArea::Column);
   DrawHLine(340, 479, 115, ColourLightGrey);
   DrawColumnGauges();
   if (EngineUnitPresent == 0) DrawRedCross(370, 25, 450, 246);

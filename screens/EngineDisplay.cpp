@@ -157,7 +157,7 @@ uint8_t DrawDials() {
   if (map && rpm1) {
     DrawMapGauge(61, 100, 60, 7, 37, 123, 76, 85, 25, 80, 123);
     DrawRpmArc(180, 100, 60, 7, 25);
-    DrawRpm1Readout(200, 85, 200, 129, 0);
+    DrawRpm1Readout(200, 85, 200, 129, 0, EngineArea::Page);
     DrawSeparator(249);
     return 2;
   }
@@ -168,7 +168,7 @@ uint8_t DrawDials() {
   }
   if (rpm1) {
     DrawRpmArc(61, 100, 60, 7, 25);
-    DrawRpm1Readout(85, 85, 85, 129, 0);
+    DrawRpm1Readout(85, 85, 85, 129, 0, EngineArea::Page);
     DrawSeparator(131);
     return 1;
   }
@@ -241,11 +241,11 @@ void DrawEmsDisplay() {
   ClearScreen();
   DrawTimesStrip();
   const uint8_t egt = EgtCount(), cht = ChtCount();
-  if (egt > 0) DrawEgtBlock(0, 2450, 0, static_cast<uint8_t>(egt + cht));
+  if (egt > 0) DrawEgtBlock(0, 2450, 0, static_cast<uint8_t>(egt + cht), EngineArea::Page);
   if (cht > 0) DrawChtBlockSmall();
   if (egt > 0 || cht > 0) DrawLabel(260, 258, TempUnitText(Settings.TemperatureUnit), 1);
   DrawReadouts(DrawDials());
-  DrawFuelPanel();
+  DrawFuelPanel(EngineArea::Page);
   DrawFuelComputer();
   DrawHLine(0, 479, 31, ColourLightGrey);
   DrawHLine(0, 479, 145, ColourLightGrey);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// Each draws its widgets in its own EngineArea, whichever screen shows it.
 void DrawEmsDisplay();
 // Draws over what the flight display left in x 340..479; never past x 479.
 void DrawEmsColumn();

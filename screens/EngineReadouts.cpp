@@ -1,18 +1,17 @@
-// The bar readouts of the electrical and air values, the arc dial, and the manifold
-// pressure and RPM 1 dials.
+// The bar readouts of the electrical and air values and the manifold-pressure dial and
+// readout.
 #include "screens/EngineReadouts.h"
 
 #include <cstdio>
 
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "display/Trig.h"
 #include "instrument/AirData.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/Engine.h"
 #include "instrument/SettingsRecord.h"
+#include "screens/ArcDial.h"
 #include "screens/BarGauge.h"
-#include "screens/RpmGauges.h"
 
 namespace {
 
@@ -46,10 +45,6 @@ void DrawBarTexts(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint16_t value
                       top + 2);
   DrawLabel(x, static_cast<uint16_t>(top - 12), label, 1);
   DrawLabel(static_cast<uint16_t>(x + w), static_cast<uint16_t>(top - 12), unit, 2);
-}
-
-inline int16_t Truncated(float unit, int32_t r) {
-  return static_cast<int16_t>(static_cast<int32_t>(unit * static_cast<float>(r)));
 }
 
 } // namespace
@@ -133,50 +128,6 @@ void DrawOatBar(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
                TempUnitText(Settings.OatUnit));
 }
 
-void DrawArcDial(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius,
-                 int16_t startAngle, int16_t span, int8_t mirror, const TDialScale& scale) {
-  if (scale.Max <= scale.Min || span <= 0) return;
-  const int64_t range = scale.Max - scale.Min;
-  // Value units per degree; the 160-degree dials take it as range x 0.00625.
-  const float unitsPerDegree = span == 160 ? static_cast<float>(range * 0.00625)
-                                           : static_cast<float>(range) / static_cast<float>(span);
-  auto degrees = [&](int64_t limit) -> int16_t {
-    const float a = static_cast<float>(limit - scale.Min) / unitsPerDegree;
-    if (!(a > 0.0f)) return 0;
-    if (a >= static_cast<float>(span)) return span;
-    return static_cast<int16_t>(a);
-  };
-  const int16_t ends[6] = {0,
-                           degrees(scale.LowAlarm),
-                           degrees(scale.LowCaution),
-                           degrees(scale.HighCaution),
-                           degrees(scale.HighAlarm),
-                           span};
-  static const uint8_t Colours[5] = {ColourRed, ColourYellow, ColourGreen, ColourYellow, ColourRed};
-  for (int i = 0; i < 5; ++i) {
-    const int16_t from = static_cast<int16_t>(startAngle + ends[i]);
-    const int16_t to = static_cast<int16_t>(startAngle + ends[i + 1]);
-    if (from >= to) continue;
-    if (mirror < 0)
-      FillArcBandMirrored(cx, cy, bandWidth, radius, from, to, Colours[i]);
-    else
-      FillArcBand(cx, cy, bandWidth, radius, from, to, Colours[i]);
-  }
-
-  float angle = static_cast<float>(scale.Value - scale.Min) *
-                    (static_cast<float>(span) / static_cast<float>(range)) +
-                static_cast<float>(startAngle);
-  if (!(angle > startAngle)) angle = startAngle;
-  if (angle > startAngle + span) angle = static_cast<float>(startAngle + span);
-  const int16_t needle = static_cast<int16_t>(angle);
-  const float c = CosDeg(needle), s = SinDeg(needle);
-  const int32_t inner = radius - bandWidth;
-  auto px = [&](int32_t r) { return static_cast<uint16_t>(cx + mirror * Truncated(c, r)); };
-  auto py = [&](int32_t r) { return static_cast<uint16_t>(cy + Truncated(s, r)); };
-  DrawThickLine(px(hubRadius), py(hubRadius), px(inner), py(inner), ColourWhite);
-  DrawThickLine(px(inner), py(inner), px(radius), py(radius), ColourBlack);
-}
-
 int FormatMapValue(char* out, int16_t value) {
   if (Settings.MapUnit != 0) return std::snprintf(out, MapTextSize, "%.1f", value * 0.1);
   return std::snprintf(out, MapTextSize, "%d", value);
@@ -210,10 +161,6 @@ void DrawMapGauge(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth,
   FormatMapValue(text, Map);
   DrawHighlightedText(valueX, valueY, text, 16, 0, MapStatus(), valueY + 2, valueY + 29);
   DrawLabel(unitX, unitY, MapUnitText(Settings.MapUnit), 1);
-}
-
-void DrawRpmArc(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius) {
-  DrawArcDial(cx, cy, radius, bandWidth, hubRadius, 150, 160, 1, RpmDialScale(0));
 }
 
 void DrawMapReadout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,

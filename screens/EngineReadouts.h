@@ -1,6 +1,5 @@
 // The engine readouts built on the bar gauge and the arc dial: battery volts, fuel
-// pressure, current, outside air temperature, the manifold-pressure dial and readout, and
-// the RPM 1 dial.
+// pressure, current, outside air temperature, and the manifold-pressure dial and readout.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +16,6 @@ void DrawOatBar(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
 void DrawMapGauge(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t labelX,
                   uint16_t labelY, uint16_t valueX, uint16_t valueY, uint16_t hubRadius,
                   uint16_t unitX, uint16_t unitY);
-// The RPM 1 dial without text (DrawRpm1Readout draws the value).
-void DrawRpmArc(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius);
 void DrawMapReadout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,
                     uint16_t unitX, uint16_t unitY);
 
@@ -35,14 +32,3 @@ LimitStatus PrepareOatGauge(char* text, int size);
 // Min, Max, the four band ends and Value of BarGauge.
 void SetBands(int32_t min, int32_t max, int32_t lowAlarm, int32_t lowCaution, int32_t highCaution,
               int32_t highAlarm, int32_t value);
-
-// One dial scale with its limits, in the units of the value shown.
-struct TDialScale {
-  int64_t Value, Min, Max, LowAlarm, LowCaution, HighCaution, HighAlarm;
-};
-// A dial of span degrees from startAngle (screen angles, clockwise): bands red, yellow,
-// green, yellow, red by the limits, each end clamped to the dial, then the needle (white
-// from hubRadius to the band, black across it), clamped to the dial's ends. mirror -1
-// reflects x about cx. A scale without width draws nothing.
-void DrawArcDial(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius,
-                 int16_t startAngle, int16_t span, int8_t mirror, const TDialScale& scale);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/Fuel.h"
@@ -330,7 +329,7 @@ void DrawFlowsAndTanksCompact() {
 
 // clang-format on
 
-void DrawFuelPanel() {
+void DrawFuelPanel(EngineArea area) {
   using Widget = void (*)();
   struct TPair {
     Widget Large, Compact;
@@ -353,7 +352,7 @@ void DrawFuelPanel() {
       {DrawFuelFlowTankLarge, DrawFuelFlowTankCompact},
       {DrawFlowsAndTanksLarge, DrawFlowsAndTanksCompact},
   };
-  const bool large = HomeScreenIndex == 5;
+  const bool large = area == EngineArea::Page;
   const TPair none = {nullptr, nullptr};
   const TPair& pair = FuelSystemType < 15 ? Widgets[FuelSystemType] : none;
   const Widget widget = large ? pair.Large : pair.Compact;

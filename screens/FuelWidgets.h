@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// The widget of FuelSystemType: large on home screen 5, compact elsewhere.
-void DrawFuelPanel();
+#include "screens/WidgetLayout.h"
+
+// The widget of FuelSystemType: large on the engine page, compact in the engine column.
+void DrawFuelPanel(EngineArea area);
 
 // The tank quantity text: whole litres as "%d", tenths of a litre and every gallon unit as
 // quantity x 0.1 with "%.1f". out holds at least TankTextSize bytes.

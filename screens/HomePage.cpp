@@ -22,43 +22,48 @@
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
 #include "screens/GpsInfoScreen.h"
+#include "screens/HomeLayouts.h"
 #include "screens/InformationDisplay.h"
 #include "screens/PowerUnitDisplay.h"
 #include "screens/VfrDisplay.h"
 
 namespace {
 
-// The screens of the ring. Until a screen's drawers land it shows a black frame.
-void DrawFlightScreen() {
-  DrawEfisDisplay();
+// The screens of the ring, each drawn by the layout its row hands it.
+void DrawFlightScreen(const HomeLayout& layout) {
+  DrawEfisDisplay(layout.flight);
 }
 
-void DrawFlightEngineScreen() {
-  DrawEfisEmsScreen();
+void DrawFlightEngineScreen(const HomeLayout& layout) {
+  DrawEfisEmsScreen(layout.flight);
 }
 
-void DrawFlightHsiScreen() {
-  DrawEfisHsiScreen();
+void DrawFlightHsiScreen(const HomeLayout& layout) {
+  DrawEfisHsiScreen(layout.flight);
 }
 
-void DrawVfrScreen() {
-  DrawVfrDisplay();
+void DrawVfrScreen(const HomeLayout& layout) {
+  DrawVfrDisplay(layout.vfr);
 }
 
-void DrawVfrEngineScreen() {
-  DrawVfrDisplayNarrow();
+void DrawVfrEngineScreen(const HomeLayout& layout) {
+  DrawVfrDisplayNarrow(layout.vfr);
   DrawEmsColumn();
 }
 
-void DrawEngineScreen() {
+void DrawEngineScreen(const HomeLayout&) {
   DrawEmsDisplay();
 }
 
-void DrawPowerUnitScreen() {
+void DrawPowerUnitScreen(const HomeLayout&) {
   DrawVpxDisplay();
 }
 
-void DrawInformationScreen() {
+void DrawGpsScreen(const HomeLayout&) {
+  DrawGpsDisplay();
+}
+
+void DrawInformationScreen(const HomeLayout&) {
   DrawInformationDisplay();
 }
 
@@ -203,24 +208,25 @@ void InformationScreenKeys(uint8_t key) {
   if (key == 7 || key == 8) StepChecklist(key == 7 ? 1 : -1);
 }
 
-// The ring: each screen's drawing and its own keys. A screen's owner puts its drawers
-// (named in the comment of its draw function above) and its keys here.
+// The ring: each screen's drawing, its own keys and its layout. A screen's owner puts its
+// drawers (named in the comment of its draw function above) and its keys here.
 struct HomeScreen {
-  void (*draw)();
+  void (*draw)(const HomeLayout& layout);
   void (*keys)(uint8_t key);
-  bool navigation; // keys 2 and 3 open GOTO/NEAREST and the route pages (with the card)
+  bool navigation;          // keys 2 and 3 open GOTO/NEAREST and the route pages (with the card)
+  const HomeLayout& layout; // handed to draw and to the message boxes over the screen
 };
 
 const HomeScreen HomeScreens[HomeScreenCount] = {
-    {DrawFlightScreen, FlightScreenKeys, true},
-    {DrawFlightEngineScreen, FlightScreenKeys, true},
-    {DrawFlightHsiScreen, FlightScreenKeys, true},
-    {DrawVfrScreen, VfrScreenKeys, true},
-    {DrawVfrEngineScreen, VfrEngineScreenKeys, true},
-    {DrawEngineScreen, NoScreenKeys, true},
-    {DrawPowerUnitScreen, PowerUnitScreenKeys, false},
-    {DrawGpsDisplay, NoScreenKeys, true},
-    {DrawInformationScreen, InformationScreenKeys, true},
+    {DrawFlightScreen, FlightScreenKeys, true, EfisScreenLayout},
+    {DrawFlightEngineScreen, FlightScreenKeys, true, EfisEmsScreenLayout},
+    {DrawFlightHsiScreen, FlightScreenKeys, true, EfisHsiScreenLayout},
+    {DrawVfrScreen, VfrScreenKeys, true, VfrScreenLayout},
+    {DrawVfrEngineScreen, VfrEngineScreenKeys, true, VfrEmsScreenLayout},
+    {DrawEngineScreen, NoScreenKeys, true, EmsScreenLayout},
+    {DrawPowerUnitScreen, PowerUnitScreenKeys, false, VpxScreenLayout},
+    {DrawGpsScreen, NoScreenKeys, true, GpsScreenLayout},
+    {DrawInformationScreen, InformationScreenKeys, true, InformationScreenLayout},
 };
 
 // Soft key 2: GOTO/NEAREST; soft key 3: START ROUTE or ACTIVE ROUTE. Nothing without the
@@ -268,15 +274,17 @@ void SelectNextEnabledScreen() {
 }
 
 void ShowHomePage() {
-  HomeScreens[HomeScreenIndex % HomeScreenCount].draw();
+  const HomeScreen& screen = HomeScreens[HomeScreenIndex % HomeScreenCount];
+  screen.draw(screen.layout);
   if (CompassCalibrating == 1) DrawCompassCalibration();
   if (PopupACountdown != 0 && PopupA) PopupA();
   if (PopupBCountdown != 0 && PopupB) PopupB();
-  if (AlarmsEnabled == 1) ProcessAlarms();
+  const MessageBoxLayout boxes = screen.layout.messages;
+  if (AlarmsEnabled == 1) ProcessAlarms(boxes);
   if (AutopilotMessageActive != 0)
-    DrawAutopilotMessage();
+    DrawAutopilotMessage(boxes);
   else if (AltitudeAdviceActive != 0 && Settings.PitchServoInstalled != 0)
-    DrawAltitudeAdvice();
+    DrawAltitudeAdvice(boxes);
   if (PendingKey == 0) return;
   const uint8_t key = PendingKey;
   HandleHomeKey(key);

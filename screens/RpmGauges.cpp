@@ -1,15 +1,14 @@
-// RPM readouts and the twin RPM dial.
+// RPM readouts, the RPM 1 dial and the twin RPM dial.
 #include "screens/RpmGauges.h"
 
 #include <cstdio>
 
-#include "display/Page.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/AlarmOverlay.h"
+#include "screens/ArcDial.h"
 #include "screens/BarGauge.h"
-#include "screens/EngineReadouts.h"
 
 const char* EngineLabelName(uint8_t label) {
   return EngineLabelNames[label < 9 ? label : 0];
@@ -81,9 +80,9 @@ void DrawCentredLabels(uint16_t labelX, uint16_t labelY, uint8_t label, uint8_t 
 } // namespace
 
 void DrawRpm1Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,
-                     uint8_t valueAlign) {
-  if (HomeScreenIndex == 1 || HomeScreenIndex == 4) {
-    // The engine column: labels left-aligned beside the value.
+                     uint8_t valueAlign, EngineArea area) {
+  if (area == EngineArea::Column) {
+    // Labels left-aligned beside the value.
     if (Settings.Rpm2DisplayMode < 2) {
       DrawLabel(labelX, static_cast<uint16_t>(labelY - 10), EngineLabelName(Settings.Rpm1Label), 1);
     } else {
@@ -103,9 +102,13 @@ void DrawRpm2Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t
   DrawRpmValue(valueX, valueY, valueAlign, 1);
 }
 
+void DrawRpmArc(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius) {
+  DrawArcDial(cx, cy, radius, bandWidth, hubRadius, 150, 160, 1, RpmDialScale(0));
+}
+
 void DrawTwinRpmDial() {
   DrawArcDial(62, 90, 60, 7, 25, 120, 120, -1, RpmDialScale(0));
   DrawRpm2Readout(207, 75, 207, 52, 0);
   DrawArcDial(188, 90, 60, 7, 25, 120, 120, 1, RpmDialScale(1));
-  DrawRpm1Readout(44, 75, 39, 52, 0);
+  DrawRpm1Readout(44, 75, 39, 52, 0, EngineArea::Page);
 }

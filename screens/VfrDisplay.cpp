@@ -1,4 +1,4 @@
-// The two VFR layouts: which dial, box and panel goes where, in drawing order.
+// The VFR screens: which dial, box and panel goes where, in drawing order.
 #include "screens/VfrDisplay.h"
 
 #include <cstdio>
@@ -22,19 +22,6 @@
 namespace {
 
 constexpr uint16_t Unknown = 65535;
-
-// Places of the parts both layouts share.
-struct VfrLayout {
-  uint16_t altimeterX;
-  uint16_t headingX, headingY;
-  uint16_t densityX, densityY;
-  uint8_t vsiLarge;
-  uint16_t vsiX, vsiY;
-  uint16_t fixTagX;
-  uint16_t windX, windY;
-};
-constexpr VfrLayout FullLayout = {393, 197, 170, 165, 0, 1, 240, 67, 450, 224, 205};
-constexpr VfrLayout NarrowLayout = {267, 151, 0, 178, 35, 0, 267, 217, 317, 178, 85};
 
 void DrawDialsAndBoxes(const VfrLayout& l) {
   DrawAsi(87, 67);
@@ -116,23 +103,23 @@ void DrawFuelAtWaypoint(uint16_t x, uint16_t y) {
   DrawText(TextEndX + 2, y, unit % 2 == 0 ? "L" : "G", 8, 1, ColourLightGrey);
 }
 
-void DrawVfrDisplay() {
+void DrawVfrDisplay(const VfrLayout& layout) {
   ClearScreen();
-  DrawDialsAndBoxes(FullLayout);
+  DrawDialsAndBoxes(layout);
   if (HomeInfoPanelMode == 0) {
     DrawTimePanel();
   } else {
     DrawOatVoltsPanel();
     DrawRegistrationAndCo();
   }
-  DrawGpsFixTag(FullLayout.fixTagX, 5);
-  DrawWind(FullLayout);
+  DrawGpsFixTag(layout.fixTagX, 5);
+  DrawWind(layout);
   DrawNavOrGMeter(320, 420, 380);
 }
 
-void DrawVfrDisplayNarrow() {
+void DrawVfrDisplayNarrow(const VfrLayout& layout) {
   ClearScreen();
-  DrawDialsAndBoxes(NarrowLayout);
+  DrawDialsAndBoxes(layout);
   switch (HomeInfoPanelMode) {
   case 0:
     DrawTimePanel();
@@ -147,7 +134,7 @@ void DrawVfrDisplayNarrow() {
   default:
     break;
   }
-  DrawGpsFixTag(NarrowLayout.fixTagX, 5);
-  DrawWind(NarrowLayout);
+  DrawGpsFixTag(layout.fixTagX, 5);
+  DrawWind(layout);
   DrawVLine(0, 271, 340, ColourLightGrey);
 }

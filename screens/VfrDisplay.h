@@ -5,9 +5,23 @@
 
 #include <cstdint>
 
-// Home screen 3, "VFR DISPLAY".
-void DrawVfrDisplay();
-// The left part of home screen 4, "VFR/EMS DISPLAY" (x 0..340); the engine column follows.
-void DrawVfrDisplayNarrow();
+// Where the parts both VFR screens draw stand.
+struct VfrLayout {
+  uint16_t altimeterX;
+  uint16_t headingX, headingY;
+  uint16_t densityX, densityY;
+  uint8_t vsiLarge;
+  uint16_t vsiX, vsiY;
+  uint16_t fixTagX;
+  uint16_t windX, windY;
+};
+inline constexpr VfrLayout VfrFullLayout = {393, 197, 170, 165, 0, 1, 240, 67, 450, 224, 205};
+inline constexpr VfrLayout VfrNarrowLayout = {267, 151, 0, 178, 35, 0, 267, 217, 317, 178, 85};
+
+// "VFR DISPLAY" over the whole display (VfrFullLayout).
+void DrawVfrDisplay(const VfrLayout& layout);
+// The left part of "VFR/EMS DISPLAY" (x 0..340, VfrNarrowLayout); the engine column
+// follows.
+void DrawVfrDisplayNarrow(const VfrLayout& layout);
 // "Fuel at WPT:" and the fuel left at the destination, while one is active.
 void DrawFuelAtWaypoint(uint16_t x, uint16_t y);

@@ -10,16 +10,16 @@
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
+#include "instrument/Autopilot.h"
+#include "instrument/CompassCalibration.h"
 #include "instrument/Engine.h"
 #include "instrument/FlightRecord.h"
+#include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/MainMenu.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/HomePage.h"
-#include "instrument/Autopilot.h"
-#include "instrument/CompassCalibration.h"
-#include "instrument/NavigationMaths.h"
 #include "support/InstrumentFixture.h"
 
 namespace {
@@ -242,7 +242,7 @@ TEST_F(AlarmOverlayTest, AlarmTexts) {
     ClearScreen();
     ActiveAlarms = 1u << c.bit;
     AcknowledgedAlarms = 0;
-    ProcessAlarms();
+    ProcessAlarms(RaisedMessageBoxes);
     EXPECT_EQ(AlarmShown, 1);
     EXPECT_TRUE(ShowsAlarmBox(c.text, -47));
     FlightRunning = 0;
@@ -255,34 +255,34 @@ TEST_F(AlarmOverlayTest, SourcesWithoutABox) {
   ClearScreen();
   ActiveAlarms = 1u << 8;
   AcknowledgedAlarms = 0;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(AlarmShown, 1);
   EXPECT_EQ(CountColour(247, 0, 0, 479, 271), 0);
   PendingKey = 4;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(AcknowledgedAlarms, 1u << 8);
   EXPECT_EQ(PendingKey, 0);
 
   // Bits 18 and 19: the lamp without a box; a key removes them from both sets.
   ActiveAlarms = (1u << 19) | CoBit;
   AcknowledgedAlarms = 0;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(AlarmShown, 1);
   EXPECT_EQ(CountColour(247, 0, 0, 479, 271), 0);
   PendingKey = 4;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(ActiveAlarms, CoBit);
   EXPECT_EQ(AcknowledgedAlarms, 0u);
 
   // Bit 12: its own box with the destination, without the lamp.
   memcpy(TargetName, "EGLL\0\0", 7);
   ActiveAlarms = 1u << 12;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(AlarmShown, 0);
   EXPECT_TRUE(Shows([] { DrawText(240, 115 - 47, "EGLL", 12, 0, 15); }));
   EXPECT_TRUE(Shows([] { DrawText(240, 136 - 47, "WAYPOINT REACHED", 12, 0, 15); }));
   PendingKey = 6;
-  ProcessAlarms();
+  ProcessAlarms(RaisedMessageBoxes);
   EXPECT_EQ(AcknowledgedAlarms, 1u << 12);
 }
 

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(CylinderBarsTest, BarsGrowFromRow230InTheirBandColours) {
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(TopRow(0), 213); // 500: 17 rows
   EXPECT_EQ(Pixel(Centre(0), 220), ColourGreen);
   EXPECT_EQ(TopRow(1), 153); // beyond the scale: the full 77 rows
@@ -51,14 +51,14 @@ TEST_F(CylinderBarsTest, AboveTheScaleTheBarStopsAtTheTopLimit) {
   for (const auto& c : cases) {
     ClearScreen();
     SetEgt({c.value, 500, 500, 500});
-    DrawEgtBlock(0, 2450, 0, 4);
+    DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
     EXPECT_EQ(TopRow(0), c.top) << c.value;
   }
 }
 
 TEST_F(CylinderBarsTest, PeakMarkerAndDottedLimitLines) {
   MinMax.MaxEgtCht[0] = 600;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(CountColour(ColourWhite, Left(0), 194, Left(0) + 57, 195), 2 * 58);
   EXPECT_EQ(Pixel(Centre(0), 193), 0);
   // Alarm on row 162, caution on row 179: five columns set of every ten from x 5.
@@ -69,7 +69,7 @@ TEST_F(CylinderBarsTest, PeakMarkerAndDottedLimitLines) {
 }
 
 TEST_F(CylinderBarsTest, HighestModeHighlightsEveryHottestChannel) {
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_TRUE(ShowsBoxedText(Centre(1), 233, "2", 8, 0, ColourMagenta, ColourBlack, 233, 248));
   EXPECT_TRUE(ShowsBoxedText(Centre(3), 233, "4", 8, 0, ColourMagenta, ColourBlack, 233, 248));
   EXPECT_TRUE(ShowsText(Centre(0), 233, "1", 8, 0, ColourLightGrey));
@@ -80,26 +80,26 @@ TEST_F(CylinderBarsTest, HighestModeHighlightsEveryHottestChannel) {
 
 TEST_F(CylinderBarsTest, LargeNumberTestsStrictlyWhileBarsTestInclusively) {
   SetEgt({800, 500, 500, 500});
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(Pixel(Centre(0), 200), ColourRed);
   EXPECT_TRUE(ShowsBoxedText(80, 245, "800", 16, 0, ColourYellow, ColourBlack, 250, 271));
   ClearScreen();
   SetEgt({700, 500, 500, 500});
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(CountColour(ColourYellow, 0, 250, 245, 271), 0);
 }
 
 TEST_F(CylinderBarsTest, ScanningFollowsTheScanChannel) {
   Settings.EgtMode = 1;
   EgtScanChannel = 2;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_TRUE(ShowsBoxedText(Centre(2), 233, "3", 8, 0, ColourMagenta, ColourBlack, 233, 248));
   EXPECT_EQ(CountColour(ColourMagenta, Left(0), 233, Left(2) - 1, 248), 0);
   EXPECT_TRUE(ShowsBoxedText(80, 245, "800", 16, 0, ColourYellow, ColourBlack, 250, 271));
   // A scan channel outside the group falls back to its first channel.
   ClearScreen();
   EgtScanChannel = 9;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_TRUE(ShowsBoxedText(Centre(0), 233, "1", 8, 0, ColourMagenta, ColourBlack, 233, 248));
 }
 
@@ -108,7 +108,7 @@ TEST_F(CylinderBarsTest, LeanShowsTemperaturesThenDifferencesAndPeakOrder) {
   SetEgt({705, 710, 690, 700});
   EgtPeakOrder[1] = 2, EgtDelta[1] = -12;
   BlinkPhase = 0;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_TRUE(ShowsText(Centre(0), 145, "705", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsText(Centre(1), 157, "-12", 8, 0, ColourWhite));
   EXPECT_TRUE(ShowsText(Centre(1) + 1, 232, "2", 8, 0, ColourWhite));
@@ -119,7 +119,7 @@ TEST_F(CylinderBarsTest, LeanShowsTemperaturesThenDifferencesAndPeakOrder) {
   EXPECT_EQ(CountColour(ColourLightGrey, 0, 233, 245, 243), 0);
   ClearScreen();
   BlinkPhase = 1;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(CountLit(0, 246, 30, 271), 0); // the caption flashes
 }
 
@@ -127,7 +127,7 @@ TEST_F(CylinderBarsTest, CruiseDrawsDeviationBars) {
   CruiseMode = 1;
   EgtDelta[0] = -100, EgtDelta[1] = 300;
   BlinkPhase = 0;
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   // Bars 58 columns wide from x 10 every 61 columns; 30 rows per 200 degrees C.
   EXPECT_EQ(Pixel(30, 217), ColourCyan);
   EXPECT_EQ(Pixel(30, 218), 0);
@@ -141,7 +141,7 @@ TEST_F(CylinderBarsTest, CruiseDrawsDeviationBars) {
   EXPECT_TRUE(ShowsText(55, 245, "900", 16, 0, ColourWhite));
   ClearScreen();
   Settings.TemperatureUnit = 1; // 30 rows per 400 degrees F
-  DrawEgtBlock(0, 2450, 0, 4);
+  DrawEgtBlock(0, 2450, 0, 4, EngineArea::Page);
   EXPECT_EQ(Pixel(30, 209), ColourCyan);
   EXPECT_EQ(Pixel(30, 210), 0);
 }
@@ -165,7 +165,6 @@ TEST_F(CylinderBarsTest, ChtBesideTheEgtBarsAndAloneOnThePage) {
 }
 
 TEST_F(CylinderBarsTest, TwelveChannelsInTheColumnStayInsideTheFrame) {
-  HomeScreenIndex = 1;
   for (int group = 0; group < 2; ++group) {
     ClearScreen();
     Settings.EgtChannels = group == 0 ? 12 : 0;

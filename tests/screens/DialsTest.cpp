@@ -110,30 +110,29 @@ TEST_F(DialTest, PercentModeShowsPercentButHighlightsOnRpm) {
   Settings.Rpm1DisplayMode = 1;
   Rpm1 = 5600, Rpm1Percent = 93;
   BlinkPhase = 1;
-  DrawRpm1Readout(200, 85, 200, 129, 0);
+  DrawRpm1Readout(200, 85, 200, 129, 0, EngineArea::Page);
   EXPECT_TRUE(ShowsBoxedText(200, 85, "93", 16, 0, ColourRed, ColourWhite, 87, 114, 1));
   EXPECT_TRUE(ShowsLabel(200, 116, "ENGINE", 0));
   EXPECT_TRUE(ShowsLabel(200, 129, "RPM %", 0));
   ClearScreen();
   BlinkPhase = 0;
-  DrawRpm1Readout(200, 85, 200, 129, 0);
+  DrawRpm1Readout(200, 85, 200, 129, 0, EngineArea::Page);
   EXPECT_EQ(CountColour(ColourRed) + CountColour(ColourYellow), 0);
 }
 
 TEST_F(DialTest, ColumnLabelsStandBesideTheValue) {
-  HomeScreenIndex = 1;
   Settings.Rpm1Label = 3;
   Rpm1 = 2400;
-  DrawRpm1Readout(436, 23, 420, 3, 0);
+  DrawRpm1Readout(436, 23, 420, 3, 0, EngineArea::Column);
   EXPECT_TRUE(ShowsLabel(420, 9, "RPM", 1));
   EXPECT_TRUE(ShowsText(436, 23, "2400", 16, 0, ColourWhite));
   ClearScreen();
-  DrawRpm1Readout(479, 0, 343, 8, 2);
+  DrawRpm1Readout(479, 0, 343, 8, 2, EngineArea::Column);
   EXPECT_TRUE(ShowsLabel(343, 2, "LEFT", 1));
   EXPECT_TRUE(ShowsLabel(343, 14, "RPM", 1));
   ClearScreen();
   Settings.Rpm2DisplayMode = 0; // with RPM 2 shown only the engine label, higher up
-  DrawRpm1Readout(479, 0, 343, 20, 2);
+  DrawRpm1Readout(479, 0, 343, 20, 2, EngineArea::Column);
   EXPECT_TRUE(ShowsLabel(343, 10, "LEFT", 1));
   EXPECT_EQ(CountLit(343, 26, 400, 40), 0);
   // A label setting outside the table shows entry 0.

@@ -29,9 +29,7 @@ TEST_F(EngineAllocation, EnginePageAndColumnAllocateNothing) {
       Settings.Rpm2DisplayMode = rpm2;
       LeanMode = type % 3 == 1, CruiseMode = type % 3 == 2;
       BlinkPhase = type % 2;
-      HomeScreenIndex = 5;
       DrawEmsDisplay();
-      HomeScreenIndex = 1;
       DrawEmsColumn();
     }
   }
@@ -51,10 +49,8 @@ TEST_F(VfrAllocation, VfrScreensAllocateNothing) {
       NavActive = nav;
       BlinkPhase = mode % 2;
       FuelSystemType = nav == 0 ? 0 : 2;
-      HomeScreenIndex = 3;
-      DrawVfrDisplay();
-      HomeScreenIndex = 4;
-      DrawVfrDisplayNarrow();
+      DrawVfrDisplay(VfrFullLayout);
+      DrawVfrDisplayNarrow(VfrNarrowLayout);
       DrawEmsColumn();
     }
   }

@@ -224,13 +224,11 @@ TEST_F(EngineDisplayTest, AbsentEngineUnitCrossesThePageAndTheColumn) {
   DrawEmsDisplay();
   EXPECT_TRUE(Shows(pageCross));
   ClearScreen();
-  HomeScreenIndex = 1;
   DrawEmsColumn();
   EXPECT_TRUE(Shows(columnCross));
 }
 
 TEST_F(EngineDisplayTest, ColumnShowsHourMetersWithoutRpmAndMap) {
-  HomeScreenIndex = 4;
   SetDials(2, 2, 0);
   MaintenanceHours = MaintenanceMinutes = 0;
   HobbsHours = 12, HobbsHundredths = 57;
@@ -243,7 +241,6 @@ TEST_F(EngineDisplayTest, ColumnShowsHourMetersWithoutRpmAndMap) {
 }
 
 TEST_F(EngineDisplayTest, ColumnTopPanelByDials) {
-  HomeScreenIndex = 1;
   SetDials(0, 0, 1);
   DrawEmsColumn();
   EXPECT_TRUE(ShowsLabel(344, 36, "MAP", 1));
@@ -277,7 +274,6 @@ class ColumnGaugesTest : public EngineDisplayTest,
 
 TEST_P(ColumnGaugesTest, RowsByChannelCountAndAlternation) {
   const ColumnCase& c = GetParam();
-  HomeScreenIndex = 1;
   for (int k = 0; k < 4; ++k) Settings.AnalogFunction[k] = c.functions[k];
   Settings.AnalogTempSetup[2].Label = 3;     // "AUX"
   Settings.AnalogPressureSetup[3].Label = 4; // "AUX"
@@ -302,7 +298,6 @@ INSTANTIATE_TEST_SUITE_P(
     PrintedName());
 
 TEST_F(EngineDisplayTest, ColumnWithoutChannelsShowsVoltsAndOat) {
-  HomeScreenIndex = 1;
   Volts = 128, Oat = 15;
   DrawEmsColumn();
   EXPECT_TRUE(ShowsLabel(357, 63, "BAT", 0));
@@ -312,7 +307,6 @@ TEST_F(EngineDisplayTest, ColumnWithoutChannelsShowsVoltsAndOat) {
 }
 
 TEST_F(EngineDisplayTest, ColumnForcesTheGroupThatHasChannels) {
-  HomeScreenIndex = 1;
   Settings.EgtChannels = 0, Settings.ChtChannels = 4;
   EngineBarGroup = 0;
   DrawEmsColumn();

@@ -48,7 +48,7 @@ TEST_F(AirspeedTapeTest, BandsAtTheFactoryLimits) {
     SCOPED_TRACE(speed);
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
     Airspeed = speed;
-    DrawAirspeedTape();
+    DrawAirspeedTape(TapeReadout::Large);
     const TSettingsRecord& s = Settings;
     // Top to bottom: red above Vne, yellow to Vno, green to Vs1, white to Vs0, red below.
     for (int y = 26; y <= 245; ++y) {
@@ -77,7 +77,7 @@ TEST_F(AirspeedTapeTest, BandsAtTheFactoryLimits) {
 
 TEST_F(AirspeedTapeTest, ScaleLabelsAndTicks) {
   Airspeed = 100;
-  DrawAirspeedTape();
+  DrawAirspeedTape(TapeReadout::Large);
   // 100 sits on row 136 (its position 124), its label's top at 130.
   ASSERT_EQ(Position(100), 124);
   const int p110 = Position(110);
@@ -109,17 +109,16 @@ TEST_F(AirspeedTapeTest, ReadoutColoursAtTheLimits) {
     Airspeed = c.speed;
     FlightRunning = c.running;
     BlinkPhase = c.blink;
-    DrawAirspeedTape();
+    DrawAirspeedTape(TapeReadout::Large);
     ExpectReadout(c.text, c.fill, c.digits);
   }
   EXPECT_TRUE(ShowsDrawing([] { DrawText(85, 155, "mph", 8, 0, 15); }, 60, 155, 110, 170));
 }
 
 TEST_F(AirspeedTapeTest, SplitReadoutAndUnitFallback) {
-  HomeScreenIndex = 1;
   Airspeed = 100;
   Settings.SpeedUnit = 7; // outside the unit table: the first text
-  DrawAirspeedTape();
+  DrawAirspeedTape(TapeReadout::Compact);
   EXPECT_TRUE(AllColour(ColourWhite, 50, 121, 103, 121));
   EXPECT_TRUE(AllColour(ColourWhite, 103, 122, 103, 150));
   EXPECT_EQ(Pixel(121, 118), 0);
@@ -130,15 +129,15 @@ TEST_F(AirspeedTapeTest, SplitReadoutAndUnitFallback) {
 TEST_F(AirspeedTapeTest, ZeroViewDrawsWithTheFactoryView) {
   Airspeed = 90;
   Settings.AsiInView = 30;
-  const auto expected = Reference([] { DrawAirspeedTape(); });
+  const auto expected = Reference([] { DrawAirspeedTape(TapeReadout::Large); });
   Settings.AsiInView = 0;
-  DrawAirspeedTape();
+  DrawAirspeedTape(TapeReadout::Large);
   EXPECT_TRUE(RegionMatches(expected, 0, 0, 479, 271));
 }
 
 // The tape as it was drawn before its walk started at the first visible speed: every whole
 // speed from 0 was visited. Kept here as the oracle of the shorter walk.
-void DrawAirspeedTapeVisitingEverySpeed() {
+void DrawAirspeedTapeVisitingEverySpeed(TapeReadout readout) {
   auto pixelsOf = [](long double v, float s) {
     const long double p = v / s;
     if (p > 1e6L) return 1000000;
@@ -184,34 +183,33 @@ void DrawAirspeedTapeVisitingEverySpeed() {
   char text[8];
   std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
   if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
-    DrawAirspeedPointerBox(BlinkPhase == 1 ? ColourRed : ColourBlack);
-    DrawAirspeedDigits(text, ColourWhite);
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? ColourRed : ColourBlack, readout);
+    DrawAirspeedDigits(text, ColourWhite, readout);
   } else if (Airspeed > st.Vno) {
-    DrawAirspeedPointerBox(ColourYellow);
-    DrawAirspeedDigits(text, ColourBlack);
+    DrawAirspeedPointerBox(ColourYellow, readout);
+    DrawAirspeedDigits(text, ColourBlack, readout);
   } else {
-    DrawAirspeedPointerBox(ColourBlack);
-    DrawAirspeedDigits(text, ColourWhite);
+    DrawAirspeedPointerBox(ColourBlack, readout);
+    DrawAirspeedDigits(text, ColourWhite, readout);
   }
   DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, ColourWhite);
 }
 
-// Every span and view the setup allows, at speeds across and beyond them, on both layouts:
-// the walk from the first visible speed draws what the walk from 0 drew.
+// Every span and view the setup allows, at speeds across and beyond them, with both
+// readouts: the walk from the first visible speed draws what the walk from 0 drew.
 TEST_F(AirspeedTapeTest, WalkFromTheFirstVisibleSpeedDrawsWhatTheWholeWalkDrew) {
   int frames = 0;
-  for (uint8_t screen : {0, 1}) {
-    HomeScreenIndex = screen;
+  for (TapeReadout readout : {TapeReadout::Large, TapeReadout::Compact}) {
     for (uint16_t span : {10, 11, 37, 100, 250, 333, 449, 450}) {
       for (uint8_t view : {10, 17, 30, 55, 99, 100}) {
         Settings.AsiSpan = span;
         Settings.AsiInView = view;
         for (uint16_t speed : {0, 16, 33, 99, 187, 250, 449, 451, 999}) {
           Airspeed = speed;
-          const auto expected = Reference(DrawAirspeedTapeVisitingEverySpeed);
-          const auto drawn = Reference(DrawAirspeedTape);
+          const auto expected = Reference([=] { DrawAirspeedTapeVisitingEverySpeed(readout); });
+          const auto drawn = Reference([=] { DrawAirspeedTape(readout); });
           ASSERT_EQ(drawn, expected) << "span " << span << ", view " << int(view) << ", speed "
-                                     << speed << ", screen " << int(screen);
+                                     << speed << ", readout " << int(readout);
           ++frames;
         }
       }
@@ -233,8 +231,8 @@ protected:
 
 // The scale as it was walked before: every whole value from 350 below to 349 above the
 // altitude. Kept here as the oracle of the walk over the multiples of 50.
-void DrawAltitudeScaleVisitingEveryValue(uint16_t x) {
-  const bool full = HomeScreenIndex == 0;
+void DrawAltitudeScaleVisitingEveryValue(uint16_t x, TapeReadout readout) {
+  const bool full = readout == TapeReadout::Large;
   const int64_t altitude = Altitude;
   const int64_t bug = AltitudeBug;
   const bool bugOn = Settings.AltitudeBugOn == 1;
@@ -272,11 +270,10 @@ void DrawAltitudeScaleVisitingEveryValue(uint16_t x) {
 }
 
 // Altitudes of both signs and at the readout's limits, the bug on, off and all around
-// them, on both layouts: the walk over the multiples of 50 draws what the whole walk drew.
+// them, with both readouts: the walk over the multiples of 50 draws what the whole walk drew.
 TEST_F(AltitudeTapeTest, WalkOverTheMultiplesOfFiftyDrawsWhatTheWholeWalkDrew) {
   int frames = 0;
-  for (uint8_t screen : {0, 1}) {
-    HomeScreenIndex = screen;
+  for (TapeReadout readout : {TapeReadout::Large, TapeReadout::Compact}) {
     for (uint8_t bugOn : {0, 1}) {
       Settings.AltitudeBugOn = bugOn;
       for (int32_t altitude : {-9999, -351, -350, -149, -1, 0, 1, 49, 50, 99, 1000, 12345, 99999}) {
@@ -284,10 +281,10 @@ TEST_F(AltitudeTapeTest, WalkOverTheMultiplesOfFiftyDrawsWhatTheWholeWalkDrew) {
                                171, 349, 350, 400}) {
           Altitude = altitude;
           AltitudeBug = altitude + offset;
-          const auto expected = Reference([] { DrawAltitudeScaleVisitingEveryValue(X); });
-          const auto drawn = Reference([] { DrawAltitudeScale(X); });
+          const auto expected = Reference([=] { DrawAltitudeScaleVisitingEveryValue(X, readout); });
+          const auto drawn = Reference([=] { DrawAltitudeScale(X, readout); });
           ASSERT_EQ(drawn, expected) << "altitude " << altitude << ", bug " << AltitudeBug
-                                     << ", on " << int(bugOn) << ", screen " << int(screen);
+                                     << ", on " << int(bugOn) << ", readout " << int(readout);
           ++frames;
         }
       }
@@ -298,7 +295,7 @@ TEST_F(AltitudeTapeTest, WalkOverTheMultiplesOfFiftyDrawsWhatTheWholeWalkDrew) {
 
 TEST_F(AltitudeTapeTest, StillDigitsAndTheTensDrum) {
   Altitude = 1234;
-  DrawAltitudeTape(X);
+  DrawAltitudeTape(X, TapeReadout::Large);
   EXPECT_TRUE(Digit20(X + 49, 127, "2"));
   EXPECT_TRUE(Digit30(X + 26, 122, "1"));
   EXPECT_EQ(CountLit(X + 4, 119, X + 25, 153), 0); // blank ten-thousands
@@ -327,7 +324,7 @@ TEST_F(AltitudeTapeTest, HigherDigitsRollInTheLastNineUnits) {
     SCOPED_TRACE(c.altitude);
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
     Altitude = c.altitude;
-    DrawAltitudeTape(X);
+    DrawAltitudeTape(X, TapeReadout::Large);
     EXPECT_TRUE(ShowsDrawing(
         [&] {
           DrawDigits24InBand(X + 49, c.off - 95, c.hundreds, 16);
@@ -351,23 +348,23 @@ TEST_F(AltitudeTapeTest, HigherDigitsRollInTheLastNineUnits) {
 
 TEST_F(AltitudeTapeTest, BelowOneHundredTheHundredsShowZero) {
   Altitude = 50;
-  DrawAltitudeTape(X);
+  DrawAltitudeTape(X, TapeReadout::Large);
   EXPECT_TRUE(Digit20(X + 49, 127, "0"));
 }
 
 TEST_F(AltitudeTapeTest, ReadoutHoldsToWhatFiveCharactersShow) {
   Altitude = 123456;
-  const auto clamped = Reference([] { DrawAltitudeDigits(X); });
+  const auto clamped = Reference([] { DrawAltitudeDigits(X, TapeReadout::Large); });
   Altitude = 99999;
-  const auto limit = Reference([] { DrawAltitudeDigits(X); });
+  const auto limit = Reference([] { DrawAltitudeDigits(X, TapeReadout::Large); });
   EXPECT_EQ(clamped, limit);
   Altitude = -1234567;
-  const auto negative = Reference([] { DrawAltitudeDigits(X); });
+  const auto negative = Reference([] { DrawAltitudeDigits(X, TapeReadout::Large); });
   Altitude = -9999;
-  EXPECT_EQ(negative, Reference([] { DrawAltitudeDigits(X); }));
+  EXPECT_EQ(negative, Reference([] { DrawAltitudeDigits(X, TapeReadout::Large); }));
   // Negative altitudes draw their tape inside the frame (the fixture checks its end).
   Altitude = -50;
-  DrawAltitudeTape(X);
+  DrawAltitudeTape(X, TapeReadout::Large);
   EXPECT_TRUE(Digit20(X + 49, 127, "-"));
 }
 
@@ -384,7 +381,7 @@ TEST_F(AltitudeTapeTest, BugOnTheTapeAndParkedAtItsEnds) {
     std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
     Altitude = c.altitude;
     AltitudeBug = c.bug;
-    DrawAltitudeTape(X);
+    DrawAltitudeTape(X, TapeReadout::Large);
     if (c.row < 100 || c.row > 172) {
       // Ticks of later values may cross the glyph up to column x + 106; x + 107 is its own.
       EXPECT_TRUE(AllColour(c.colour, X + 107, c.row - 14, X + 107, c.row + 14));
@@ -402,13 +399,13 @@ TEST_F(AltitudeTapeTest, BugOnTheTapeAndParkedAtItsEnds) {
   }
   Settings.AltitudeBugOn = 0;
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
-  DrawAltitudeTape(X);
+  DrawAltitudeTape(X, TapeReadout::Large);
   EXPECT_EQ(CountColour(ColourYellow) + CountColour(ColourCyan), 0);
 }
 
 TEST_F(AltitudeTapeTest, LabelsAndTicks) {
   Altitude = 1000;
-  DrawAltitudeTape(X);
+  DrawAltitudeTape(X, TapeReadout::Large);
   // 1100: pos 550 + 114 - 500 = 164, row 86; 1050: row 111.
   EXPECT_TRUE(ShowsDrawing([] { DrawDigits16ClipRows(X + 42, 78, " 1100", 15, 36, 244); }, X + 40,
                            78, X + 91, 93));
@@ -418,8 +415,7 @@ TEST_F(AltitudeTapeTest, LabelsAndTicks) {
   EXPECT_TRUE(ShowsDrawing([] { DrawText(X + 22, 155, "ft", 8, 0, 15); }, X, 155, X + 44, 170));
 
   std::fill(FrameBuffer, FrameBuffer + ScreenBytes, 0);
-  HomeScreenIndex = 2; // split: hundreds only
-  DrawAltitudeTape(210);
+  DrawAltitudeTape(210, TapeReadout::Compact); // hundreds only
   EXPECT_TRUE(
       ShowsDrawing([] { DrawDigits16ClipRows(272, 78, " 11", 15, 36, 244); }, 270, 78, 302, 93));
   EXPECT_TRUE(ShowsDrawing([] { DrawFixedText(259, 127, "0", 20, 15); }, 259, 122, 271, 150));

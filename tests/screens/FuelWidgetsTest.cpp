@@ -24,9 +24,10 @@ protected:
 };
 
 // What each type shows at its places: up to three texts (x, y, text, size, align).
+constexpr EngineArea Page = EngineArea::Page, Column = EngineArea::Column;
 struct FuelCase {
   uint8_t type;
-  uint8_t screen;
+  EngineArea area;
   uint8_t flowMode, flow1On, tank1Mode;
   struct Text {
     int x, y;
@@ -36,7 +37,8 @@ struct FuelCase {
 };
 
 void PrintTo(const FuelCase& c, std::ostream* os) {
-  *os << "type " << int(c.type) << " screen " << int(c.screen);
+  *os << "type " << int(c.type) << (c.area == Page ? " page" : " column") << " flow mode "
+      << int(c.flowMode) << " flow1 " << int(c.flow1On) << " tank1 mode " << int(c.tank1Mode);
 }
 
 class FuelAreaTest : public FuelWidgetTest, public ::testing::WithParamInterface<FuelCase> {};
@@ -44,19 +46,18 @@ class FuelAreaTest : public FuelWidgetTest, public ::testing::WithParamInterface
 TEST_P(FuelAreaTest, TypeShowsItsFlowsAndTanks) {
   const FuelCase& c = GetParam();
   FuelSystemType = c.type;
-  HomeScreenIndex = c.screen;
   Settings.FlowMode = c.flowMode;
   Settings.Flow1On = c.flow1On;
   Settings.Tank1Mode = c.tank1Mode;
-  DrawFuelPanel();
+  DrawFuelPanel(c.area);
   for (const auto& t : c.texts) {
     if (t.text == nullptr) continue;
     const uint8_t colour = t.text[0] > '9' ? ColourLightGrey : ColourWhite;
     EXPECT_TRUE(ShowsText(t.x, t.y, t.text, t.size, t.align, colour))
-        << "type " << int(c.type) << " screen " << int(c.screen) << ": " << t.text;
+        << "type " << int(c.type) << (c.area == Page ? " page" : " column") << ": " << t.text;
   }
   // The compact widgets stay inside the column's fuel rows.
-  if (c.screen != 5) {
+  if (c.area == Column) {
     EXPECT_EQ(CountLit(0, 0, 339, 271) + CountLit(340, 0, 479, 114), 0);
   }
 }
@@ -65,119 +66,117 @@ INSTANTIATE_TEST_SUITE_P(
     Types, FuelAreaTest,
     ::testing::Values(
         FuelCase{0,
-                 5,
+                 Page,
                  0,
                  1,
                  0,
                  {{430, 146, "12.3", 20, 2}, {420, 187, "30", 16, 1}, {288, 150, "FUEL", 8, 1}}},
-        FuelCase{1, 5, 0, 0, 2, {{430, 146, "4.5", 20, 2}, {420, 187, "20", 16, 1}}},
+        FuelCase{1, Page, 0, 0, 2, {{430, 146, "4.5", 20, 2}, {420, 187, "20", 16, 1}}},
         FuelCase{
             2,
-            5,
+            Page,
             0,
             0,
             0,
             {{414, 195, "30", 16, 1}, {340, 165, "FUEL LEVEL", 8, 0}, {435, 165, "LITRES", 8, 0}}},
-        FuelCase{3, 5, 0, 0, 2, {{414, 195, "20", 16, 1}}},
+        FuelCase{3, Page, 0, 0, 2, {{414, 195, "20", 16, 1}}},
         FuelCase{4,
-                 5,
+                 Page,
                  0,
                  0,
                  0,
                  {{414, 159, "30", 16, 1}, {414, 203, "20", 16, 1}, {288, 211, "FL2", 8, 1}}},
-        FuelCase{5, 5, 0, 1, 2, {{415, 201, "12.3", 20, 2}, {380, 170, "FUEL FLOW", 10, 0}}},
-        FuelCase{6, 5, 0, 0, 2, {{415, 201, "4.5", 20, 2}, {450, 219, "L/hr", 8, 0}}},
+        FuelCase{5, Page, 0, 1, 2, {{415, 201, "12.3", 20, 2}, {380, 170, "FUEL FLOW", 10, 0}}},
+        FuelCase{6, Page, 0, 0, 2, {{415, 201, "4.5", 20, 2}, {450, 219, "L/hr", 8, 0}}},
         FuelCase{7,
-                 5,
+                 Page,
                  0,
                  1,
                  2,
                  {{420, 155, "12.3", 20, 2}, {420, 200, "4.5", 20, 2}, {290, 200, "FF2", 8, 1}}},
         FuelCase{8,
-                 5,
+                 Page,
                  2,
                  1,
                  2,
                  {{420, 147, "16.8", 20, 2}, {380, 186, "12.3", 12, 1}, {380, 216, "4.5", 12, 1}}},
-        FuelCase{9, 5, 0, 0, 2, {{380, 185, "FUEL PRESSURE", 8, 0}}},
+        FuelCase{9, Page, 0, 0, 2, {{380, 185, "FUEL PRESSURE", 8, 0}}},
         FuelCase{10,
-                 5,
+                 Page,
                  0,
                  1,
                  0,
                  {{320, 142, "12.3", 16, 0}, {408, 142, "4.5", 16, 0}, {414, 195, "20", 16, 1}}},
         FuelCase{11,
-                 5,
+                 Page,
                  1,
                  1,
                  0,
                  {{380, 142, "7.8", 16, 0}, {414, 167, "30", 16, 1}, {414, 194, "20", 16, 1}}},
-        FuelCase{12, 5, 1, 1, 0, {{430, 146, "7.8", 20, 2}, {420, 187, "30", 16, 1}}},
-        FuelCase{13, 5, 2, 1, 2, {{430, 146, "16.8", 20, 2}, {420, 187, "20", 16, 1}}},
-        FuelCase{14, 5, 0, 0, 0, {{380, 142, "4.5", 16, 0}}},
+        FuelCase{12, Page, 1, 1, 0, {{430, 146, "7.8", 20, 2}, {420, 187, "30", 16, 1}}},
+        FuelCase{13, Page, 2, 1, 2, {{430, 146, "16.8", 20, 2}, {420, 187, "20", 16, 1}}},
+        FuelCase{14, Page, 0, 0, 0, {{380, 142, "4.5", 16, 0}}},
         FuelCase{0,
-                 1,
+                 Column,
                  0,
                  1,
                  0,
                  {{440, 122, "12.3", 16, 2}, {435, 154, "30", 10, 1}, {342, 133, "FF", 8, 1}}},
-        FuelCase{1, 4, 0, 0, 2, {{440, 122, "4.5", 16, 2}, {435, 154, "20", 10, 1}}},
+        FuelCase{1, Column, 0, 0, 2, {{440, 122, "4.5", 16, 2}, {435, 154, "20", 10, 1}}},
         FuelCase{
             2,
-            1,
+            Column,
             0,
             0,
             0,
             {{435, 138, "30", 10, 1}, {410, 119, "FUEL LEVEL", 8, 0}, {410, 161, "LITRES", 8, 0}}},
-        FuelCase{3, 1, 0, 0, 2, {{435, 138, "20", 10, 1}}},
+        FuelCase{3, Column, 0, 0, 2, {{435, 138, "20", 10, 1}}},
         FuelCase{4,
-                 1,
+                 Column,
                  0,
                  0,
                  0,
                  {{435, 122, "30", 10, 1}, {435, 154, "20", 10, 1}, {350, 141, "LITRES", 8, 1}}},
-        FuelCase{5, 1, 0, 1, 2, {{435, 143, "12.3", 16, 2}, {410, 125, "FUEL FLOW", 8, 0}}},
-        FuelCase{6, 1, 0, 0, 2, {{435, 143, "4.5", 16, 2}}},
+        FuelCase{5, Column, 0, 1, 2, {{435, 143, "12.3", 16, 2}, {410, 125, "FUEL FLOW", 8, 0}}},
+        FuelCase{6, Column, 0, 0, 2, {{435, 143, "4.5", 16, 2}}},
         FuelCase{7,
-                 1,
+                 Column,
                  0,
                  1,
                  2,
                  {{445, 125, "12.3", 12, 2}, {445, 150, "4.5", 12, 2}, {345, 155, "FF2", 8, 1}}},
         FuelCase{8,
-                 1,
+                 Column,
                  1,
                  1,
                  2,
                  {{440, 117, "7.8", 16, 2}, {415, 148, "12.3", 8, 1}, {415, 163, "4.5", 8, 1}}},
         FuelCase{10,
-                 1,
+                 Column,
                  0,
                  1,
                  0,
                  {{368, 116, "12.3", 10, 0}, {424, 116, "4.5", 10, 0}, {435, 158, "20", 10, 1}}},
         FuelCase{11,
-                 1,
+                 Column,
                  2,
                  1,
                  0,
                  {{400, 116, "16.8", 10, 0}, {435, 137, "30", 10, 1}, {435, 158, "20", 10, 1}}},
-        FuelCase{12, 1, 1, 1, 0, {{440, 122, "7.8", 16, 2}, {435, 154, "30", 10, 1}}},
-        FuelCase{13, 1, 1, 1, 2, {{440, 122, "7.8", 16, 2}, {435, 154, "20", 10, 1}}},
-        FuelCase{14, 1, 0, 1, 1, {{400, 116, "12.3", 10, 0}}}),
+        FuelCase{12, Column, 1, 1, 0, {{440, 122, "7.8", 16, 2}, {435, 154, "30", 10, 1}}},
+        FuelCase{13, Column, 1, 1, 2, {{440, 122, "7.8", 16, 2}, {435, 154, "20", 10, 1}}},
+        FuelCase{14, Column, 0, 1, 1, {{400, 116, "12.3", 10, 0}}}),
     PrintedName());
 
 TEST_F(FuelWidgetTest, TypeWithoutWidgetLeavesTheColumnEmpty) {
   for (uint8_t type : {9, 15, 200}) {
     FuelSystemType = type;
-    HomeScreenIndex = 1;
-    DrawFuelPanel();
+    DrawFuelPanel(Column);
   }
   EXPECT_EQ(CountLit(), 0);
   // On the engine page only the fuel-pressure bar, and that only while it is switched on.
-  HomeScreenIndex = 5;
   Settings.FuelPressureDisplay = 0;
-  DrawFuelPanel();
+  DrawFuelPanel(Page);
   EXPECT_EQ(CountLit(), 0);
 }
 
@@ -225,11 +224,11 @@ TEST_F(FuelWidgetTest, CalculatedTankIsMarked) {
   FuelSystemType = 12;
   Settings.FlowMode = 1;
   Settings.Tank1Mode = 1;
-  DrawFuelPanel();
+  DrawFuelPanel(Page);
   EXPECT_TRUE(ShowsLabel(362, 195, "CALC", 0));
   ClearScreen();
   Settings.Tank1Mode = 0;
-  DrawFuelPanel();
+  DrawFuelPanel(Page);
   EXPECT_FALSE(ShowsLabel(362, 195, "CALC", 0));
 }
 
@@ -237,14 +236,12 @@ TEST_F(FuelWidgetTest, DifferentialFlowKeepsItsSign) {
   FuelSystemType = 8;
   Settings.FlowMode = 1;
   FuelFlow1 = 20, FuelFlow2 = 50;
-  HomeScreenIndex = 1;
-  DrawFuelPanel();
+  DrawFuelPanel(Column);
   EXPECT_TRUE(ShowsText(440, 117, "-3.0", 16, 2, ColourWhite));
 }
 
 TEST_F(FuelWidgetTest, TankOfSizeZeroShowsNoBar) {
   Settings.Tank1.Size = 0;
-  HomeScreenIndex = 1;
   DrawFuelFlowTankCompact();
   EXPECT_EQ(CountLit(368, 155, 427, 174), 0);
 }

@@ -126,7 +126,7 @@ TEST_F(HsiTest, NavigationPanelWithAndWithoutADestination) {
 class LayoutTest : public FlightFixture {};
 
 TEST_F(LayoutTest, FullWidthScreen) {
-  DrawEfisDisplay();
+  DrawEfisDisplay(EfisFullWidthLayout);
   EXPECT_EQ(ClipRight, 480);
   EXPECT_TRUE(AllColour(ColourWhite, 150, 136, 190, 136));
   EXPECT_EQ(Pixel(170, 100), ColourBlue);
@@ -143,11 +143,10 @@ TEST_F(LayoutTest, FullWidthScreen) {
 }
 
 TEST_F(LayoutTest, SplitScreensLeaveTheRightColumnsToTheirNeighbours) {
-  HomeScreenIndex = 1;
   NavActive = 1;
   Settings.CoMonitor = 1;
   Settings.TransponderType = 1;
-  DrawEfisDisplayNarrow();
+  DrawEfisDisplay(EfisSplitLayout);
   EXPECT_EQ(ClipRight, 353);
   EXPECT_EQ(CountLit(340, 0, 479, 271), 0);
   EXPECT_EQ(Pixel(170, 68), ColourWhite);
@@ -155,8 +154,7 @@ TEST_F(LayoutTest, SplitScreensLeaveTheRightColumnsToTheirNeighbours) {
   EXPECT_TRUE(AllColour(ColourWhite, 168, 227, 172, 247)); // CDI centre mark
   EXPECT_TRUE(AllColour(ColourWhite, 10, 209, 46, 209));   // transponder box (crossed: no link)
 
-  HomeScreenIndex = 2;
-  DrawEfisHsiScreen();
+  DrawEfisHsiScreen(EfisSplitLayout);
   EXPECT_TRUE(AllColour(ColourYellow, 409, 22, 411, 34));
   EXPECT_EQ(CountColour(ColourBlue, 340, 0, 479, 271), 0);
 }
@@ -164,7 +162,7 @@ TEST_F(LayoutTest, SplitScreensLeaveTheRightColumnsToTheirNeighbours) {
 TEST_F(LayoutTest, NoAttitudeSourceGreysTheFrame) {
   Settings.AttitudeSource = 2;
   AhrsValid = 0;
-  DrawEfisDisplay();
+  DrawEfisDisplay(EfisFullWidthLayout);
   EXPECT_EQ(Pixel(170, 100), ColourDarkGrey);
   EXPECT_EQ(Pixel(300, 200), ColourDarkGrey);
   EXPECT_EQ(CountColour(ColourWhite, 150, 136, 190, 136), 0);
@@ -175,7 +173,7 @@ TEST_F(LayoutTest, NoAttitudeSourceGreysTheFrame) {
 TEST_F(LayoutTest, GpsFlightPathLabelsAndHidesTheGReadout) {
   Settings.GForceDisplay = 1;
   Settings.AttitudeSource = 1;
-  DrawEfisDisplay();
+  DrawEfisDisplay(EfisFullWidthLayout);
   EXPECT_TRUE(ShowsLit([] { DrawText(240, 90, "NO ATTITUDE", 8, 0, 247); }));
   EXPECT_FALSE(ShowsLit([] { DrawText(369, 210, "+1.0", 9, 2, 15); }));
   EXPECT_FALSE(ShowsLit([] { DrawText(382, 212, "G", 8, 2, 15); }));
@@ -183,7 +181,7 @@ TEST_F(LayoutTest, GpsFlightPathLabelsAndHidesTheGReadout) {
 
 TEST_F(LayoutTest, InvalidAhrsCrossesTheAttitudeLast) {
   AhrsValid = 0;
-  DrawEfisDisplay();
+  DrawEfisDisplay(EfisFullWidthLayout);
   EXPECT_EQ(Pixel(240, 136), ColourRed);
   EXPECT_EQ(Pixel(185, 91), ColourRed);
 }

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(VfrLayout, Screen3PlacesTheDialsAndBoxes) {
   FillScreen(7); // the layout clears the screen first
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   EXPECT_EQ(CountColour(7), 0);
   EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
   EXPECT_TRUE(ShowsGrey(393, 59, "ALT", 0));
@@ -47,7 +47,7 @@ TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
     GpsValid = 1, Gps.FixType = 3, Gps.GroundSpeedMph = Gps.GroundSpeed = 90;
     TrueAirspeed = 100, TrueHeading = 40, Gps.Track = 60;
     NavActive = 1, FuelAtWaypoint = -123456, FuelEndurance = 61, FuelRange = 60000;
-    DrawVfrDisplayNarrow();
+    DrawVfrDisplayNarrow(VfrNarrowLayout);
     EXPECT_EQ(LitRightOfDivider(), 0) << int(mode);
     EXPECT_EQ(CountColour(ColourLightGrey, 340, 0, 340, 271), 272) << int(mode);
   }
@@ -55,7 +55,7 @@ TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
   Settings.WindDisplay = 0;
   GpsValid = 0, Gps.FixType = 0;
   HomeInfoPanelMode = 0;
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_TRUE(ShowsGrey(87, 59, "ASI", 0));
   EXPECT_TRUE(ShowsGrey(267, 59, "ALT", 0));
   EXPECT_TRUE(ShowsGrey(267, 209, "VSI", 0));
@@ -69,16 +69,16 @@ TEST_F(VfrLayout, Screen4PacksTheDialsLeftOfTheDivider) {
 
 TEST_F(VfrLayout, NoHeadingBoxWithoutACompass) {
   Settings.CompassDisplay = 0;
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   EXPECT_EQ(CountLit(197, 170, 250, 194), 0);
   ClearScreen();
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_EQ(CountLit(151, 0, 204, 24), 0);
 }
 
 TEST_F(VfrLayout, Screen3SecondPanelShowsRegistrationAndCo) {
   HomeInfoPanelMode = 1;
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   EXPECT_TRUE(ShowsGrey(0, 165, "Volts:", 1));
   EXPECT_TRUE(ShowsGrey(0, 225, "Aircraft Reg:", 1));
   EXPECT_TRUE(ShowsText(115, 225, "REG NO  ", 8, 1, ColourWhite));
@@ -87,7 +87,7 @@ TEST_F(VfrLayout, Screen3SecondPanelShowsRegistrationAndCo) {
   ClearScreen();
   Settings.CoMonitor = 1;
   CoPpm = 7;
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   // The CO link never reports here: the label is crossed out.
   const int end = Extent(0, 240, "CO PPM:", 8, 1).second;
   EXPECT_TRUE(ShowsLit([=] {
@@ -102,7 +102,7 @@ TEST_F(VfrLayout, RegistrationWithoutATerminatorStopsAtItsField) {
   HomeInfoPanelMode = 1;
   std::memset(Settings.AircraftRegistration, 'W', sizeof Settings.AircraftRegistration);
   Settings.FlightDetectMode = 'X'; // the byte after the field
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   EXPECT_TRUE(
       ShowsDrawing([] { DrawText(115, 225, "WWWWWWWWW", 8, 1, ColourWhite); }, 115, 225, 300, 239));
 }
@@ -115,7 +115,7 @@ TEST_F(VfrLayout, Screen4FuelLinesByFuelSystemType) {
   for (uint8_t type : {0, 1, 10, 14}) {
     ClearScreen();
     FuelSystemType = type;
-    DrawVfrDisplayNarrow();
+    DrawVfrDisplayNarrow(VfrNarrowLayout);
     EXPECT_TRUE(ShowsGrey(0, 225, "Fuel Endur:", 1)) << int(type);
     EXPECT_TRUE(ShowsText(115, 225, "2:05", 8, 1, ColourWhite)) << int(type);
     EXPECT_TRUE(ShowsGrey(0, 240, "Fuel Range:", 1));
@@ -126,7 +126,7 @@ TEST_F(VfrLayout, Screen4FuelLinesByFuelSystemType) {
   for (uint8_t type : {2, 9, 15}) {
     ClearScreen();
     FuelSystemType = type;
-    DrawVfrDisplayNarrow();
+    DrawVfrDisplayNarrow(VfrNarrowLayout);
     EXPECT_TRUE(ShowsGrey(0, 165, "Volts:", 1)) << int(type);
     EXPECT_EQ(CountLit(0, 225, 200, 271), 0) << int(type);
   }
@@ -137,7 +137,7 @@ TEST_F(VfrLayout, UnknownEnduranceAndRange) {
   FuelEndurance = FuelRange = 65535;
   Settings.FuelUnit = 5;
   NavActive = 1;
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_TRUE(ShowsText(115, 225, "?:??", 8, 1, ColourWhite));
   EXPECT_TRUE(ShowsText(115, 240, "?", 8, 1, ColourWhite));
   EXPECT_TRUE(ShowsGrey(Extent(115, 240, "?", 8, 1).second + 2, 240, "km", 1));
@@ -156,7 +156,7 @@ TEST_F(VfrLayout, FuelAtTheDestinationBlinksRedWhenShort) {
   for (const auto& c : cases) {
     ClearScreen();
     NavActive = c.nav, BlinkPhase = c.blink, FuelAtWaypoint = c.fuel;
-    DrawVfrDisplayNarrow();
+    DrawVfrDisplayNarrow(VfrNarrowLayout);
     char text[8];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(c.fuel));
     if (c.nav == 0) {
@@ -174,16 +174,16 @@ TEST_F(VfrLayout, FuelAtTheDestinationBlinksRedWhenShort) {
 
 TEST_F(VfrLayout, Screen4ThirdPanelShowsGMeterOrHsi) {
   HomeInfoPanelMode = 2;
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_TRUE(ShowsGrey(100, 209, "G", 0));
   ClearScreen();
   Settings.NavGForceDisplay = 0;
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_TRUE(ShowsLit([] { DrawHsi(55, 216); }));
   EXPECT_TRUE(ShowsLit([] { DrawNavPanel(155, 165); }));
   ClearScreen();
   HomeInfoPanelMode = 9;
-  DrawVfrDisplayNarrow();
+  DrawVfrDisplayNarrow(VfrNarrowLayout);
   EXPECT_EQ(CountLit(0, 150, 30, 271), 0); // no panel
 }
 
@@ -192,7 +192,7 @@ TEST_F(VfrLayout, Screen3HsiOrGMeterAndWind) {
   Settings.WindDisplay = 1;
   GpsValid = 1, Gps.FixType = 3, Gps.GroundSpeedMph = Gps.GroundSpeed = 90;
   TrueAirspeed = 100;
-  DrawVfrDisplay();
+  DrawVfrDisplay(VfrFullLayout);
   EXPECT_TRUE(ShowsLit([] { DrawHsi(320, 216); }));
   EXPECT_TRUE(ShowsLit([] { DrawNavPanel(420, 165); }));
   EXPECT_TRUE(ShowsText(450, 5, "3D", 8, 1, ColourWhite));
