@@ -35,7 +35,6 @@ constexpr uint8_t MaintenanceRow = 3;
 constexpr uint8_t AirframeRow = 4;
 constexpr uint8_t UtcRow = 8;
 
-const char* const OffOn[] = {"OFF", "ON"};
 const char* const RtcSources[] = {"INTERNAL RTC", "GPS"};
 
 void ReturnToTimersSetup(uint8_t row) {
@@ -337,7 +336,7 @@ void ShowTimersSetupPage() {
       ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
       ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
       ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
-      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay), OffOn,
+      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay), OffOnNames,
                 2),
       UtcOffsetRow(),
       ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
