@@ -16,7 +16,6 @@ uint8_t RecordingFileAllowed = 0;
 
 namespace {
 
-
 void CreateRecordingFile() {
   if (SdCardPresent == 1) {
     ListCursor = 0;

@@ -317,8 +317,7 @@ void ShowHorizonSetupPage() {
   static constexpr ListRow rows[] = {
       ToggleRow("SLIP/SKID BALL DISPLAY: ", LIST_FIELD(Settings.SlipBallDisplay), OffOnNames, 2),
       ActionRow("SLIP/SKID ZERO", CaptureSlipZero),
-      ToggleRow("SLIP/SKID SENSITIVITY: ", LIST_FIELD(Settings.SlipSensitivity), LowHighNames,
-                2),
+      ToggleRow("SLIP/SKID SENSITIVITY: ", LIST_FIELD(Settings.SlipSensitivity), LowHighNames, 2),
       ToggleRow("TURN RATE INDICATOR: ", LIST_FIELD(Settings.TurnRateIndicator), OffOnNames, 2),
       ToggleRow("BANK INDICATOR: ", LIST_FIELD(Settings.BankIndicator), OffOnNames, 2),
       ToggleRow("BANK INDICATOR TYPE: ", LIST_FIELD(Settings.BankIndicatorType),
