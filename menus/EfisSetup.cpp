@@ -260,15 +260,7 @@ void ShowEncoderTestWarningPage() {
   DrawText(240, 160, "ONLY TO BE USED WHEN NOT IN", 10, 0, 15);
   DrawText(240, 180, "FLIGHT", 10, 0, 15);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    BackToAltitudeSetup();
-    break;
+  switch (TakeExitBackKey(BackToAltitudeSetup)) {
   case 6:
     EncoderTestAltitude = -1000;
     CurrentPage = ShowEncoderTestPage;
@@ -286,15 +278,8 @@ void ShowEncoderTestPage() {
   snprintf(text, sizeof text, "%ldft", static_cast<long>(EncoderTestAltitude));
   DrawText(240, 140, text, 20, 0, 247);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeExitBackKey(BackToAltitudeSetup);
   switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    BackToAltitudeSetup();
-    break;
   case 7:
   case 8:
     // A value outside the ring stays as it is.

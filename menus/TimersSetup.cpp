@@ -393,16 +393,9 @@ void ShowSetUtcDateTimePage() {
   DrawUtcField(5, 272, 180, "%02u", RtcEditSecond);
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
   if (ListCursor > 5) ListCursor = 5;
+  const uint8_t key = TakeExitBackKey([] { ReturnToTimersSetup(UtcRow); });
   switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    ReturnToTimersSetup(UtcRow);
-    break;
   case 6:
     // The last field ends the edit; the instrument clock keeps following the host clock.
     if (ListCursor >= 5)
