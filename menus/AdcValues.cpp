@@ -8,6 +8,7 @@
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
+#include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 
 namespace {
@@ -77,15 +78,7 @@ void ShowAdcValuesPage() {
     DrawPageTwo();
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    GoMainMenu(16);
-    break;
+  switch (TakeExitBackKey([] { GoMainMenu(16); })) {
   case 7:
   case 8:
     ListCursor = ListCursor == 0 ? 1 : 0;

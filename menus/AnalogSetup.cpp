@@ -36,11 +36,6 @@ const char* const TempSenderNames[] = {"KVD NTC",
                                        "VDO 120\xB0"
                                        "C"};
 const char* const TempLabelNames[] = {"OIL", "COOLANT", "WATER", "AUX"};
-const char* const TempUnitNames[] = {"\xB0"
-                                     "C",
-                                     "\xB0"
-                                     "F"};
-const char* const OffOnTexts[] = {"OFF", "ON"};
 
 constexpr uint8_t ZeroCurrentRow = 9;
 constexpr uint8_t CurrentGainRow = 10;
@@ -197,11 +192,11 @@ void AddPressureBlock(RowList& list, bool shown, bool withLabel) {
                .When(shown));
   list.Add(value("DISPLAY MAX: ", LIST_FIELD(p.DisplayMax)));
   list.Add(value("DISPLAY MIN: ", LIST_FIELD(p.DisplayMin)));
-  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(p.HighAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(p.HighAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("HIGH ALARM: ", LIST_FIELD(p.HighAlarm)));
   list.Add(value("HIGH CAUTION: ", LIST_FIELD(p.HighCaution)));
   list.Add(value("LOW CAUTION: ", LIST_FIELD(p.LowCaution)));
-  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(p.LowAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(p.LowAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("LOW ALARM: ", LIST_FIELD(p.LowAlarm)));
 }
 
@@ -227,11 +222,11 @@ void AddTemperatureBlock(RowList& list, bool shown, bool withLabel) {
                .When(shown));
   list.Add(value("DISPLAY MAX: ", LIST_FIELD(t.DisplayMax)));
   list.Add(value("DISPLAY MIN: ", LIST_FIELD(t.DisplayMin)));
-  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(t.HighAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(t.HighAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("HIGH ALARM: ", LIST_FIELD(t.HighAlarm)));
   list.Add(value("HIGH CAUTION: ", LIST_FIELD(t.HighCaution)));
   list.Add(value("LOW CAUTION: ", LIST_FIELD(t.LowCaution)));
-  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(t.LowAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(t.LowAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("LOW ALARM: ", LIST_FIELD(t.LowAlarm)));
 }
 
@@ -252,11 +247,11 @@ void AddCurrentBlock(RowList& list, bool shown, void (*openZero)(),
   };
   list.Add(value("DISPLAY MAX: ", LIST_FIELD(c.DisplayMax)));
   list.Add(value("DISPLAY MIN: ", LIST_FIELD(c.DisplayMin)));
-  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(c.HighAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("HIGH ALARM: ", LIST_FIELD(c.HighAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("HIGH ALARM: ", LIST_FIELD(c.HighAlarm)));
   list.Add(value("HIGH CAUTION: ", LIST_FIELD(c.HighCaution)));
   list.Add(value("LOW CAUTION: ", LIST_FIELD(c.LowCaution)));
-  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(c.LowAlarmOn), OffOnTexts, 2).When(shown));
+  list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(c.LowAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("LOW ALARM: ", LIST_FIELD(c.LowAlarm)));
   list.Add(ActionRow("ZERO CURRENT SENSOR", openZero).When(shown));
   list.Add(WrapRow("CURRENT SENSOR GAIN: ", LIST_FIELD(c.Gain), 1, 1000)
@@ -375,9 +370,9 @@ void ShowAnalogChannelSetupPage() {
                          .backCursorOf = ChannelBackCursor};
   RowList list;
   if (channel == 0)
-    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnTexts[f != 0]));
+    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
   else if (channel == 1)
-    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnTexts[f != 0]));
+    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnNames[f != 0]));
   else
     list.Add(CycleRow("FUNCTION: ", LIST_FIELD(Settings.AnalogFunction[channel]),
                       AnalogFunctionNames, 4));
@@ -397,7 +392,7 @@ void ShowFuelPressureSetupPage() {
                                 .backCursorOf = FuelSetupBackCursor};
   RowList list;
   list.Add(ToggleRow("FUEL PRESSURE DISPLAY: ", LIST_FIELD(Settings.FuelPressureDisplay),
-                     OffOnTexts, 2));
+                     OffOnNames, 2));
   AddPressureBlock(list, Settings.FuelPressureDisplay == 1, false);
   RunListPage(page, list.rows, list.count);
 }
@@ -410,7 +405,7 @@ void ShowCurrentSetupPage() {
                                 .stepMax = 100,
                                 .stepOnAnyRow = true};
   RowList list;
-  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnTexts, 2));
+  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnNames, 2));
   AddCurrentBlock(list, Settings.CurrentDisplay == 1, OpenZeroCurrentSensor, FormatDedicatedGain);
   RunListPage(page, list.rows, list.count);
 }

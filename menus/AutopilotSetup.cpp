@@ -16,7 +16,6 @@
 #include "menus/CompassSetup.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "screens/GpsInfoScreen.h"
 
 uint8_t ServoIdentifyState = 0;
 uint8_t ServoIdentifyFrame[5] = {};
@@ -30,7 +29,6 @@ namespace {
 
 const char* const InstalledNames[] = {"NOT INSTALLED", "INSTALLED"};
 const char* const ControlSpeedNames[] = {"SLOW", "MEDIUM", "FAST"};
-const char* const VsiUnitTexts[] = {"ft/min", "m/s"};
 
 constexpr uint8_t BankIdentifyRow = 6;
 constexpr uint8_t BankTestRow = 7;
@@ -154,22 +152,20 @@ void StepDescentVsi(int8_t direction) {
   StepInside(LIST_FIELD(Settings.ApDescentVsi), 0, 2000, direction);
 }
 
-// Unit texts by a recalled setting: outside the table, the first entry.
-void FormatWithUnit(char* text, size_t size, int value, const char* const* units, unsigned count,
-                    unsigned unit) {
-  snprintf(text, size, "%d%s", value, units[unit < count ? unit : 0]);
+void FormatWithUnit(char* text, size_t size, int value, const char* unit) {
+  snprintf(text, size, "%d%s", value, unit);
 }
 void FormatLowAsi(char* text, size_t size) {
-  FormatWithUnit(text, size, Settings.ApLowAsi, SpeedUnitTexts, 3, Settings.SpeedUnit);
+  FormatWithUnit(text, size, Settings.ApLowAsi, Option(SpeedUnitNames, Settings.SpeedUnit));
 }
 void FormatHighAsi(char* text, size_t size) {
-  FormatWithUnit(text, size, Settings.ApHighAsi, SpeedUnitTexts, 3, Settings.SpeedUnit);
+  FormatWithUnit(text, size, Settings.ApHighAsi, Option(SpeedUnitNames, Settings.SpeedUnit));
 }
 void FormatAscentVsi(char* text, size_t size) {
-  FormatWithUnit(text, size, Settings.ApAscentVsi, VsiUnitTexts, 2, Settings.VsiUnit);
+  FormatWithUnit(text, size, Settings.ApAscentVsi, Option(VsiUnitNames, Settings.VsiUnit));
 }
 void FormatDescentVsi(char* text, size_t size) {
-  FormatWithUnit(text, size, Settings.ApDescentVsi, VsiUnitTexts, 2, Settings.VsiUnit);
+  FormatWithUnit(text, size, Settings.ApDescentVsi, Option(VsiUnitNames, Settings.VsiUnit));
 }
 
 // BACK to AUTOPILOT SETUP starts its list at the top.

@@ -28,7 +28,6 @@ constexpr uint16_t AcknowledgementTicks = 500; // 50 s at 100 ms per tick
 const char* const CompassDisplayNames[] = {"OFF", "MAGNETIC SENSOR", "GPS TRACK"};
 const char* const CompassTypeNames[] = {"GROUND CALIBRATION", "IN-FLIGHT CALIBRATION"};
 const char* const CompassTapeNames[] = {"NUMERIC", "MIXED", "CARDINAL"};
-const char* const CompassFilterNames[] = {"NONE", "LOW", "MEDIUM", "HIGH"};
 const char* const HeadingModeNames[] = {"MAGNETIC", "TRUE"};
 const char* const VariationModeNames[] = {"AUTO", "MANUAL"};
 
@@ -172,7 +171,7 @@ void ShowCompassSetupPage() {
       ActionRow("START DEVIATION CALIBRATION", OpenStartDeviation).ShownIf(DeviationRowsShown),
       ActionRow("CLEAR DEVIATION CALIBRATION", OpenClearDeviation).ShownIf(DeviationRowsShown),
       ActionRow("SET ALIGNMENT", OpenAlignment).ShownIf(DeviationRowsShown),
-      CycleRow("COMPASS FILTER: ", LIST_FIELD(Settings.CompassFilter), CompassFilterNames, 4)
+      CycleRow("COMPASS FILTER: ", LIST_FIELD(Settings.CompassFilter), FilterLevelNames, 4)
           .ShownIf(MagneticSensor),
       ToggleRow("HEADING MODE: ", LIST_FIELD(Settings.HeadingMode), HeadingModeNames, 2),
       ToggleRow("LOCAL VARIATION: ", LIST_FIELD(Settings.VariationMode), VariationModeNames, 2)

@@ -21,8 +21,6 @@ void ResetDataRecording() {
 
 namespace {
 
-const char* const OffOn[] = {"OFF", "ON"};
-
 void CreateRecordingFile() {
   if (SdCardPresent == 1) {
     ListCursor = 0;
@@ -62,12 +60,12 @@ void ShowDataRecordingSetupPage() {
       .title = "DATA RECORDING SETUP", .parent = ShowMainMenuPage, .backCursor = 11};
   static constexpr ListRow rows[] = {
       ActionRow("CREATE RECORDING FILE ON SD CARD", CreateRecordingFile),
-      ToggleRow("DATA RECORDING: ", LIST_FIELD(Settings.DataRecording), OffOn, 2),
-      ToggleRow("RECORD ENGINE DATA: ", LIST_FIELD(Settings.RecordEngineData), OffOn, 2)
+      ToggleRow("DATA RECORDING: ", LIST_FIELD(Settings.DataRecording), OffOnNames, 2),
+      ToggleRow("RECORD ENGINE DATA: ", LIST_FIELD(Settings.RecordEngineData), OffOnNames, 2)
           .ShownIf(Recording),
-      ToggleRow("RECORD ATTITUDE DATA: ", LIST_FIELD(Settings.RecordAttitudeData), OffOn, 2)
+      ToggleRow("RECORD ATTITUDE DATA: ", LIST_FIELD(Settings.RecordAttitudeData), OffOnNames, 2)
           .ShownIf(Recording),
-      ToggleRow("RECORD GPS DATA: ", LIST_FIELD(Settings.RecordGpsData), OffOn, 2)
+      ToggleRow("RECORD GPS DATA: ", LIST_FIELD(Settings.RecordGpsData), OffOnNames, 2)
           .ShownIf(Recording),
   };
   DrawListPage(page, rows, sizeof rows / sizeof rows[0]);

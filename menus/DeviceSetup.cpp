@@ -21,18 +21,10 @@ const char* const ElecSystemNames[] = {"NONE", "VERTICAL POWER VP-X - RS232 COM1
 const char* const CoMonitorNames[] = {"NONE", "CO GUARDIAN - RS232 COM1",
                                       "CO GUARDIAN - RS232 COM2"};
 const char* const PositionFormatNames[] = {"d\xB0m.mmm", "d\xB0m's.s", "d.dddd\xB0"};
-const char* const OffOnNames[] = {"OFF", "ON"};
 const char* const CdiScaleNames[] = {"1", "2", "5", "10"};
-const char* const DistanceUnitNames[] = {"sm", "km", "nm"};
 const char* const GpsSourceNames[] = {"INTERNAL", "EXTERNAL - RS232 COM1", "EXTERNAL - RS232 COM2"};
-const char* const NmeaOutputNames[] = {"OFF", "ON - RS232 COM1", "ON - RS232 COM2"};
 const char* const BaudRateNames[] = {"1200",  "2400",  "4800",  "9600",  "14400",
                                      "19200", "28800", "38400", "57600", "115200"};
-
-// Option texts by a recalled setting: outside the table, the first entry.
-template <size_t N> const char* Option(const char* const (&names)[N], unsigned index) {
-  return names[index < N ? index : 0];
-}
 
 // --- ELEC SYSTEM --------------------------------------------------------------------------
 
@@ -143,7 +135,7 @@ void ShowGpsSetupPage() {
       ToggleRow("EFIS CDI DISPLAY: ", LIST_FIELD(Settings.CdiDisplay), OffOnNames, 2),
       CycleRow("CDI SCALE: ", LIST_FIELD(Settings.CdiScale), nullptr, 4).FormatWith(FormatCdiScale),
       CycleRow("GPS: ", LIST_FIELD(Settings.GpsSource), GpsSourceNames, 3).OnChange(TakeGpsPort),
-      CycleRow("NMEA OUTPUT: ", LIST_FIELD(Settings.NmeaOutput), NmeaOutputNames, 3)
+      CycleRow("NMEA OUTPUT: ", LIST_FIELD(Settings.NmeaOutput), SerialOutputNames, 3)
           .ShownIf(InternalGps)
           .OnChange(TakeNmeaPort),
       CycleRow("NMEA BAUD RATE: ", LIST_FIELD(Settings.NmeaBaudRate), BaudRateNames, 10)

@@ -5,25 +5,19 @@
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 
-namespace {
-
-const char* const OffOn[] = {"OFF", "ON"};
-
-} // namespace
-
 void ShowDisplaySetupPage() {
   static const ListPage page = {
       .title = "DISPLAY SETUP", .parent = ShowMainMenuPage, .backCursor = 12};
   // Element 6 (the power-distribution unit screen) belongs to ELEC SYSTEM SETUP.
   static constexpr ListRow rows[] = {
-      ToggleRow("EFIS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[0]), OffOn, 2),
-      ToggleRow("EFIS/EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[1]), OffOn, 2),
-      ToggleRow("EFIS/HSI DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[2]), OffOn, 2),
-      ToggleRow("VFR DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[3]), OffOn, 2),
-      ToggleRow("VFR/EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[4]), OffOn, 2),
-      ToggleRow("EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[5]), OffOn, 2),
-      ToggleRow("GPS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[7]), OffOn, 2),
-      ToggleRow("INFO/CHECKLIST DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[8]), OffOn, 2),
+      ToggleRow("EFIS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[0]), OffOnNames, 2),
+      ToggleRow("EFIS/EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[1]), OffOnNames, 2),
+      ToggleRow("EFIS/HSI DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[2]), OffOnNames, 2),
+      ToggleRow("VFR DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[3]), OffOnNames, 2),
+      ToggleRow("VFR/EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[4]), OffOnNames, 2),
+      ToggleRow("EMS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[5]), OffOnNames, 2),
+      ToggleRow("GPS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[7]), OffOnNames, 2),
+      ToggleRow("INFO/CHECKLIST DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[8]), OffOnNames, 2),
   };
   RunListPage(page, rows);
 }

@@ -9,6 +9,7 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
+#include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 
 uint8_t EcuPresent = 0;
@@ -78,13 +79,9 @@ void ShowEngineEcuPage() {
   }
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 1) {
-    GoHome();
-  } else if (key == 2) {
+  TakeExitBackKey([] {
     ListCursor = RotaxTile;
     EditMode = 0;
     CurrentPage = ShowEmsSetupMenuPage;
-  }
+  });
 }

@@ -27,21 +27,11 @@ void ResetEfisSetup() {
 
 namespace {
 
-const char* const OffOnTexts[] = {"OFF", "ON"};
-const char* const VsiUnitNames[] = {"ft/min", "m/s"};
 const char* const VsiScaleNamesFpm[] = {"1000ft/min", "2000ft/min", "4000ft/min"};
 const char* const VsiScaleNamesMps[] = {"5m/s", "10m/s", "20m/s"};
-// The unit names of this file's rows: a row table made at compile time needs tables whose
-// address it can see.
-const char* const SpeedUnitNames[] = {"mph", "km/h", "kts"};
-const char* const AltitudeUnitNames[] = {"ft", "m"};
-const char* const AsiFilterNames[] = {"NONE", "FAST", "SLOW"};
-const char* const PressureUnitTexts[] = {"mb", "\"Hg"};
-const char* const AltitudeOutputNames[] = {"OFF", "ON - RS232 COM1", "ON - RS232 COM2"};
 const char* const AltitudeProtocolNames[] = {"GARMIN AT",      "MAGELLAN",     "NORTHSTAR/GARMIN",
                                              "TRIMBLE/GARMIN", "KVD AVIONICS", "MICROAIR"};
 const char* const AltitudeResolutionNames[] = {"1ft", "10ft", "25ft", "100ft"};
-const char* const SensitivityNames[] = {"LOW", "HIGH"};
 const char* const BankIndicatorTypeNames[] = {"FIXED", "MOVING"};
 const char* const GroundColorNames[] = {"BROWN", "GREEN"};
 const char* const AttitudeSourceNames[] = {"ATTITUDE SENSOR", "GPS FLIGHT PATH", "NONE"};
@@ -50,11 +40,6 @@ const char* const AttitudeSourceNames[] = {"ATTITUDE SENSOR", "GPS FLIGHT PATH",
 constexpr int32_t EncoderTestRing[] = {-1000, -900, -700, -400,  -200,
                                        800,   2800, 6800, 14800, 30800};
 constexpr int EncoderTestRingSize = sizeof EncoderTestRing / sizeof EncoderTestRing[0];
-
-// Option texts by a recalled setting: outside the table, the first entry.
-template <size_t N> const char* Option(const char* const (&names)[N], unsigned index) {
-  return names[index < N ? index : 0];
-}
 
 // --- VSI ---------------------------------------------------------------------------------
 
@@ -194,7 +179,7 @@ void ShowAsiSetupPage() {
   static constexpr ListRow rows[] = {
       ActionRow("ZERO ASI SENSOR", OpenZeroAsi),
       CycleRow("ASI UNIT: ", LIST_FIELD(Settings.SpeedUnit), SpeedUnitNames, 3),
-      CycleRow("ASI FILTER: ", LIST_FIELD(Settings.AsiFilter), AsiFilterNames, 3),
+      CycleRow("ASI FILTER: ", LIST_FIELD(Settings.AsiFilter), FilterSpeedNames, 3),
       WrapRow("ASI SPAN (TAPE&DIAL): ", LIST_FIELD(Settings.AsiSpan), 10, 450)
           .Stepped()
           .Format("%u")
@@ -227,8 +212,8 @@ void ShowAsiSetupPage() {
           .Stepped()
           .Format("%u")
           .UnitWith(SpeedUnitText),
-      ToggleRow("Vs ALARM: ", LIST_FIELD(Settings.VsAlarmOn), OffOnTexts, 2),
-      ToggleRow("Vne ALARM: ", LIST_FIELD(Settings.VneAlarmOn), OffOnTexts, 2),
+      ToggleRow("Vs ALARM: ", LIST_FIELD(Settings.VsAlarmOn), OffOnNames, 2),
+      ToggleRow("Vne ALARM: ", LIST_FIELD(Settings.VneAlarmOn), OffOnNames, 2),
       StopRow("ASI CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AsiCalibration), 50, 150)
           .FormatWith(FormatAsiFactor),
   };
@@ -253,13 +238,13 @@ void ShowAltitudeSetupPage() {
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
       ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
-      ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), PressureUnitTexts, 2),
-      ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnTexts,
+      ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), BaroUnitNames, 2),
+      ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnNames,
                 2),
       StopRow("ALTITUDE CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AltitudeCalibration), -126,
               126)
           .FormatWith(FormatAltitudeFactor),
-      CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), AltitudeOutputNames, 3)
+      CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), SerialOutputNames, 3)
           .OnChange(TakeAltitudePort),
       CycleRow("SERIAL PROTOCOL: ", LIST_FIELD(Settings.AltitudeSerialProtocol),
                AltitudeProtocolNames, 6)
@@ -279,15 +264,7 @@ void ShowEncoderTestWarningPage() {
   DrawText(240, 160, "ONLY TO BE USED WHEN NOT IN", 10, 0, 15);
   DrawText(240, 180, "FLIGHT", 10, 0, 15);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    BackToAltitudeSetup();
-    break;
+  switch (TakeExitBackKey(BackToAltitudeSetup)) {
   case 6:
     EncoderTestAltitude = -1000;
     CurrentPage = ShowEncoderTestPage;
@@ -305,15 +282,8 @@ void ShowEncoderTestPage() {
   snprintf(text, sizeof text, "%ldft", static_cast<long>(EncoderTestAltitude));
   DrawText(240, 140, text, 20, 0, 247);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeExitBackKey(BackToAltitudeSetup);
   switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    BackToAltitudeSetup();
-    break;
   case 7:
   case 8:
     // A value outside the ring stays as it is.
@@ -334,15 +304,14 @@ void ShowHorizonSetupPage() {
   static const ListPage page = {
       .title = "HORIZON SETUP", .parent = ShowMainMenuPage, .backCursor = 6};
   static constexpr ListRow rows[] = {
-      ToggleRow("SLIP/SKID BALL DISPLAY: ", LIST_FIELD(Settings.SlipBallDisplay), OffOnTexts, 2),
+      ToggleRow("SLIP/SKID BALL DISPLAY: ", LIST_FIELD(Settings.SlipBallDisplay), OffOnNames, 2),
       ActionRow("SLIP/SKID ZERO", CaptureSlipZero),
-      ToggleRow("SLIP/SKID SENSITIVITY: ", LIST_FIELD(Settings.SlipSensitivity), SensitivityNames,
-                2),
-      ToggleRow("TURN RATE INDICATOR: ", LIST_FIELD(Settings.TurnRateIndicator), OffOnTexts, 2),
-      ToggleRow("BANK INDICATOR: ", LIST_FIELD(Settings.BankIndicator), OffOnTexts, 2),
+      ToggleRow("SLIP/SKID SENSITIVITY: ", LIST_FIELD(Settings.SlipSensitivity), LowHighNames, 2),
+      ToggleRow("TURN RATE INDICATOR: ", LIST_FIELD(Settings.TurnRateIndicator), OffOnNames, 2),
+      ToggleRow("BANK INDICATOR: ", LIST_FIELD(Settings.BankIndicator), OffOnNames, 2),
       ToggleRow("BANK INDICATOR TYPE: ", LIST_FIELD(Settings.BankIndicatorType),
                 BankIndicatorTypeNames, 2),
-      ToggleRow("PITCH MARKERS: ", LIST_FIELD(Settings.PitchMarkers), OffOnTexts, 2),
+      ToggleRow("PITCH MARKERS: ", LIST_FIELD(Settings.PitchMarkers), OffOnNames, 2),
       ToggleRow("GROUND COLOR: ", LIST_FIELD(Settings.GroundColor), GroundColorNames, 2),
       CycleRow("ATTITUDE SOURCE: ", LIST_FIELD(Settings.AttitudeSource), AttitudeSourceNames, 3),
   };
@@ -360,14 +329,14 @@ void ShowVoltsSetupPage() {
                                 .onBack = OnCalibrationChanged};
   // Volts in tenths: 80..300 is 8.0..30.0 V.
   static constexpr ListRow rows[] = {
-      ToggleRow("EFIS VOLTS DISPLAY: ", LIST_FIELD(Settings.VoltsDisplay), OffOnTexts, 2),
+      ToggleRow("EFIS VOLTS DISPLAY: ", LIST_FIELD(Settings.VoltsDisplay), OffOnNames, 2),
       WrapRow("DISPLAY MAX: ", LIST_FIELD(Settings.VoltsDisplayMax), 80, 300)
           .Stepped(1, StepStyle::Tenths)
           .Tenths("%.1fV"),
       WrapRow("DISPLAY MIN: ", LIST_FIELD(Settings.VoltsDisplayMin), 80, 300)
           .Stepped(1, StepStyle::Tenths)
           .Tenths("%.1fV"),
-      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.VoltsHighAlarmOn), OffOnTexts, 2),
+      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.VoltsHighAlarmOn), OffOnNames, 2),
       WrapRow("HIGH ALARM: ", LIST_FIELD(Settings.VoltsHighAlarm), 80, 300)
           .Stepped(1, StepStyle::Tenths)
           .Tenths("%.1fV"),
@@ -377,7 +346,7 @@ void ShowVoltsSetupPage() {
       WrapRow("LOW CAUTION: ", LIST_FIELD(Settings.VoltsLowCaution), 80, 300)
           .Stepped(1, StepStyle::Tenths)
           .Tenths("%.1fV"),
-      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.VoltsLowAlarmOn), OffOnTexts, 2),
+      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.VoltsLowAlarmOn), OffOnNames, 2),
       WrapRow("LOW ALARM: ", LIST_FIELD(Settings.VoltsLowAlarm), 80, 300)
           .Stepped(1, StepStyle::Tenths)
           .Tenths("%.1fV"),
@@ -398,7 +367,7 @@ void ShowOatSetupPage() {
                                 .onBack = OnCalibrationChanged};
   // The limits follow the unit; changing the unit converts no stored value.
   static constexpr ListRow rows[] = {
-      ToggleRow("EFIS OAT DISPLAY: ", LIST_FIELD(Settings.OatDisplay), OffOnTexts, 2),
+      ToggleRow("EFIS OAT DISPLAY: ", LIST_FIELD(Settings.OatDisplay), OffOnNames, 2),
       ToggleRow("OAT TEMPERATURE UNIT: ", LIST_FIELD(Settings.OatUnit), nullptr, 0)
           .FormatWith(FormatOatUnit),
       WrapRow("DISPLAY MAX: ", LIST_FIELD(Settings.OatDisplayMax), 0, 0)
@@ -409,12 +378,12 @@ void ShowOatSetupPage() {
           .Limits(OatLimits)
           .Stepped()
           .UnitWith(OatUnitText),
-      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.OatHighAlarmOn), OffOnTexts, 2),
+      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.OatHighAlarmOn), OffOnNames, 2),
       WrapRow("HIGH ALARM: ", LIST_FIELD(Settings.OatHighAlarm), 0, 0)
           .Limits(OatLimits)
           .Stepped()
           .UnitWith(OatUnitText),
-      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.OatLowAlarmOn), OffOnTexts, 2),
+      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.OatLowAlarmOn), OffOnNames, 2),
       WrapRow("LOW ALARM: ", LIST_FIELD(Settings.OatLowAlarm), 0, 0)
           .Limits(OatLimits)
           .Stepped()

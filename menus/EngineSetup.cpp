@@ -20,20 +20,9 @@ constexpr int32_t Thermocouples = 12;
 constexpr uint8_t NtcProbe = 3;
 constexpr uint8_t NtcInputs = 2;
 
-const char* const OffOnTexts[] = {"OFF", "ON"};
-const char* const TempUnitNames[] = {"\xB0"
-                                     "C",
-                                     "\xB0"
-                                     "F"};
 const char* const EgtProbeNames[] = {"K-TYPE", "J-TYPE", "E-TYPE", "NTC (AUX 1)"};
 const char* const ChtProbeNames[] = {"K-TYPE", "J-TYPE", "E-TYPE", "NTC (AUX 1/2)"};
 const char* const EngineModeNames[] = {"HIGHEST", "SCANNING"};
-const char* const MapUnitNames[] = {"mb", "\"Hg"};
-const char* const MapFilterNames[] = {"NONE", "FAST", "SLOW"};
-
-template <size_t N> const char* Option(const char* const (&names)[N], unsigned index) {
-  return names[index < N ? index : 0];
-}
 
 // A recalled channel count above the inputs that exist counts as all of them.
 int32_t EgtCount() {
@@ -119,7 +108,7 @@ void FormatMapText(int32_t value, char* text, size_t size) {
 }
 
 const char* MapUnitNow() {
-  return Option(MapUnitNames, Settings.MapUnit);
+  return Option(BaroUnitNames, Settings.MapUnit);
 }
 
 void FormatMapFactor(char* text, size_t size) {
@@ -139,7 +128,7 @@ void FormatMapFactor(char* text, size_t size) {
           .Limits(EngineTempLimits)                                                                \
           .Stepped()                                                                               \
           .UnitWith(EngineTempUnit),                                                               \
-      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.P##HighAlarmOn), OffOnTexts, 2),               \
+      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.P##HighAlarmOn), OffOnNames, 2),               \
       WrapRow("HIGH ALARM: ", LIST_FIELD(Settings.P##HighAlarm), 0, 0)                             \
           .Limits(EngineTempLimits)                                                                \
           .Stepped()                                                                               \
@@ -218,18 +207,18 @@ void ShowMapSetupPage() {
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
-      ToggleRow("MAP DISPLAY: ", LIST_FIELD(Settings.MapDisplay), OffOnTexts, 2),
-      ToggleRow("MAP UNIT: ", LIST_FIELD(Settings.MapUnit), MapUnitNames, 2).ShownIf(MapShown),
+      ToggleRow("MAP DISPLAY: ", LIST_FIELD(Settings.MapDisplay), OffOnNames, 2),
+      ToggleRow("MAP UNIT: ", LIST_FIELD(Settings.MapUnit), BaroUnitNames, 2).ShownIf(MapShown),
       MAP_VALUE_ROW("DISPLAY MAX: ", MapDisplayMax),
       MAP_VALUE_ROW("DISPLAY MIN: ", MapDisplayMin),
-      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.MapHighAlarmOn), OffOnTexts, 2)
+      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.MapHighAlarmOn), OffOnNames, 2)
           .ShownIf(MapShown),
       MAP_VALUE_ROW("HIGH ALARM: ", MapHighAlarm),
       MAP_VALUE_ROW("HIGH CAUTION: ", MapHighCaution),
       MAP_VALUE_ROW("LOW CAUTION: ", MapLowCaution),
-      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.MapLowAlarmOn), OffOnTexts, 2).ShownIf(MapShown),
+      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.MapLowAlarmOn), OffOnNames, 2).ShownIf(MapShown),
       MAP_VALUE_ROW("LOW ALARM: ", MapLowAlarm),
-      CycleRow("FILTER: ", LIST_FIELD(Settings.MapFilter), MapFilterNames, 3).ShownIf(MapShown),
+      CycleRow("FILTER: ", LIST_FIELD(Settings.MapFilter), FilterSpeedNames, 3).ShownIf(MapShown),
       StopRow("MAP CALIBRATION FACTOR: ", LIST_FIELD(Calibration.MapCalibration), -50, 50)
           .FormatWith(FormatMapFactor)
           .ShownIf(MapShown),

@@ -65,6 +65,12 @@ void EraseConfirmed() {
   CurrentPage = ShowMessageDonePage;
 }
 
+void BackFromView() {
+  ListCursor = ViewRow;
+  EditMode = 0;
+  CurrentPage = ShowFlightLogPage;
+}
+
 void EraseRefused() {
   ListCursor = EraseRow;
   CurrentPage = ShowFlightLogPage;
@@ -115,17 +121,7 @@ void ShowFlightLogViewPage() {
   DrawListScrollBar(FlightLogViewPos, ViewPositions);
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    ListCursor = ViewRow;
-    EditMode = 0;
-    CurrentPage = ShowFlightLogPage;
-    break;
+  switch (TakeExitBackKey(BackFromView)) {
   case 7:
     if (FlightLogViewPos + 1 < ViewPositions) ++FlightLogViewPos;
     break;

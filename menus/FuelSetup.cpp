@@ -27,13 +27,9 @@ const char* const FuelUnitNames[] = {"LITRE/SM", "GAL/SM",   "LITRE/NM",
                                      "GAL/NM",   "LITRE/KM", "GAL/KM"};
 const char* const FuelSpeedSourceNames[] = {"AIRSPEED-TAS", "GPS-GROUND SPEED"};
 const char* const FuelSenderModeNames[] = {"FLOW SENDER", "INJECTOR"};
-const char* const InjectorTypeNames[] = {"LOW", "HIGH"};
 const char* const FlowModeNames[] = {"DUAL", "DIFFERENTIAL", "SUMMATION"};
 const char* const TankModeNames[] = {"SENDER", "CALCULATED", "OFF"};
-const char* const NoYesTexts[] = {"NO", "YES"};
 const char* const LitreResolutionNames[] = {"1L", "0.1L"};
-const char* const TankFilterNames[] = {"NONE", "LOW", "MEDIUM", "HIGH"};
-const char* const OffOnTexts[] = {"OFF", "ON"};
 
 constexpr uint8_t EmsFuelTile = 4;
 constexpr uint8_t CalibrateTankRow = 6;
@@ -165,7 +161,7 @@ void RunTankSetupPage(uint8_t n) {
           .StepLabel(TankStepLabel)
           .Text(SizeText[0])
           .When(used),
-      ToggleRow("LOW ALARM: ", LIST_FIELD(t.tank.LowAlarmOn), OffOnTexts, 2).When(used),
+      ToggleRow("LOW ALARM: ", LIST_FIELD(t.tank.LowAlarmOn), OffOnNames, 2).When(used),
       WrapRow("LOW ALARM: ", LIST_FIELD(t.tank.LowAlarm), 0, 0)
           .UpperFrom(LIST_FIELD(t.tank.Size))
           .StepLabel(TankStepLabel)
@@ -176,9 +172,9 @@ void RunTankSetupPage(uint8_t n) {
           .StepLabel(TankStepLabel)
           .Text(SizeText[2])
           .When(used),
-      ToggleRow("ADD TO RANGE: ", LIST_FIELD(t.addToRange), NoYesTexts, 2).When(used),
+      ToggleRow("ADD TO RANGE: ", LIST_FIELD(t.addToRange), NoYesNames, 2).When(used),
       ActionRow("CALIBRATE TANK", n == 2 ? OpenCalibration2 : OpenCalibration1).When(sender),
-      CycleRow(t.filterLabel, LIST_FIELD(t.tank.Filter), TankFilterNames, 4).When(sender),
+      CycleRow(t.filterLabel, LIST_FIELD(t.tank.Filter), FilterLevelNames, 4).When(sender),
       ToggleRow("TANK LITRE RESOLUTION: ", LIST_FIELD(Settings.TankLitreResolution),
                 LitreResolutionNames, 2)
           .When(used && LitreUnit()),
@@ -328,18 +324,18 @@ void ShowFuelSetupPage() {
   static constexpr ListRow rows[] = {
       CycleRow("UNIT: ", LIST_FIELD(Settings.FuelUnit), FuelUnitNames, 6),
       ToggleRow("SPEED: ", LIST_FIELD(Settings.FuelSpeedSource), FuelSpeedSourceNames, 2),
-      ToggleRow("FLOW 1: ", LIST_FIELD(Settings.Flow1On), OffOnTexts, 2),
+      ToggleRow("FLOW 1: ", LIST_FIELD(Settings.Flow1On), OffOnNames, 2),
       WrapRow("KFACTOR 1: ", LIST_FIELD(Settings.Flow1KFactor), 10, 60000)
           .Stepped()
           .ShownIf(Flow1Shown),
-      ToggleRow("FLOW 2: ", LIST_FIELD(Settings.Flow2On), OffOnTexts, 2),
+      ToggleRow("FLOW 2: ", LIST_FIELD(Settings.Flow2On), OffOnNames, 2),
       WrapRow("KFACTOR 2: ", LIST_FIELD(Settings.Flow2KFactor), 10, 60000)
           .Stepped()
           .ShownIf(Flow2Shown),
       ToggleRow("MODE: ", LIST_FIELD(Settings.FuelSenderMode), FuelSenderModeNames, 2)
           .OnChange(FuelSenderModeChanged)
           .ShownIf(ModeShown),
-      ToggleRow("INJECTOR: ", LIST_FIELD(Settings.InjectorType), InjectorTypeNames, 2)
+      ToggleRow("INJECTOR: ", LIST_FIELD(Settings.InjectorType), LowHighNames, 2)
           .ShownIf(InjectorShown),
       CycleRow("FLOW MODE: ", LIST_FIELD(Settings.FlowMode), FlowModeNames, 3)
           .ShownIf(FlowModeShown),

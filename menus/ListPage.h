@@ -266,6 +266,45 @@ constexpr ListRow CustomRow(const char* label, void (*edit)(int8_t dir)) {
   return r;
 }
 
+// ---- The rows' shared vocabulary ---------------------------------------------------------
+// Option names that several pages show, one table each; inline constexpr, so that a static
+// row table made at compile time can hold their address.
+inline constexpr const char* OffOnNames[] = {"OFF", "ON"};
+inline constexpr const char* NoYesNames[] = {"NO", "YES"};
+inline constexpr const char* LowHighNames[] = {"LOW", "HIGH"};
+inline constexpr const char* FilterSpeedNames[] = {"NONE", "FAST", "SLOW"};
+inline constexpr const char* FilterLevelNames[] = {"NONE", "LOW", "MEDIUM", "HIGH"};
+inline constexpr const char* SerialOutputNames[] = {"OFF", "ON - RS232 COM1", "ON - RS232 COM2"};
+inline constexpr const char* TempUnitNames[] = {"\xB0"
+                                                "C",
+                                                "\xB0"
+                                                "F"};
+inline constexpr const char* BaroUnitNames[] = {"mb", "\"Hg"}; // MAP and altimeter setting
+inline constexpr const char* SpeedUnitNames[] = {"mph", "km/h", "kts"};
+inline constexpr const char* DistanceUnitNames[] = {"sm", "km", "nm"}; // by the speed unit
+inline constexpr const char* AltitudeUnitNames[] = {"ft", "m"};
+inline constexpr const char* VsiUnitNames[] = {"ft/min", "m/s"};
+
+// An option's text by a recalled setting: outside the table, the first entry.
+template <size_t N> constexpr const char* Option(const char* const (&names)[N], unsigned index) {
+  return names[index < N ? index : 0];
+}
+
+// The keys of a page that has only EXIT and BACK of the list-page keys: takes PendingKey,
+// soft key 1 goes home and soft key 2 takes the page's way back. Returns any other key for
+// the page's own handling (0 for those two and for none).
+inline uint8_t TakeExitBackKey(void (*back)()) {
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  if (key == 1)
+    GoHome();
+  else if (key == 2)
+    back();
+  else
+    return key;
+  return 0;
+}
+
 struct ListPage {
   const char* group = "";
   const char* title = "";

@@ -20,7 +20,6 @@ namespace {
 constexpr uint8_t RegistrationRow = 2;
 constexpr uint8_t RegistrationLength = 8;
 
-const char* const OffOn[] = {"OFF", "ON"};
 const char* const NavGForce[] = {"NAV", "G-FORCE"};
 
 void OpenRegistration() {
@@ -58,8 +57,8 @@ void ShowMiscSetupPage() {
   static const ListPage page = {
       .title = "MISCELLANEOUS SETUP", .parent = ShowMainMenuPage, .backCursor = 13};
   static constexpr ListRow rows[] = {
-      ToggleRow("WIND SPEED/DIRECTION: ", LIST_FIELD(Settings.WindDisplay), OffOn, 2),
-      ToggleRow("G-FORCE: ", LIST_FIELD(Settings.GForceDisplay), OffOn, 2),
+      ToggleRow("WIND SPEED/DIRECTION: ", LIST_FIELD(Settings.WindDisplay), OffOnNames, 2),
+      ToggleRow("G-FORCE: ", LIST_FIELD(Settings.GForceDisplay), OffOnNames, 2),
       ActionRow("AIRCRAFT REGISTRATION", OpenRegistration),
       ActionRow("SAVE SETTINGS TO SD CARD", SaveSettings),
       ActionRow("RECALL SETTINGS FROM SD CARD", RecallSettings),

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t ModeRpm = 0, ModePercent = 1, ModeOff = 2;
 
-const char* const OffOnTexts[] = {"OFF", "ON"};
 const char* const RpmDisplayNames[] = {"RPM", "PERCENT", "OFF"};
 const char* const RpmResolutionNames[] = {"1 RPM", "5 RPM", "10 RPM", "50 RPM"};
 const char* const EngineLabelTexts[] = {"ENGINE", "ROTOR", "PROP", "LEFT",
@@ -46,7 +45,7 @@ void StepRpm1Display(int8_t direction) {
 
 void FormatRpm1Display(char* text, size_t size) {
   const uint8_t mode = Settings.Rpm1DisplayMode;
-  snprintf(text, size, "%s", RpmDisplayNames[mode <= ModeOff ? mode : 0]);
+  snprintf(text, size, "%s", Option(RpmDisplayNames, mode));
 }
 
 bool Rpm1IsShown() {
@@ -73,7 +72,7 @@ bool Rpm2InPercent() {
       WrapRow("DISPLAY MIN: ", LIST_FIELD(Settings.Rpm##N##DisplayMin), 0, 99000)                  \
           .Stepped()                                                                               \
           .ShownIf(Rpm##N##IsShown),                                                               \
-      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.Rpm##N##HighAlarmOn), OffOnTexts, 2)           \
+      ToggleRow("HIGH ALARM: ", LIST_FIELD(Settings.Rpm##N##HighAlarmOn), OffOnNames, 2)           \
           .ShownIf(Rpm##N##IsShown),                                                               \
       WrapRow("HIGH ALARM: ", LIST_FIELD(Settings.Rpm##N##HighAlarm), 100, 99000)                  \
           .Stepped()                                                                               \
@@ -84,7 +83,7 @@ bool Rpm2InPercent() {
       WrapRow("LOW CAUTION: ", LIST_FIELD(Settings.Rpm##N##LowCaution), 0, 99000)                  \
           .Stepped()                                                                               \
           .ShownIf(Rpm##N##IsShown),                                                               \
-      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.Rpm##N##LowAlarmOn), OffOnTexts, 2)             \
+      ToggleRow("LOW ALARM: ", LIST_FIELD(Settings.Rpm##N##LowAlarmOn), OffOnNames, 2)             \
           .ShownIf(Rpm##N##IsShown),                                                               \
       WrapRow("LOW ALARM: ", LIST_FIELD(Settings.Rpm##N##LowAlarm), 0, 99000)                      \
           .Stepped()                                                                               \

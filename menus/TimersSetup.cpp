@@ -42,7 +42,6 @@ constexpr uint8_t MaintenanceRow = 3;
 constexpr uint8_t AirframeRow = 4;
 constexpr uint8_t UtcRow = 8;
 
-const char* const OffOn[] = {"OFF", "ON"};
 const char* const RtcSources[] = {"INTERNAL RTC", "GPS"};
 
 void ReturnToTimersSetup(uint8_t row) {
@@ -344,8 +343,8 @@ void ShowTimersSetupPage() {
       ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
       ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
       ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
-      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay), OffOn,
-                2),
+      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay),
+                OffOnNames, 2),
       UtcOffsetRow(),
       ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
       ActionRow("SET UTC DATE & TIME", OpenUtcEditor).ShownIf(InternalClock),
@@ -401,16 +400,9 @@ void ShowSetUtcDateTimePage() {
   DrawUtcField(5, 272, 180, "%02u", RtcEditSecond);
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
   if (ListCursor > 5) ListCursor = 5;
+  const uint8_t key = TakeExitBackKey([] { ReturnToTimersSetup(UtcRow); });
   switch (key) {
-  case 1:
-    GoHome();
-    break;
-  case 2:
-    ReturnToTimersSetup(UtcRow);
-    break;
   case 6:
     // The last field ends the edit; the instrument clock keeps following the host clock.
     if (ListCursor >= 5)

@@ -5,11 +5,11 @@
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/ListPage.h"
 #include "navigation/WaypointFile.h"
 
 const char* DistanceUnitText() {
-  static const char* const Units[3] = {"sm", "km", "nm"};
-  return Units[Settings.SpeedUnit < 3 ? Settings.SpeedUnit : 0];
+  return Option(DistanceUnitNames, Settings.SpeedUnit);
 }
 
 void FormatDistance(uint32_t km, char* out, size_t size) {

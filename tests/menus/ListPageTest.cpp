@@ -290,6 +290,37 @@ TEST_F(ListPageTest, BackFromAPageUnderMainMenuHighlightsItsTile) {
   EXPECT_EQ(EditMode, 0);
 }
 
+TEST_F(ListPageTest, ExitBackKeysGoHomeOrBackAndHandOverEveryOtherKey) {
+  struct Case {
+    uint8_t key;
+    uint8_t handedOver;
+    PageFunction page;
+    int backs;
+  };
+  const Case cases[] = {{0, 0, ShowTestSetupPage, 0}, {1, 0, ShowHomePage, 0},
+                        {2, 0, ShowTestSetupPage, 1}, {3, 3, ShowTestSetupPage, 0},
+                        {5, 5, ShowTestSetupPage, 0}, {6, 6, ShowTestSetupPage, 0},
+                        {7, 7, ShowTestSetupPage, 0}, {8, 8, ShowTestSetupPage, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    CurrentPage = ShowTestSetupPage;
+    BackHooks = 0;
+    PendingKey = c.key;
+    EXPECT_EQ(TakeExitBackKey(CountBack), c.handedOver);
+    EXPECT_EQ(PendingKey, 0);
+    EXPECT_EQ(CurrentPage, c.page);
+    EXPECT_EQ(BackHooks, c.backs);
+  }
+}
+
+// A recalled setting outside its option table names the first option.
+TEST(ListOptionTest, AnIndexOutsideTheTableTakesTheFirstEntry) {
+  static_assert(Option(SpeedUnitNames, 2)[0] == 'k', "usable in constant expressions");
+  EXPECT_STREQ(Option(SpeedUnitNames, 2), "kts");
+  EXPECT_STREQ(Option(SpeedUnitNames, 3), "mph");
+  EXPECT_STREQ(Option(OffOnNames, 255), "OFF");
+}
+
 TEST(ListFieldTest, ReadsAndWritesPackedFieldsInTheirWidth) {
   Record = {};
   Record.Temperature = -7;
