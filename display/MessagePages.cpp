@@ -11,8 +11,7 @@ namespace {
 // Any key dismisses the message: it is consumed, and the stored page runs from the next
 // pass on. Without a stored page the message stays.
 void ReturnOnAnyKey() {
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   if (PreviousPage != nullptr) CurrentPage = PreviousPage;
 }
 

@@ -77,17 +77,16 @@ void ShowAdcValuesPage() {
     DrawPageTwo();
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     GoMainMenu(16);
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     ListCursor = ListCursor == 0 ? 1 : 0;
     break;
   default:

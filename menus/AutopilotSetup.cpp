@@ -265,13 +265,12 @@ void ShowIdentifyServoPage() {
   DrawText(170, 200, "CANCEL", 10, 0, ListCursor == 1 ? 15 : 247);
   DrawText(310, 200, "YES", 10, 0, ListCursor == 1 ? 247 : 15);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 7 || key == 8) {
+  const uint8_t key = TakeKey();
+  if (key == KeyPlus || key == KeyMinus) {
     ListCursor = ListCursor == 1 ? 0 : 1;
     return;
   }
-  if (key != 6) return;
+  if (key != KeyPush) return;
   const PageFunction setupPage = pitch ? ShowPitchControlSetupPage : ShowBankControlSetupPage;
   const bool yes = ListCursor == 1;
   ListCursor = pitch ? PitchIdentifyRow : BankIdentifyRow;

@@ -85,22 +85,21 @@ void DrawCharEditor(const char* text, uint8_t length) {
 }
 
 CharKey HandleCharEditorKey(char* text, uint8_t length, const CharRing& ring) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   if (!text || length == 0) return CharKey::None;
   if (ListCursor >= length) ListCursor = static_cast<uint8_t>(length - 1);
   switch (key) {
-  case 1:
+  case KeySoft1:
     return CharKey::Exit;
-  case 2:
+  case KeySoft2:
     return CharKey::Back;
-  case 6:
+  case KeyPush:
     if (ListCursor + 1 >= length) return CharKey::Completed;
     ++ListCursor;
     return CharKey::Moved;
-  case 7:
-  case 8:
-    text[ListCursor] = StepRingChar(ring, text[ListCursor], key == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    text[ListCursor] = StepRingChar(ring, text[ListCursor], key == KeyPlus ? 1 : -1);
     return CharKey::Changed;
   default:
     return CharKey::None;

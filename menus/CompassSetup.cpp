@@ -225,11 +225,10 @@ void ShowDeviationCalibratePage() {
     snprintf(text, sizeof text, v.format, static_cast<int>(v.value));
     DrawText(v.x, v.y, text, 10, 1, 15);
   }
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 7 || key == 8) {
+  const uint8_t key = TakeKey();
+  if (key == KeyPlus || key == KeyMinus) {
     ListCursor = ListCursor == 1 ? 0 : 1;
-  } else if (key == 6) {
+  } else if (key == KeyPush) {
     // CANCEL and DONE alike end the calibration on the unit.
     CompassAckCalibrate = 0;
     if (CompassCommError == 0) WaitForAcknowledgement();

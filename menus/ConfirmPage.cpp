@@ -22,11 +22,10 @@ void DrawConfirmPage(const ConfirmPage& page) {
 
 void RunConfirmPage(const ConfirmPage& page) {
   DrawConfirmPage(page);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 7 || key == 8) {
+  const uint8_t key = TakeKey();
+  if (key == KeyPlus || key == KeyMinus) {
     ListCursor = ListCursor == 1 ? 0 : 1;
-  } else if (key == 6) {
+  } else if (key == KeyPush) {
     void (*action)() = ListCursor == 1 ? page.onYes : page.onNo;
     if (action) action();
   }
@@ -41,7 +40,6 @@ void DrawMessagePage(uint16_t iconX, uint16_t textX, const char* line1, uint16_t
 }
 
 void ReturnToPreviousOnAnyKey() {
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   if (PreviousPage != nullptr) CurrentPage = PreviousPage;
 }

@@ -68,23 +68,22 @@ void DrawEntryDigits(const DigitEntry& entry) {
 }
 
 DigitKey HandleDigitEntryKey(const DigitEntry& entry) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   const uint8_t count = ClampCount(0, entry.count);
   if (count == 0) return DigitKey::None;
   if (ListCursor >= count) ListCursor = static_cast<uint8_t>(count - 1);
   switch (key) {
-  case 1:
+  case KeySoft1:
     return DigitKey::Exit;
-  case 2:
+  case KeySoft2:
     return DigitKey::Back;
-  case 6:
+  case KeyPush:
     if (ListCursor + 1 >= count) return DigitKey::Committed;
     ++ListCursor;
     return DigitKey::Moved;
-  case 7:
-  case 8:
-    StepEntryDigit(ListCursor, key == 7 ? 1 : -1, entry.base);
+  case KeyPlus:
+  case KeyMinus:
+    StepEntryDigit(ListCursor, key == KeyPlus ? 1 : -1, entry.base);
     return DigitKey::Changed;
   default:
     return DigitKey::None;

@@ -73,11 +73,10 @@ void ShowEngineEcuPage() {
   }
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 1) {
+  const uint8_t key = TakeKey();
+  if (key == KeySoft1) {
     GoHome();
-  } else if (key == 2) {
+  } else if (key == KeySoft2) {
     ListCursor = RotaxTile;
     EditMode = 0;
     CurrentPage = ShowEmsSetupMenuPage;

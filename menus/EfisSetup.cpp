@@ -275,16 +275,15 @@ void ShowEncoderTestWarningPage() {
   DrawText(240, 160, "ONLY TO BE USED WHEN NOT IN", 10, 0, 15);
   DrawText(240, 180, "FLIGHT", 10, 0, 15);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     BackToAltitudeSetup();
     break;
-  case 6:
+  case KeyPush:
     EncoderTestAltitude = -1000;
     CurrentPage = ShowEncoderTestPage;
     break;
@@ -301,22 +300,21 @@ void ShowEncoderTestPage() {
   snprintf(text, sizeof text, "%ldft", static_cast<long>(EncoderTestAltitude));
   DrawText(240, 140, text, 20, 0, 247);
   DrawSoftKeyBar(1);
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     BackToAltitudeSetup();
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     // A value outside the ring stays as it is.
     for (int i = 0; i < EncoderTestRingSize; ++i) {
       if (EncoderTestRing[i] != EncoderTestAltitude) continue;
-      const int next = key == 7 ? (i + 1) % EncoderTestRingSize
-                                : (i + EncoderTestRingSize - 1) % EncoderTestRingSize;
+      const int next = key == KeyPlus ? (i + 1) % EncoderTestRingSize
+                                      : (i + EncoderTestRingSize - 1) % EncoderTestRingSize;
       EncoderTestAltitude = EncoderTestRing[next];
       break;
     }

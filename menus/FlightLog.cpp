@@ -111,21 +111,20 @@ void ShowFlightLogViewPage() {
   DrawListScrollBar(FlightLogViewPos, ViewPositions);
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     ListCursor = ViewRow;
     EditMode = 0;
     CurrentPage = ShowFlightLogPage;
     break;
-  case 7:
+  case KeyPlus:
     if (FlightLogViewPos + 1 < ViewPositions) ++FlightLogViewPos;
     break;
-  case 8:
+  case KeyMinus:
     if (FlightLogViewPos > 0) --FlightLogViewPos;
     break;
   default:

@@ -227,8 +227,8 @@ void CalibrationStepKey() {
 
 // The calibration page is left only through the slope check.
 bool CalibrationLeaveKey() {
-  if (PendingKey != 1 && PendingKey != 2) return false;
-  const uint8_t fromExit = PendingKey == 1 ? 1 : 0;
+  if (PendingKey != KeySoft1 && PendingKey != KeySoft2) return false;
+  const uint8_t fromExit = PendingKey == KeySoft1 ? 1 : 0;
   PendingKey = 0;
   if (CalibratingTank == 2)
     CheckTank2Calibration(fromExit);
@@ -372,7 +372,6 @@ void CheckTank2Calibration(uint8_t fromExit) {
 
 void ShowSlopeErrorPage() {
   DrawMessagePage(60, 260, "SLOPE ERROR", 120, nullptr, 0);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   CurrentPage = SlopeErrorReturnPage ? SlopeErrorReturnPage : ShowFuelSetupPage;
 }

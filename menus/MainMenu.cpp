@@ -240,25 +240,25 @@ void RunTileMenu(const TileMenu& menu) {
   const uint8_t screen = ListCursor / TilesPerScreen;
   DrawTileMenu(menu, ListCursor);
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     if (menu.hasBack) GoMainMenu(menu.backTile);
     break;
-  case 4:
+  case KeySoft4:
     if (menu.screens[screen].key4Tile != NoTile) ListCursor = menu.screens[screen].key4Tile;
     break;
-  case 5:
+  case KeySoft5:
     if (menu.screens[screen].key5Tile != NoTile) ListCursor = menu.screens[screen].key5Tile;
     break;
-  case 6:
+  case KeyPush:
     OpenTile(menu.tiles[ListCursor]);
     break;
-  case 7:
+  case KeyPlus:
     ListCursor = ListCursor + 1 >= menu.tileCount ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
-  case 8:
+  case KeyMinus:
     ListCursor = ListCursor == 0 ? static_cast<uint8_t>(menu.tileCount - 1)
                                  : static_cast<uint8_t>(ListCursor - 1);
     break;

@@ -212,8 +212,8 @@ const char* RowLabel(const QuickMenuRow& row) {
 }
 
 void HandleQuickMenuItem(uint8_t action, uint8_t row) {
-  if (PendingKey != 6 || ListCursor != row) return;
-  PopupBCountdown = 10;
+  if (PendingKey != KeyPush || ListCursor != row) return;
+  PopupBCountdown = PopupOpenSeconds;
   if (QuickMenuRows[action].open) QuickMenuRows[action].open();
   PendingKey = 0;
 }
@@ -264,12 +264,12 @@ void RunQuickMenu(Variant variant) {
   const uint8_t exitRow = r > 0 ? static_cast<uint8_t>(r - 1) : 0;
 
   switch (PendingKey) {
-  case 7:
-    PopupBCountdown = 10;
+  case KeyPlus:
+    PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor == 0 ? exitRow : static_cast<uint8_t>(ListCursor - 1);
     break;
-  case 8:
-    PopupBCountdown = 10;
+  case KeyMinus:
+    PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor < exitRow ? static_cast<uint8_t>(ListCursor + 1) : 0;
     break;
   default:
@@ -292,7 +292,7 @@ void OpenQuickMenu(uint8_t screen) {
   QuickMenuItemCount = QuickMenuRowCount(screen);
   ListCursor = static_cast<uint8_t>(QuickMenuItemCount - 1);
   PopupB = QuickMenuPopupOf(screen);
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
 }
 
 void ShowEfisQuickMenuPopup() {
@@ -351,19 +351,19 @@ void OpenMainMenu() {
 }
 
 void ShowWigWagPopup() {
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
   FillRect(150, 80, 330, 190, 0);
   DrawRect(150, 80, 330, 190, 15);
   DrawText(240, 85, "WIG-WAG MODE", 8, 0, 15);
   DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? 247 : 15);
   DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? 247 : 15);
   switch (PendingKey) {
-  case 6:
+  case KeyPush:
     PopupBCountdown = 0;
     if (VpxPresent == 1 && VpxState == 'U') SendVpxWigWagMode(ListCursor);
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     ListCursor ^= 1;
     break;
   default:

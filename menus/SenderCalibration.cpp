@@ -133,28 +133,27 @@ void StepItem(int8_t direction) {
 }
 
 void HandleKey(uint8_t items) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome(); // the scratch is dropped
     break;
-  case 2:
+  case KeySoft2:
     Commit();
     break;
-  case 3:
+  case KeySoft3:
     if (ListCursor == 0) break;
     if (ListCursor % 2 == 1)
       EditStep = EditStep == 1 ? 10 : 1;
     else
       EditStep = EditStep == 1 ? 10 : EditStep == 10 ? 100 : 1;
     break;
-  case 6:
+  case KeyPush:
     EditMode = EditMode ? 0 : 1;
     break;
-  case 7:
-  case 8: {
-    const int8_t direction = key == 7 ? 1 : -1;
+  case KeyPlus:
+  case KeyMinus: {
+    const int8_t direction = key == KeyPlus ? 1 : -1;
     if (EditMode)
       StepItem(direction);
     else if (direction > 0)

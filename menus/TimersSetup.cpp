@@ -373,8 +373,7 @@ void ShowHobbsCodeResultPage() {
     DrawMessagePage(70, 250, "CODE", 105, "CHANGED", 145);
   else
     DrawMessagePage(70, 250, "INCORRECT", 105, "CODE", 145);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   ReturnToTimersSetup(HobbsCodeRow);
 }
 
@@ -394,26 +393,25 @@ void ShowSetUtcDateTimePage() {
   DrawUtcField(5, 272, 180, "%02u", RtcEditSecond);
   DrawSoftKeyBar(1);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   if (ListCursor > 5) ListCursor = 5;
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     ReturnToTimersSetup(UtcRow);
     break;
-  case 6:
+  case KeyPush:
     // The last field ends the edit; the instrument clock keeps following the host clock.
     if (ListCursor >= 5)
       ReturnToTimersSetup(UtcRow);
     else
       ++ListCursor;
     break;
-  case 7:
-  case 8:
-    StepUtcField(ListCursor, key == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    StepUtcField(ListCursor, key == KeyPlus ? 1 : -1);
     break;
   default:
     break;

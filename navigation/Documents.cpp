@@ -134,22 +134,22 @@ void ShowFileListPopup() {
              ListCursor == i ? 247 : 15);
   }
   DrawSoftKeyBar(0);
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     PopupBCountdown = 0;
     break;
-  case 6:
+  case KeyPush:
     OpenChosenFile();
     break;
-  case 7:
+  case KeyPlus:
     if (FileIndex + 1 < FileMatchCount) {
       ++FileIndex;
       LoadFileNameWindow(FileIndex);
       if (ListCursor <= 9) ++ListCursor;
     }
     break;
-  case 8:
+  case KeyMinus:
     if (FileIndex > 0) {
       --FileIndex;
       LoadFileNameWindow(FileIndex);
@@ -168,8 +168,7 @@ void ShowNoFilesPage() {
   FillRect(141, 97, 339, 175, 247);
   DrawText(240, 104, "NO FILES", 16, 0, 15);
   DrawText(240, 138, "ON SD CARD", 16, 0, 15);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   CurrentPage = PreviousPage ? PreviousPage : ShowHomePage;
 }
 
