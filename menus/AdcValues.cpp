@@ -5,6 +5,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
@@ -39,7 +40,7 @@ const AdcLine PageOne[] = {
 };
 
 void DrawLine8(uint16_t x, uint16_t y, const char* text) {
-  DrawText(x, y, text, 8, 1, 15);
+  DrawText(x, y, text, 8, 1, ColourWhite);
 }
 
 void DrawPageOne() {

@@ -7,6 +7,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/Autopilot.h"
@@ -38,7 +39,7 @@ bool PreflightOffered() {
 void DrawPositionLine(const char* format, uint16_t position) {
   char text[40];
   snprintf(text, sizeof text, format, static_cast<int>(position));
-  DrawText(0, 230, text, 8, 1, 15);
+  DrawText(0, 230, text, 8, 1, ColourWhite);
 }
 
 // --- AUTOPILOT SETUP ----------------------------------------------------------------------
@@ -260,10 +261,10 @@ void ShowIdentifyServoPage() {
                                "SERVO IS THE ONLY SERVO", "ON THE CAN BUS THAT IS",
                                "POWERED AND READY"};
   for (int i = 0; i < 4; ++i)
-    DrawText(260, static_cast<uint16_t>(90 + 20 * i), lines[i], 10, 0, 15);
+    DrawText(260, static_cast<uint16_t>(90 + 20 * i), lines[i], 10, 0, ColourWhite);
   DrawImage(45, 95, QuestionIcon);
-  DrawText(170, 200, "CANCEL", 10, 0, ListCursor == 1 ? 15 : 247);
-  DrawText(310, 200, "YES", 10, 0, ListCursor == 1 ? 247 : 15);
+  DrawText(170, 200, "CANCEL", 10, 0, ListCursor == 1 ? ColourWhite : ColourRed);
+  DrawText(310, 200, "YES", 10, 0, ListCursor == 1 ? ColourRed : ColourWhite);
 
   const uint8_t key = TakeKey();
   if (key == KeyPlus || key == KeyMinus) {

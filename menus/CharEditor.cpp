@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 
@@ -73,7 +74,7 @@ char StepRingChar(const CharRing& ring, char c, int8_t direction) {
 void DrawCharEditor(const char* text, uint8_t length) {
   if (!text) return;
   for (uint8_t i = 0; i < length; ++i) {
-    const uint8_t colour = i == ListCursor ? 247 : 15;
+    const uint8_t colour = i == ListCursor ? ColourRed : ColourWhite;
     const uint16_t x = static_cast<uint16_t>(130 + 34 * i);
     if (text[i] == ' ') {
       DrawHLine(static_cast<uint16_t>(x - 10), static_cast<uint16_t>(x + 10), 200, colour);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 
 uint8_t EntryDigits[8] = {};
@@ -63,7 +64,7 @@ void DrawEntryDigits(const DigitEntry& entry) {
   char text[4];
   for (uint8_t i = 0; i < count; ++i) {
     snprintf(text, sizeof text, "%d", EntryDigits[i] % 10);
-    DrawText(entry.x[i], entry.y, text, 20, entry.align, i == ListCursor ? 247 : 15);
+    DrawText(entry.x[i], entry.y, text, 20, entry.align, i == ListCursor ? ColourRed : ColourWhite);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "display/Image.h"
+#include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/Fuel.h"
@@ -15,7 +17,6 @@
 #include "menus/ConfirmPage.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "display/Page.h"
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
@@ -278,7 +279,7 @@ void RunTankCalibrationPage(uint8_t n) {
   DrawListPage(page, rows, 7);
   char line[32];
   snprintf(line, sizeof line, t.adcFormat, static_cast<unsigned>(t.reading));
-  DrawText(100, 200, line, 10, 1, 247);
+  DrawText(100, 200, line, 10, 1, ColourRed);
   HandleListPageKey(page, rows, 7);
 }
 

@@ -6,6 +6,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "menus/MainMenu.h"
 
@@ -263,7 +264,8 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
         DrawListItem(static_cast<int8_t>(screenRow), row.label,
                      FormatListValue(row, value, sizeof value));
       } else {
-        DrawText(ListX, RowY(screenRow), row.label, 8, 1, item == ListCursor ? 247 : 15);
+        DrawText(ListX, RowY(screenRow), row.label, 8, 1,
+                 item == ListCursor ? ColourRed : ColourWhite);
       }
     }
     ++item;
@@ -271,7 +273,7 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
 
   for (uint8_t key = KeySoft3; key <= KeySoft5; ++key) {
     const char* label = page.keyLabel ? page.keyLabel(key) : page.keyLabels[key - KeySoft3];
-    if (label) DrawText(SoftKeyX[key], 254, label, 8, 0, 15);
+    if (label) DrawText(SoftKeyX[key], 254, label, 8, 0, ColourWhite);
   }
   const ListRow* cursorRow = FindListItem(rows, count, ListCursor);
   if (cursorRow) {
@@ -279,7 +281,7 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
     const char* label = row.stepLabelOf ? row.stepLabelOf() : row.stepLabel;
     const uint8_t stepKey =
         page.stepKey >= KeySoft3 && page.stepKey <= KeySoft5 ? page.stepKey : uint8_t{KeySoft3};
-    if (label) DrawText(SoftKeyX[stepKey], 254, label, 8, 0, 15);
+    if (label) DrawText(SoftKeyX[stepKey], 254, label, 8, 0, ColourWhite);
   }
   DrawSoftKeyBar(page.barFlags);
 }

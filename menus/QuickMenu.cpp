@@ -2,6 +2,7 @@
 #include "menus/QuickMenu.h"
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/Autopilot.h"
@@ -248,8 +249,8 @@ void RunQuickMenu(Variant variant) {
   // than the display starts at its top row.
   const int outlineTop = 257 - 18 * QuickMenuItemCount;
   const uint16_t top = static_cast<uint16_t>(outlineTop < 0 ? 0 : outlineTop);
-  FillRect(351, static_cast<uint16_t>(top + 1), 478, 270, 0);
-  DrawRect(350, top, 479, 271, 15);
+  FillRect(351, static_cast<uint16_t>(top + 1), 478, 270, ColourBlack);
+  DrawRect(350, top, 479, 271, ColourWhite);
 
   uint8_t r = 0;
   for (uint8_t action = 0; action < ActionCount; ++action) {
@@ -257,7 +258,7 @@ void RunQuickMenu(Variant variant) {
     if (!Holds(row.when[variant], screen)) continue;
     const int y = 247 - 18 * r;
     DrawText(360, static_cast<uint16_t>(y < 0 ? 0 : y), RowLabel(row), 8, 1,
-             ListCursor == r ? 247 : 15);
+             ListCursor == r ? ColourRed : ColourWhite);
     Variants[variant].handler(action, r);
     ++r;
   }
@@ -352,11 +353,11 @@ void OpenMainMenu() {
 
 void ShowWigWagPopup() {
   PopupBCountdown = PopupOpenSeconds;
-  FillRect(150, 80, 330, 190, 0);
-  DrawRect(150, 80, 330, 190, 15);
-  DrawText(240, 85, "WIG-WAG MODE", 8, 0, 15);
-  DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? 247 : 15);
-  DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? 247 : 15);
+  FillRect(150, 80, 330, 190, ColourBlack);
+  DrawRect(150, 80, 330, 190, ColourWhite);
+  DrawText(240, 85, "WIG-WAG MODE", 8, 0, ColourWhite);
+  DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? ColourRed : ColourWhite);
+  DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? ColourRed : ColourWhite);
   switch (PendingKey) {
   case KeyPush:
     PopupBCountdown = 0;

@@ -8,6 +8,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
@@ -131,7 +132,7 @@ void ShowFileListPopup() {
   for (int i = 0; i < FileNameRows; ++i) {
     if (FileNameWindow[i][0] == 0) continue;
     DrawText(175, static_cast<uint16_t>(50 + 18 * i), FileNameWindow[i], 8, 1,
-             ListCursor == i ? 247 : 15);
+             ListCursor == i ? ColourRed : ColourWhite);
   }
   DrawSoftKeyBar(0);
   PopupBCountdown = PopupOpenSeconds;
@@ -164,10 +165,10 @@ void ShowFileListPopup() {
 
 void ShowNoFilesPage() {
   ClearScreen();
-  DrawRect(140, 96, 340, 176, 15);
-  FillRect(141, 97, 339, 175, 247);
-  DrawText(240, 104, "NO FILES", 16, 0, 15);
-  DrawText(240, 138, "ON SD CARD", 16, 0, 15);
+  DrawRect(140, 96, 340, 176, ColourWhite);
+  FillRect(141, 97, 339, 175, ColourRed);
+  DrawText(240, 104, "NO FILES", 16, 0, ColourWhite);
+  DrawText(240, 138, "ON SD CARD", 16, 0, ColourWhite);
   if (TakeKey() == 0) return;
   CurrentPage = PreviousPage ? PreviousPage : ShowHomePage;
 }
