@@ -2,6 +2,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -20,7 +21,7 @@ void ReturnOnAnyKey() {
 void ShowMessageDonePage() {
   DrawPageHeader("", "MESSAGE");
   DrawImage(145, 115, MessageIcon);
-  DrawText(285, 120, "DONE", 20, 0, 15);
+  DrawText(285, 120, "DONE", 20, 0, ColourWhite);
   ReturnOnAnyKey();
 }
 
@@ -29,7 +30,7 @@ void ShowMessageDonePage() {
 void ShowFileErrorPage() {
   DrawPageHeader("", "MESSAGE");
   DrawImage(60, 115, MessageIcon);
-  DrawText(260, 120, "FILE ERROR", 20, 0, 15);
+  DrawText(260, 120, "FILE ERROR", 20, 0, ColourWhite);
   ReturnOnAnyKey();
 }
 
