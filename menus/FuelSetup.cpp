@@ -229,8 +229,7 @@ void CalibrationStepKey() {
 // The calibration page is left only through the slope check.
 bool CalibrationLeaveKey() {
   if (PendingKey != KeySoft1 && PendingKey != KeySoft2) return false;
-  const uint8_t fromExit = PendingKey == KeySoft1 ? 1 : 0;
-  PendingKey = 0;
+  const uint8_t fromExit = TakeKey() == KeySoft1 ? 1 : 0;
   if (CalibratingTank == 2)
     CheckTank2Calibration(fromExit);
   else
