@@ -2,6 +2,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -11,8 +12,7 @@ namespace {
 // Any key dismisses the message: it is consumed, and the stored page runs from the next
 // pass on. Without a stored page the message stays.
 void ReturnOnAnyKey() {
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   if (PreviousPage != nullptr) CurrentPage = PreviousPage;
 }
 
@@ -21,7 +21,7 @@ void ReturnOnAnyKey() {
 void ShowMessageDonePage() {
   DrawPageHeader("", "MESSAGE");
   DrawImage(145, 115, MessageIcon);
-  DrawText(285, 120, "DONE", 20, 0, 15);
+  DrawText(285, 120, "DONE", 20, 0, ColourWhite);
   ReturnOnAnyKey();
 }
 
@@ -30,7 +30,7 @@ void ShowMessageDonePage() {
 void ShowFileErrorPage() {
   DrawPageHeader("", "MESSAGE");
   DrawImage(60, 115, MessageIcon);
-  DrawText(260, 120, "FILE ERROR", 20, 0, 15);
+  DrawText(260, 120, "FILE ERROR", 20, 0, ColourWhite);
   ReturnOnAnyKey();
 }
 

@@ -15,6 +15,12 @@ uint8_t PopupACountdown = 0;
 PageFunction PopupB = NoPopup;
 uint8_t PopupBCountdown = 0;
 
+uint8_t TakeKey() {
+  const uint8_t key = PendingKey;
+  PendingKey = 0;
+  return key;
+}
+
 void NoPopup() {}
 
 // The host presents FrameBuffer at the end of every pass; nothing is shown earlier.

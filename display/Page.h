@@ -7,11 +7,27 @@ using PageFunction = void (*)();
 
 extern PageFunction CurrentPage;  // run once per pass
 extern PageFunction PreviousPage; // where message pages return
-extern uint8_t PendingKey;        // 0 none, 1-5 soft keys, 6 menu/push, 7 "+", 8 "-"
+extern uint8_t PendingKey;        // 0 none, else a KeyCode
 extern uint8_t ListCursor;
 extern uint8_t ListScroll;
 extern uint8_t EditMode;
 extern uint16_t EditStep;
+
+// The keys as PendingKey holds them: the soft keys from left to right, then the rotary
+// control's push (which the menu key also gives), "+" and "-".
+enum KeyCode : uint8_t {
+  KeySoft1 = 1,
+  KeySoft2 = 2,
+  KeySoft3 = 3,
+  KeySoft4 = 4,
+  KeySoft5 = 5,
+  KeyPush = 6,
+  KeyPlus = 7,
+  KeyMinus = 8,
+};
+
+// The pending key, which is then no longer pending (0 when none was).
+uint8_t TakeKey();
 
 // The home page's state, read by the screens' widgets and written by the pages.
 constexpr uint8_t HomeScreenCount = 9;
@@ -20,8 +36,10 @@ extern uint8_t HomeInfoPanelMode; // information panel of the VFR screens 3 and 
 
 // Pop-up slots. A pop-up is a page-like function drawn over the home screen while its
 // countdown (one-second steps, counted down by the time base) is non-zero; it handles
-// PendingKey itself. Open one by storing it and setting the countdown to 10; it closes
-// itself by setting the countdown to 0. A slot always holds a function (NoPopup at start).
+// PendingKey itself. Open one by storing it and setting the countdown to PopupOpenSeconds;
+// it closes itself by setting the countdown to 0. A slot always holds a function (NoPopup
+// at start).
+constexpr uint8_t PopupOpenSeconds = 10;
 extern PageFunction PopupA; // drawn first; nothing fills it in this system
 extern uint8_t PopupACountdown;
 extern PageFunction PopupB;

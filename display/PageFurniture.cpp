@@ -140,6 +140,6 @@ void DrawRedBox(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) {
 void DrawTwoLineRedBox(uint16_t x0, uint16_t x1, const char* first, const char* second) {
   ClearScreen();
   DrawRedBox(x0, 96, x1, 176);
-  DrawText(240, 104, first, 16, 0, 15);
-  DrawText(240, 138, second, 16, 0, 15);
+  DrawText(240, 104, first, 16, 0, ColourWhite);
+  DrawText(240, 138, second, 16, 0, ColourWhite);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "display/Trig.h"
 
 int16_t ClipRight = ScreenWidth;
@@ -239,7 +240,7 @@ void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t
     }
     phase ^= 1;
   }
-  DrawRect(x0, y0, x1, y1, 0);
+  DrawRect(x0, y0, x1, y1, ColourBlack);
 }
 
 void PlotCirclePoints(uint16_t cx, uint16_t cy, uint16_t x, uint16_t y, uint8_t colour) {
@@ -296,7 +297,7 @@ void FillScreen(uint8_t colour) {
 }
 
 void ClearScreen() {
-  FillScreen(0);
+  FillScreen(ColourBlack);
 }
 
 void CopyBackgroundToScreen() {

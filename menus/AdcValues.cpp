@@ -5,6 +5,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
@@ -40,7 +41,7 @@ const AdcLine PageOne[] = {
 };
 
 void DrawLine8(uint16_t x, uint16_t y, const char* text) {
-  DrawText(x, y, text, 8, 1, 15);
+  DrawText(x, y, text, 8, 1, ColourWhite);
 }
 
 void DrawPageOne() {
@@ -79,8 +80,8 @@ void ShowAdcValuesPage() {
   DrawSoftKeyBar(1);
 
   switch (TakeExitBackKey([] { GoMainMenu(16); })) {
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     ListCursor = ListCursor == 0 ? 1 : 0;
     break;
   default:

@@ -73,7 +73,7 @@ void EndPreflight() {
 // A waiting step ends after 5000 ticks, on NEXT (which it takes), or when its servo
 // reports the target.
 bool StepEnds(bool reached) {
-  if (PendingKey == 2) {
+  if (PendingKey == KeySoft2) {
     PendingKey = 0;
     return true;
   }
@@ -85,7 +85,7 @@ void RunPreflightStep() {
   const uint16_t left = ServoLimit(s.BankLeftLimit), right = ServoLimit(s.BankRightLimit);
   const uint16_t up = ServoLimit(s.PitchUpLimit), down = ServoLimit(s.PitchDownLimit);
   const uint8_t step = ApPreflightStep > 7 ? 0 : ApPreflightStep;
-  if (step != 0 && step != 4) PopupBCountdown = 10;
+  if (step != 0 && step != 4) PopupBCountdown = PopupOpenSeconds;
   switch (step) {
   case 0:
     if (s.BankServoInstalled == 0) {
@@ -145,7 +145,7 @@ void OpenAutopilotPopup() {
   if (Settings.BankServoInstalled == 0 && Settings.PitchServoInstalled == 0) return;
   AutopilotFailReason = 0;
   PopupB = ShowAutopilotPopup;
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
 }
 
 void ShowAutopilotPopup() {
@@ -154,10 +154,10 @@ void ShowAutopilotPopup() {
   if (AutopilotFailReason != 0)
     DrawMessageBox(PopupRed, "AUTOPILOT FAIL", AutopilotFailText(AutopilotFailReason));
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     PopupBCountdown = 0;
     break;
-  case 2:
+  case KeySoft2:
     if (Engage()) {
       HeadingBug = BugHeadingFrom(Settings.HeadingMode == 1 ? TrueHeading : MagneticHeading);
       TakeAltitudeBug();
@@ -166,7 +166,7 @@ void ShowAutopilotPopup() {
       PopupBCountdown = 0;
     }
     break;
-  case 3:
+  case KeySoft3:
     if (NavActive == 1 && Engage()) {
       TakeAltitudeBug();
       OnBugsChanged();
@@ -174,7 +174,7 @@ void ShowAutopilotPopup() {
       PopupBCountdown = 0;
     }
     break;
-  case 4:
+  case KeySoft4:
     if (AutopilotEngaged == 1) ToggleAutopilot();
     break;
   default:
@@ -198,14 +198,14 @@ void ShowApPreflightPopup() {
   } else {
     // Moving too fast: no step runs and no servo moves, but NEXT still counts the step on.
     DrawMessageBox(PopupRed, "AIRSPEED ABOVE", "30mph");
-    PopupBCountdown = 10;
+    PopupBCountdown = PopupOpenSeconds;
   }
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     ReleaseServo();
     PopupBCountdown = 0;
     break;
-  case 2:
+  case KeySoft2:
     ++ApPreflightStep;
     break;
   default:

@@ -8,6 +8,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/Autopilot.h"
@@ -42,7 +43,7 @@ bool PreflightOffered() {
 void DrawPositionLine(const char* format, uint16_t position) {
   char text[40];
   snprintf(text, sizeof text, format, static_cast<int>(position));
-  DrawText(0, 230, text, 8, 1, 15);
+  DrawText(0, 230, text, 8, 1, ColourWhite);
 }
 
 // --- AUTOPILOT SETUP ----------------------------------------------------------------------
@@ -262,18 +263,17 @@ void ShowIdentifyServoPage() {
                                "SERVO IS THE ONLY SERVO", "ON THE CAN BUS THAT IS",
                                "POWERED AND READY"};
   for (int i = 0; i < 4; ++i)
-    DrawText(260, static_cast<uint16_t>(90 + 20 * i), lines[i], 10, 0, 15);
+    DrawText(260, static_cast<uint16_t>(90 + 20 * i), lines[i], 10, 0, ColourWhite);
   DrawImage(45, 95, QuestionIcon);
-  DrawText(170, 200, "CANCEL", 10, 0, ListCursor == 1 ? 15 : 247);
-  DrawText(310, 200, "YES", 10, 0, ListCursor == 1 ? 247 : 15);
+  DrawText(170, 200, "CANCEL", 10, 0, ListCursor == 1 ? ColourWhite : ColourRed);
+  DrawText(310, 200, "YES", 10, 0, ListCursor == 1 ? ColourRed : ColourWhite);
 
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 7 || key == 8) {
+  const uint8_t key = TakeKey();
+  if (key == KeyPlus || key == KeyMinus) {
     ListCursor = ListCursor == 1 ? 0 : 1;
     return;
   }
-  if (key != 6) return;
+  if (key != KeyPush) return;
   const PageFunction setupPage = pitch ? ShowPitchControlSetupPage : ShowBankControlSetupPage;
   const bool yes = ListCursor == 1;
   ListCursor = pitch ? PitchIdentifyRow : BankIdentifyRow;

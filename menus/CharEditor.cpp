@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 
@@ -73,7 +74,7 @@ char StepRingChar(const CharRing& ring, char c, int8_t direction) {
 void DrawCharEditor(const char* text, uint8_t length) {
   if (!text) return;
   for (uint8_t i = 0; i < length; ++i) {
-    const uint8_t colour = i == ListCursor ? 247 : 15;
+    const uint8_t colour = i == ListCursor ? ColourRed : ColourWhite;
     const uint16_t x = static_cast<uint16_t>(130 + 34 * i);
     if (text[i] == ' ') {
       DrawHLine(static_cast<uint16_t>(x - 10), static_cast<uint16_t>(x + 10), 200, colour);
@@ -85,22 +86,21 @@ void DrawCharEditor(const char* text, uint8_t length) {
 }
 
 CharKey HandleCharEditorKey(char* text, uint8_t length, const CharRing& ring) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   if (!text || length == 0) return CharKey::None;
   if (ListCursor >= length) ListCursor = static_cast<uint8_t>(length - 1);
   switch (key) {
-  case 1:
+  case KeySoft1:
     return CharKey::Exit;
-  case 2:
+  case KeySoft2:
     return CharKey::Back;
-  case 6:
+  case KeyPush:
     if (ListCursor + 1 >= length) return CharKey::Completed;
     ++ListCursor;
     return CharKey::Moved;
-  case 7:
-  case 8:
-    text[ListCursor] = StepRingChar(ring, text[ListCursor], key == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    text[ListCursor] = StepRingChar(ring, text[ListCursor], key == KeyPlus ? 1 : -1);
     return CharKey::Changed;
   default:
     return CharKey::None;

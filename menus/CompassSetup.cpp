@@ -9,6 +9,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/CompassCalibration.h"
@@ -19,7 +20,6 @@
 #include "menus/ConfirmPage.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "display/Page.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void DrawAutoVariation(uint8_t screenRow) {
   char text[48];
   snprintf(text, sizeof text, "AUTO LOCAL VARIATION: %d\xB0%d%s", degrees, minutes,
            MagVariation < 0 ? "W" : "E");
-  DrawText(100, static_cast<uint16_t>(50 + 18 * screenRow), text, 8, 1, 15);
+  DrawText(100, static_cast<uint16_t>(50 + 18 * screenRow), text, 8, 1, ColourWhite);
 }
 
 // --- Actions -----------------------------------------------------------------------------
@@ -198,12 +198,12 @@ void ShowStartDeviationPage() {
 
 void ShowDeviationCalibratePage() {
   DrawPageHeader("COMPASS SETUP", "DEVIATION CALIBRATE");
-  DrawText(260, 90, "TURN COMPASS THROUGH", 10, 0, 15);
-  DrawText(260, 110, "360\xB0 TWICE", 10, 0, 15);
-  DrawText(170, 160, "CANCEL", 10, 0, ListCursor == 1 ? 15 : 247);
-  DrawText(310, 160, "DONE", 10, 0, ListCursor == 1 ? 247 : 15);
+  DrawText(260, 90, "TURN COMPASS THROUGH", 10, 0, ColourWhite);
+  DrawText(260, 110, "360\xB0 TWICE", 10, 0, ColourWhite);
+  DrawText(170, 160, "CANCEL", 10, 0, ListCursor == 1 ? ColourWhite : ColourRed);
+  DrawText(310, 160, "DONE", 10, 0, ListCursor == 1 ? ColourRed : ColourWhite);
   DrawImage(45, 85, QuestionIcon);
-  DrawText(240, 200, "COMPASS DATA", 10, 0, 15);
+  DrawText(240, 200, "COMPASS DATA", 10, 0, ColourWhite);
   const struct {
     uint16_t x, y;
     const char* format;
@@ -222,13 +222,12 @@ void ShowDeviationCalibratePage() {
   char text[24];
   for (const auto& v : values) {
     snprintf(text, sizeof text, v.format, static_cast<int>(v.value));
-    DrawText(v.x, v.y, text, 10, 1, 15);
+    DrawText(v.x, v.y, text, 10, 1, ColourWhite);
   }
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
-  if (key == 7 || key == 8) {
+  const uint8_t key = TakeKey();
+  if (key == KeyPlus || key == KeyMinus) {
     ListCursor = ListCursor == 1 ? 0 : 1;
-  } else if (key == 6) {
+  } else if (key == KeyPush) {
     // CANCEL and DONE alike end the calibration on the unit.
     CompassAckCalibrate = 0;
     if (CompassCommError == 0) WaitForAcknowledgement();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -73,7 +74,7 @@ void ShowDataRecordingSetupPage() {
     char text[40];
     const uint64_t megabytes = static_cast<uint64_t>(FreeSpaceCounter) * 1024 / 1000;
     snprintf(text, sizeof text, "FREE DISK SPACE: %lu MB", static_cast<unsigned long>(megabytes));
-    DrawText(0, 230, text, 8, 1, 15);
+    DrawText(0, 230, text, 8, 1, ColourWhite);
   }
   HandleListPageKey(page, rows, sizeof rows / sizeof rows[0]);
 }

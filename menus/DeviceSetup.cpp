@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/PowerUnitLink.h"
@@ -77,7 +78,7 @@ void TakeGpsPort() {
 }
 
 void DrawLine(uint16_t y, const char* text) {
-  DrawText(0, y, text, 8, 1, 15);
+  DrawText(0, y, text, 8, 1, ColourWhite);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 
 uint8_t EntryDigits[8] = {};
@@ -67,28 +68,27 @@ void DrawEntryDigits(const DigitEntry& entry) {
   char text[4];
   for (uint8_t i = 0; i < count; ++i) {
     snprintf(text, sizeof text, "%d", EntryDigits[i] % 10);
-    DrawText(entry.x[i], entry.y, text, 20, entry.align, i == ListCursor ? 247 : 15);
+    DrawText(entry.x[i], entry.y, text, 20, entry.align, i == ListCursor ? ColourRed : ColourWhite);
   }
 }
 
 DigitKey HandleDigitEntryKey(const DigitEntry& entry) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   const uint8_t count = ClampCount(0, entry.count);
   if (count == 0) return DigitKey::None;
   if (ListCursor >= count) ListCursor = static_cast<uint8_t>(count - 1);
   switch (key) {
-  case 1:
+  case KeySoft1:
     return DigitKey::Exit;
-  case 2:
+  case KeySoft2:
     return DigitKey::Back;
-  case 6:
+  case KeyPush:
     if (ListCursor + 1 >= count) return DigitKey::Committed;
     ++ListCursor;
     return DigitKey::Moved;
-  case 7:
-  case 8:
-    StepEntryDigit(ListCursor, key == 7 ? 1 : -1, entry.base);
+  case KeyPlus:
+  case KeyMinus:
+    StepEntryDigit(ListCursor, key == KeyPlus ? 1 : -1, entry.base);
     return DigitKey::Changed;
   default:
     return DigitKey::None;

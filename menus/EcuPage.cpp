@@ -6,6 +6,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr uint8_t RotaxTile = 11;
 
 void DrawEcuLine(int line, const char* text) {
-  DrawText(10, static_cast<uint16_t>(50 + 18 * line), text, 8, 1, 15);
+  DrawText(10, static_cast<uint16_t>(50 + 18 * line), text, 8, 1, ColourWhite);
 }
 
 void DrawStatusLine(int line, const char* label, uint32_t value) {
@@ -74,8 +75,8 @@ void ShowEngineEcuPage() {
            static_cast<unsigned long>(EcuData.EcuAmbientPressure));
   DrawEcuLine(10, text);
   if (EngineUnitPresent == 0 || EcuPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, 247);
-    DrawThickLine(50, 221, 429, 50, 247);
+    DrawThickLine(50, 50, 429, 221, ColourRed);
+    DrawThickLine(50, 221, 429, 50, ColourRed);
   }
   DrawSoftKeyBar(1);
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/CalibrationRecord.h"
@@ -17,7 +19,6 @@
 #include "menus/SerialPortRule.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/BarGauge.h"
-#include "display/Page.h"
 
 int32_t EncoderTestAltitude = 0;
 
@@ -259,13 +260,13 @@ void ShowAltitudeSetupPage() {
 
 void ShowEncoderTestWarningPage() {
   DrawPageHeader("ALTITUDE SETUP", "ALTITUDE ENCODER TEST");
-  DrawText(240, 80, "WARNING", 20, 0, 247);
-  DrawText(240, 140, "THE ALTITUDE TEST FUNCTION IS", 10, 0, 15);
-  DrawText(240, 160, "ONLY TO BE USED WHEN NOT IN", 10, 0, 15);
-  DrawText(240, 180, "FLIGHT", 10, 0, 15);
+  DrawText(240, 80, "WARNING", 20, 0, ColourRed);
+  DrawText(240, 140, "THE ALTITUDE TEST FUNCTION IS", 10, 0, ColourWhite);
+  DrawText(240, 160, "ONLY TO BE USED WHEN NOT IN", 10, 0, ColourWhite);
+  DrawText(240, 180, "FLIGHT", 10, 0, ColourWhite);
   DrawSoftKeyBar(1);
   switch (TakeExitBackKey(BackToAltitudeSetup)) {
-  case 6:
+  case KeyPush:
     EncoderTestAltitude = -1000;
     CurrentPage = ShowEncoderTestPage;
     break;
@@ -276,21 +277,21 @@ void ShowEncoderTestWarningPage() {
 
 void ShowEncoderTestPage() {
   DrawPageHeader("ALTITUDE SETUP", "ALTITUDE ENCODER TEST");
-  DrawText(240, 80, "USE THE ROTARY CONTROL", 10, 0, 15);
-  DrawText(240, 100, "TO ADJUST THE TEST ALTITUDE", 10, 0, 15);
+  DrawText(240, 80, "USE THE ROTARY CONTROL", 10, 0, ColourWhite);
+  DrawText(240, 100, "TO ADJUST THE TEST ALTITUDE", 10, 0, ColourWhite);
   char text[16];
   snprintf(text, sizeof text, "%ldft", static_cast<long>(EncoderTestAltitude));
-  DrawText(240, 140, text, 20, 0, 247);
+  DrawText(240, 140, text, 20, 0, ColourRed);
   DrawSoftKeyBar(1);
   const uint8_t key = TakeExitBackKey(BackToAltitudeSetup);
   switch (key) {
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     // A value outside the ring stays as it is.
     for (int i = 0; i < EncoderTestRingSize; ++i) {
       if (EncoderTestRing[i] != EncoderTestAltitude) continue;
-      const int next = key == 7 ? (i + 1) % EncoderTestRingSize
-                                : (i + EncoderTestRingSize - 1) % EncoderTestRingSize;
+      const int next = key == KeyPlus ? (i + 1) % EncoderTestRingSize
+                                      : (i + EncoderTestRingSize - 1) % EncoderTestRingSize;
       EncoderTestAltitude = EncoderTestRing[next];
       break;
     }

@@ -33,7 +33,7 @@ constexpr uint8_t Centred = 0, FromLeft = 1;
 constexpr uint8_t ThermocoupleLines = 12; // the channels the engine unit measures
 
 void KeepOpen() {
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
 }
 
 void Close() {
@@ -214,11 +214,11 @@ void RunModePopup(const char* title, uint8_t mode, void (*toggle)()) {
   KeepOpen();
   DrawBottomBar(title, "EXIT", OnOffText(mode), "", "", "");
   switch (PendingKey) {
-  case 1:
-  case 6:
+  case KeySoft1:
+  case KeyPush:
     Close();
     break;
-  case 2:
+  case KeySoft2:
     toggle();
     Close();
     break;
@@ -306,19 +306,19 @@ void RunTankPopup(const TankEntry& entry) {
   if (ListCursor > 2) ListCursor = 0;
   DrawTankDigits();
   switch (PendingKey) {
-  case 6:
+  case KeyPush:
     ListCursor = ListCursor >= 2 ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
-  case 7:
-  case 8:
-    StepEntryDigit(ListCursor, PendingKey == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    StepEntryDigit(ListCursor, PendingKey == KeyPlus ? 1 : -1);
     entry.manualLevel = static_cast<int32_t>(EntryDigitsValue(0, 3));
     break;
-  case 2:
+  case KeySoft2:
     entry.manualLevel = entry.tank.Size;
     AcceptTankLevel(entry);
     break;
-  case 1:
+  case KeySoft1:
     AcceptTankLevel(entry);
     break;
   default:
@@ -357,10 +357,10 @@ void ShowMinMaxPopup() {
   DrawMinMaxRightColumn();
   DrawMinMaxThermocouples();
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     break;
-  case 2:
+  case KeySoft2:
     ResetMinMax();
     OnMinMaxChanged();
     break;
@@ -378,15 +378,15 @@ void ShowBacklightPopup() {
   FillRect(162, 155, static_cast<uint16_t>(162 + 5 * level), 170, PopupRed);
   DrawRect(162, 155, 317, 170, PopupWhite);
   switch (PendingKey) {
-  case 1:
-  case 6:
+  case KeySoft1:
+  case KeyPush:
     Close();
     OnSettingsChanged();
     break;
-  case 7:
+  case KeyPlus:
     Settings.Backlight = static_cast<uint8_t>(level + 2 < 31 ? level + 2 : 31);
     break;
-  case 8:
+  case KeyMinus:
     Settings.Backlight = static_cast<uint8_t>(level - 2 >= 3 ? level - 2 : 2);
     break;
   default:
@@ -432,10 +432,10 @@ void ShowFuelTotalsPopup() {
     FuelTotalsLine(line1 ? 157 : 127, pair ? "TOTAL 2:" : "TOTAL:", u2);
 
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     break;
-  case 2:
+  case KeySoft2:
     FuelUsed1 = FuelUsed2 = 0;
     FuelUsedShown1 = FuelUsedShown2 = 0;
     OnFuelDataChanged();

@@ -5,6 +5,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/FlightRecord.h"
@@ -106,26 +107,26 @@ void ShowFlightLogPage() {
 
 void ShowFlightLogViewPage() {
   DrawPageHeader("FLIGHT LOG", "VIEW FLIGHT LOG");
-  DrawText(40, 55, "TIME", 8, 1, 250);
-  DrawText(125, 47, "FLIGHT", 8, 1, 250);
-  DrawText(135, 62, "TIME", 8, 1, 250);
-  DrawText(195, 55, "PILOT", 8, 1, 250);
-  DrawText(253, 47, "ALT MAX", 8, 1, 250);
-  DrawText(253, 62, "ASI MAX", 8, 1, 250);
-  DrawText(331, 47, "VSI MIN", 8, 1, 250);
-  DrawText(331, 62, "VSI MAX", 8, 1, 250);
-  DrawText(406, 47, "HOBBS", 8, 1, 250);
-  DrawText(406, 62, "MAINT", 8, 1, 250);
-  DrawHLine(0, 462, 80, 250);
+  DrawText(40, 55, "TIME", 8, 1, ColourLightGrey);
+  DrawText(125, 47, "FLIGHT", 8, 1, ColourLightGrey);
+  DrawText(135, 62, "TIME", 8, 1, ColourLightGrey);
+  DrawText(195, 55, "PILOT", 8, 1, ColourLightGrey);
+  DrawText(253, 47, "ALT MAX", 8, 1, ColourLightGrey);
+  DrawText(253, 62, "ASI MAX", 8, 1, ColourLightGrey);
+  DrawText(331, 47, "VSI MIN", 8, 1, ColourLightGrey);
+  DrawText(331, 62, "VSI MAX", 8, 1, ColourLightGrey);
+  DrawText(406, 47, "HOBBS", 8, 1, ColourLightGrey);
+  DrawText(406, 62, "MAINT", 8, 1, ColourLightGrey);
+  DrawHLine(0, 462, 80, ColourLightGrey);
   // No entries are stored in this system, so no entry lines follow the headings.
   DrawListScrollBar(FlightLogViewPos, ViewPositions);
   DrawSoftKeyBar(1);
 
   switch (TakeExitBackKey(BackFromView)) {
-  case 7:
+  case KeyPlus:
     if (FlightLogViewPos + 1 < ViewPositions) ++FlightLogViewPos;
     break;
-  case 8:
+  case KeyMinus:
     if (FlightLogViewPos > 0) --FlightLogViewPos;
     break;
   default:

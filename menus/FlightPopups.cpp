@@ -32,7 +32,7 @@ constexpr int32_t AltitudeBugTop = 40000;
 constexpr uint8_t TransponderSendTicks = 20;
 
 void KeepOpen() {
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
 }
 
 void Close() {
@@ -107,29 +107,29 @@ void ShowTimerPopup() {
   DrawText(197, 150, ":", 16, FromLeft, PopupWhite);
   DrawText(247, 150, ":", 16, FromLeft, PopupWhite);
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     break;
-  case 2:
+  case KeySoft2:
     TimerShown = Toggled(TimerShown);
     break;
-  case 3:
+  case KeySoft3:
     TimerCountUp = Toggled(TimerCountUp);
     break;
-  case 4:
+  case KeySoft4:
     TimerRunning = Toggled(TimerRunning);
     break;
-  case 5:
+  case KeySoft5:
     TimerValue = TimerPreset;
     break;
-  case 6:
+  case KeyPush:
     ListCursor = ListCursor + 1 >= TimerDigits ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
-  case 7:
-  case 8: {
+  case KeyPlus:
+  case KeyMinus: {
     uint8_t& d = EntryDigits[ListCursor];
     const uint8_t top = TimerDigitTop(ListCursor);
-    if (PendingKey == 7)
+    if (PendingKey == KeyPlus)
       d = d >= top ? 0 : static_cast<uint8_t>(d + 1);
     else
       d = d == 0 || d > top ? top : static_cast<uint8_t>(d - 1);
@@ -155,23 +155,23 @@ void ShowHeadingBugPopup() {
   snprintf(text, sizeof text, "%d", EntryDigits[1]);
   DrawPopupField(248, text, FromLeft, ListCursor == 1);
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     OnBugsChanged();
     break;
-  case 2:
+  case KeySoft2:
     HeadingBug = CurrentHeading();
     break;
-  case 3:
+  case KeySoft3:
     Settings.HeadingBugOn = Toggled(Settings.HeadingBugOn);
     OnSettingsChanged();
     break;
-  case 6:
+  case KeyPush:
     SwitchBugField();
     break;
-  case 7:
-  case 8: {
-    const int32_t step = (ListCursor == 1 ? 1 : 10) * (PendingKey == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus: {
+    const int32_t step = (ListCursor == 1 ? 1 : 10) * (PendingKey == KeyPlus ? 1 : -1);
     int32_t next = bug + step;
     if (next < 0) next += 360;
     if (next > 359) next -= 360;
@@ -197,26 +197,26 @@ void ShowAltitudeBugPopup() {
     DrawPopupField(digitX[i], text, digitAlign[i], (i < 3 ? 0 : 1) == ListCursor);
   }
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     OnBugsChanged();
     break;
-  case 2:
+  case KeySoft2:
     AltitudeBug = std::max<int32_t>(Altitude / 10 * 10, 0);
     break;
-  case 3:
+  case KeySoft3:
     Settings.AltitudeBugOn = Toggled(Settings.AltitudeBugOn);
     OnSettingsChanged();
     break;
-  case 6:
+  case KeyPush:
     SwitchBugField();
     break;
-  case 7: {
+  case KeyPlus: {
     const int32_t next = AltitudeBug + (ListCursor == 1 ? 50 : 500);
     if (next <= AltitudeBugTop) AltitudeBug = next;
     break;
   }
-  case 8: {
+  case KeyMinus: {
     const int32_t next = AltitudeBug / 10 * 10 - (ListCursor == 1 ? 50 : 500);
     AltitudeBug = next < 0 ? 0 : next;
     break;
@@ -241,10 +241,10 @@ void ShowSquawkPopup() {
   static const uint16_t digitX[4] = {210, 230, 250, 270};
   for (uint8_t i = 0; i < 4; ++i) DrawPopupDigit(digitX[i], i, Centred);
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     Close();
     break;
-  case 2: {
+  case KeySoft2: {
     uint8_t mode = TransponderMode >= 4 ? 0 : static_cast<uint8_t>(TransponderMode + 1);
     // This transponder has no GND mode.
     if (Settings.TransponderType == 2 && mode == 2) mode = 3;
@@ -252,29 +252,29 @@ void ShowSquawkPopup() {
     TransponderChanged();
     break;
   }
-  case 3:
+  case KeySoft3:
     TransponderIdentRequest = 1;
     Close();
     TransponderChanged();
     break;
-  case 4:
+  case KeySoft4:
     Settings.Squawk = OctalSquawk(Settings.VfrSquawk);
     Close();
     TransponderChanged();
     OnSettingsChanged();
     break;
-  case 5:
+  case KeySoft5:
     Settings.Squawk = static_cast<uint16_t>(EntryDigitsValue(0, 4));
     Close();
     TransponderChanged();
     OnSettingsChanged();
     break;
-  case 6:
+  case KeyPush:
     ListCursor = ListCursor >= 3 ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
-  case 7:
-  case 8:
-    StepEntryDigit(ListCursor, PendingKey == 7 ? 1 : -1, 8);
+  case KeyPlus:
+  case KeyMinus:
+    StepEntryDigit(ListCursor, PendingKey == KeyPlus ? 1 : -1, 8);
     break;
   default:
     break;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "display/Image.h"
+#include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/Fuel.h"
@@ -15,7 +17,6 @@
 #include "menus/ConfirmPage.h"
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
-#include "display/Page.h"
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
@@ -223,9 +224,8 @@ void CalibrationStepKey() {
 
 // The calibration page is left only through the slope check.
 bool CalibrationLeaveKey() {
-  if (PendingKey != 1 && PendingKey != 2) return false;
-  const uint8_t fromExit = PendingKey == 1 ? 1 : 0;
-  PendingKey = 0;
+  if (PendingKey != KeySoft1 && PendingKey != KeySoft2) return false;
+  const uint8_t fromExit = TakeKey() == KeySoft1 ? 1 : 0;
   if (CalibratingTank == 2)
     CheckTank2Calibration(fromExit);
   else
@@ -274,7 +274,7 @@ void RunTankCalibrationPage(uint8_t n) {
   DrawListPage(page, rows, 7);
   char line[32];
   snprintf(line, sizeof line, t.adcFormat, static_cast<unsigned>(t.reading));
-  DrawText(100, 200, line, 10, 1, 247);
+  DrawText(100, 200, line, 10, 1, ColourRed);
   HandleListPageKey(page, rows, 7);
 }
 
@@ -368,8 +368,7 @@ void CheckTank2Calibration(uint8_t fromExit) {
 
 void ShowSlopeErrorPage() {
   DrawMessagePage(60, 260, "SLOPE ERROR", 120, nullptr, 0);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   CurrentPage = SlopeErrorReturnPage ? SlopeErrorReturnPage : ShowFuelSetupPage;
 }
 

@@ -6,6 +6,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "menus/MainMenu.h"
 
@@ -263,22 +264,24 @@ void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
         DrawListItem(static_cast<int8_t>(screenRow), row.label,
                      FormatListValue(row, value, sizeof value));
       } else {
-        DrawText(ListX, RowY(screenRow), row.label, 8, 1, item == ListCursor ? 247 : 15);
+        DrawText(ListX, RowY(screenRow), row.label, 8, 1,
+                 item == ListCursor ? ColourRed : ColourWhite);
       }
     }
     ++item;
   }
 
-  for (uint8_t key = 3; key <= 5; ++key) {
-    const char* label = page.keyLabel ? page.keyLabel(key) : page.keyLabels[key - 3];
-    if (label) DrawText(SoftKeyX[key], 254, label, 8, 0, 15);
+  for (uint8_t key = KeySoft3; key <= KeySoft5; ++key) {
+    const char* label = page.keyLabel ? page.keyLabel(key) : page.keyLabels[key - KeySoft3];
+    if (label) DrawText(SoftKeyX[key], 254, label, 8, 0, ColourWhite);
   }
   const ListRow* cursorRow = FindListItem(rows, count, ListCursor);
   if (cursorRow) {
     const ListRow row = ResolveListRow(*cursorRow);
     const char* label = row.stepLabelOf ? row.stepLabelOf() : row.stepLabel;
-    const uint8_t stepKey = page.stepKey >= 3 && page.stepKey <= 5 ? page.stepKey : 3;
-    if (label) DrawText(SoftKeyX[stepKey], 254, label, 8, 0, 15);
+    const uint8_t stepKey =
+        page.stepKey >= KeySoft3 && page.stepKey <= KeySoft5 ? page.stepKey : uint8_t{KeySoft3};
+    if (label) DrawText(SoftKeyX[stepKey], 254, label, 8, 0, ColourWhite);
   }
   DrawSoftKeyBar(page.barFlags);
 }
@@ -293,19 +296,18 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
   const ListRow* found = FindListItem(rows, count, ListCursor);
   const ListRow resolved = found ? ResolveListRow(*found) : ListRow{};
   const ListRow* row = found ? &resolved : nullptr;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     if (page.onExit) page.onExit();
     break;
-  case 2:
+  case KeySoft2:
     GoBack(page);
     break;
-  case 3:
-  case 4:
-  case 5:
+  case KeySoft3:
+  case KeySoft4:
+  case KeySoft5:
     if (page.keyActions[key - 3]) {
       page.keyActions[key - 3]();
       break;
@@ -314,7 +316,7 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
         (page.stepOnAnyRow || (row && (row->stepLabel || row->stepLabelOf))))
       CycleEditStep(page);
     break;
-  case 6:
+  case KeyPush:
     if (!row) break;
     if (HasValue(*row) && row->push)
       row->push();
@@ -323,9 +325,9 @@ void HandleListPageKey(const ListPage& page, const ListRow* rows, size_t count) 
     else if (row->action)
       row->action();
     break;
-  case 7:
-  case 8: {
-    const int8_t direction = key == 7 ? 1 : -1;
+  case KeyPlus:
+  case KeyMinus: {
+    const int8_t direction = key == KeyPlus ? 1 : -1;
     if (EditMode && row)
       StepListRow(*row, direction);
     else if (!EditMode)
@@ -372,24 +374,24 @@ void DrawLongList(const ListSource& source) {
 }
 
 bool MoveLongListCursor(const ListSource& source, uint8_t key) {
-  if (key != 4 && key != 5 && key != 7 && key != 8) return false;
+  if (key != KeySoft4 && key != KeySoft5 && key != KeyPlus && key != KeyMinus) return false;
   const uint16_t count = source.count ? source.count() : 0;
   if (count == 0) return true;
   const uint32_t last = count - 1u;
   uint32_t cursor = LongListCursor > last ? last : LongListCursor;
   bool reload = true;
   switch (key) {
-  case 4: // PG DN
+  case KeySoft4: // PG DN
     cursor = cursor + LongListRows < last ? cursor + LongListRows : last;
     break;
-  case 5: // PG UP
+  case KeySoft5: // PG UP
     cursor = cursor > LongListRows ? cursor - LongListRows : 0;
     break;
-  case 7:
+  case KeyPlus:
     if (cursor < last) ++cursor;
     reload = cursor >= LongListRows - 1u;
     break;
-  case 8:
+  case KeyMinus:
     if (cursor > 0) --cursor;
     reload = cursor >= LongListRows - 1u;
     break;

@@ -331,7 +331,7 @@ struct ListPage {
   // Keys 3, 4 and 5: the page's action (key 3's replaces the step cycle).
   void (*keyActions[3])() = {};
   // The key that cycles EditStep, and over which the cursor row's step label is drawn.
-  uint8_t stepKey = 3;
+  uint8_t stepKey = KeySoft3;
   // BACK's cursor in the parent when it follows the state (overrides backCursor).
   uint8_t (*backCursorOf)() = nullptr;
 };

@@ -5,27 +5,28 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Pictures.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/AdcValues.h"
 #include "menus/AnalogSetup.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
+#include "menus/DataRecording.h"
 #include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
+#include "menus/EcuPage.h"
 #include "menus/EfisSetup.h"
 #include "menus/EngineSetup.h"
-#include "menus/FuelSetup.h"
-#include "menus/RpmSetup.h"
-#include "menus/TransponderSetup.h"
-#include "menus/EcuPage.h"
-#include "menus/DataRecording.h"
-#include "menus/AdcValues.h"
 #include "menus/FlightLog.h"
+#include "menus/FuelSetup.h"
 #include "menus/MiscSetup.h"
+#include "menus/RpmSetup.h"
 #include "menus/TimersSetup.h"
+#include "menus/TransponderSetup.h"
 
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;
@@ -75,25 +76,25 @@ struct TileMenu {
 
 void DrawElecSystemTile() {
   for (uint16_t i = 0; i <= 14; ++i) {
-    DrawHLine(160, static_cast<uint16_t>(175 - i), static_cast<uint16_t>(62 + i), 247);
-    DrawHLine(static_cast<uint16_t>(177 + i), 192, static_cast<uint16_t>(62 + i), 247);
+    DrawHLine(160, static_cast<uint16_t>(175 - i), static_cast<uint16_t>(62 + i), ColourRed);
+    DrawHLine(static_cast<uint16_t>(177 + i), 192, static_cast<uint16_t>(62 + i), ColourRed);
     DrawHLine(static_cast<uint16_t>(176 - i), static_cast<uint16_t>(176 + i),
-              static_cast<uint16_t>(78 + i), 15);
+              static_cast<uint16_t>(78 + i), ColourWhite);
   }
-  PutPixel(160, 77, 247);
-  PutPixel(192, 77, 247);
-  DrawHLine(161, 191, 93, 15);
-  DrawHLine(160, 192, 94, 15);
+  PutPixel(160, 77, ColourRed);
+  PutPixel(192, 77, ColourRed);
+  DrawHLine(161, 191, 93, ColourWhite);
+  DrawHLine(160, 192, 94, ColourWhite);
 }
 
 void DrawCoMonitorTile() {
-  DrawText(304, 60, "CO", 20, 0, 252);
-  DrawThickLine(284, 60, 324, 100, 247);
-  DrawThickLine(324, 60, 284, 100, 247);
+  DrawText(304, 60, "CO", 20, 0, ColourGreen);
+  DrawThickLine(284, 60, 324, 100, ColourRed);
+  DrawThickLine(324, 60, 284, 100, ColourRed);
 }
 
 void DrawAutopilotTile() {
-  DrawText(432, 160, "AP", 20, 0, 247);
+  DrawText(432, 160, "AP", 20, 0, ColourRed);
 }
 
 void DrawEgtTile() {
@@ -104,8 +105,8 @@ void DrawChtTile() {
 }
 
 void DrawRotaxTile() {
-  FillRect(390, 66, 473, 94, 247);
-  DrawText(432, 69, "ROTAX", 12, 0, 15);
+  FillRect(390, 66, 473, 94, ColourRed);
+  DrawText(432, 69, "ROTAX", 12, 0, ColourWhite);
 }
 
 // --- Selections made before a page opens --------------------------------------------
@@ -223,8 +224,8 @@ void DrawTileMenu(const TileMenu& menu, uint8_t cursor) {
     if (t.picture) DrawImage(static_cast<uint16_t>(23 + 128 * column), lower ? 153 : 54, t.picture);
     if (t.draw) t.draw();
     const uint16_t x = static_cast<uint16_t>(48 + 128 * column);
-    DrawText(x, lower ? 205 : 107, TileLine1(menu, tile), 8, 0, 15);
-    DrawText(x, lower ? 220 : 122, TileLine2(menu, tile), 8, 0, 15);
+    DrawText(x, lower ? 205 : 107, TileLine1(menu, tile), 8, 0, ColourWhite);
+    DrawText(x, lower ? 220 : 122, TileLine2(menu, tile), 8, 0, ColourWhite);
   }
   DrawMenuTileHighlight(cursor % TilesPerScreen);
   if (s.leftArrowX) DrawLeftArrow(s.leftArrowX);
@@ -247,25 +248,25 @@ void RunTileMenu(const TileMenu& menu) {
   const uint8_t screen = ListCursor / TilesPerScreen;
   DrawTileMenu(menu, ListCursor);
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     if (menu.hasBack) GoMainMenu(menu.backTile);
     break;
-  case 4:
+  case KeySoft4:
     if (menu.screens[screen].key4Tile != NoTile) ListCursor = menu.screens[screen].key4Tile;
     break;
-  case 5:
+  case KeySoft5:
     if (menu.screens[screen].key5Tile != NoTile) ListCursor = menu.screens[screen].key5Tile;
     break;
-  case 6:
+  case KeyPush:
     OpenTile(menu.tiles[ListCursor]);
     break;
-  case 7:
+  case KeyPlus:
     ListCursor = ListCursor + 1 >= menu.tileCount ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
-  case 8:
+  case KeyMinus:
     ListCursor = ListCursor == 0 ? static_cast<uint8_t>(menu.tileCount - 1)
                                  : static_cast<uint8_t>(ListCursor - 1);
     break;
@@ -298,12 +299,12 @@ void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {
   auto X = [x](int dx) { return static_cast<uint16_t>(x + dx); };
   auto Y = [y](int dy) { return static_cast<uint16_t>(y + dy); };
   static const int Lines[] = {0, 1, 29, 30};
-  for (int dy : Lines) DrawHLine(x, X(27), Y(dy), 15);
-  DrawLine(X(27), y, X(37), Y(10), 15);
-  DrawLine(X(27), y, X(37), Y(11), 15);
-  DrawLine(X(27), Y(29), X(37), Y(19), 15);
-  DrawLine(X(27), Y(30), X(37), Y(20), 15);
-  DrawText(x, Y(8), kind == 0 ? "EGT" : "CHT", 8, 1, 15);
+  for (int dy : Lines) DrawHLine(x, X(27), Y(dy), ColourWhite);
+  DrawLine(X(27), y, X(37), Y(10), ColourWhite);
+  DrawLine(X(27), y, X(37), Y(11), ColourWhite);
+  DrawLine(X(27), Y(29), X(37), Y(19), ColourWhite);
+  DrawLine(X(27), Y(30), X(37), Y(20), ColourWhite);
+  DrawText(x, Y(8), kind == 0 ? "EGT" : "CHT", 8, 1, ColourWhite);
   // The tip: a disc of horizontal runs, red for EGT, green for CHT.
   struct Run {
     int dy, x0, x1;
@@ -311,6 +312,6 @@ void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {
   static const Run Tip[] = {{10, 39, 42}, {11, 37, 44}, {12, 36, 45}, {13, 36, 45},
                             {14, 35, 46}, {15, 35, 46}, {16, 35, 46}, {17, 36, 45},
                             {18, 36, 45}, {19, 37, 44}, {20, 39, 42}};
-  const uint8_t colour = kind == 0 ? 247 : 252;
+  const uint8_t colour = kind == 0 ? ColourRed : ColourGreen;
   for (const Run& run : Tip) DrawHLine(X(run.x0), X(run.x1), Y(run.dy), colour);
 }

@@ -6,6 +6,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsFile.h"
@@ -69,8 +70,8 @@ void ShowMiscSetupPage() {
 
 void ShowEnterRegistrationPage() {
   DrawPageHeader("MISCELLANEOUS", "AIRCRAFT REGISTRATION");
-  DrawText(240, 96, "USE THE ROTARY CONTROL", 10, 0, 15);
-  DrawText(240, 114, "TO SET THE AIRCRAFT REGISTRATION", 10, 0, 15);
+  DrawText(240, 96, "USE THE ROTARY CONTROL", 10, 0, ColourWhite);
+  DrawText(240, 114, "TO SET THE AIRCRAFT REGISTRATION", 10, 0, ColourWhite);
   // Drawn from a terminated copy: a recalled record need not hold its NUL.
   char shown[RegistrationLength + 1];
   memcpy(shown, Settings.AircraftRegistration, RegistrationLength);

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-constexpr uint8_t PopupBlack = 0, PopupWhite = 15, PopupRed = 247, PopupGrey = 250;
+#include "display/PaletteColours.h"
+
+constexpr uint8_t PopupBlack = ColourBlack, PopupWhite = ColourWhite, PopupRed = ColourRed,
+                  PopupGrey = ColourLightGrey;
 
 // A black box inside a white outline over the same corners.
 void DrawPopupBox(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);

@@ -2,6 +2,7 @@
 #include "menus/QuickMenu.h"
 
 #include "display/Page.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/Autopilot.h"
@@ -216,8 +217,8 @@ const char* RowLabel(const QuickMenuRow& row) {
 }
 
 void HandleQuickMenuItem(uint8_t action, uint8_t row) {
-  if (PendingKey != 6 || ListCursor != row) return;
-  PopupBCountdown = 10;
+  if (PendingKey != KeyPush || ListCursor != row) return;
+  PopupBCountdown = PopupOpenSeconds;
   if (QuickMenuRows[action].open) QuickMenuRows[action].open();
   PendingKey = 0;
 }
@@ -252,8 +253,8 @@ void RunQuickMenu(Variant variant) {
   // than the display starts at its top row.
   const int outlineTop = 257 - 18 * QuickMenuItemCount;
   const uint16_t top = static_cast<uint16_t>(outlineTop < 0 ? 0 : outlineTop);
-  FillRect(351, static_cast<uint16_t>(top + 1), 478, 270, 0);
-  DrawRect(350, top, 479, 271, 15);
+  FillRect(351, static_cast<uint16_t>(top + 1), 478, 270, ColourBlack);
+  DrawRect(350, top, 479, 271, ColourWhite);
 
   uint8_t r = 0;
   for (uint8_t action = 0; action < ActionCount; ++action) {
@@ -261,19 +262,19 @@ void RunQuickMenu(Variant variant) {
     if (!Holds(row.when[variant], screen)) continue;
     const int y = 247 - 18 * r;
     DrawText(360, static_cast<uint16_t>(y < 0 ? 0 : y), RowLabel(row), 8, 1,
-             ListCursor == r ? 247 : 15);
+             ListCursor == r ? ColourRed : ColourWhite);
     Variants[variant].handler(action, r);
     ++r;
   }
   const uint8_t exitRow = r > 0 ? static_cast<uint8_t>(r - 1) : 0;
 
   switch (PendingKey) {
-  case 7:
-    PopupBCountdown = 10;
+  case KeyPlus:
+    PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor == 0 ? exitRow : static_cast<uint8_t>(ListCursor - 1);
     break;
-  case 8:
-    PopupBCountdown = 10;
+  case KeyMinus:
+    PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor < exitRow ? static_cast<uint8_t>(ListCursor + 1) : 0;
     break;
   default:
@@ -296,7 +297,7 @@ void OpenQuickMenu(uint8_t screen) {
   QuickMenuItemCount = QuickMenuRowCount(screen);
   ListCursor = static_cast<uint8_t>(QuickMenuItemCount - 1);
   PopupB = QuickMenuPopupOf(screen);
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
 }
 
 void ShowEfisQuickMenuPopup() {
@@ -355,19 +356,19 @@ void OpenMainMenu() {
 }
 
 void ShowWigWagPopup() {
-  PopupBCountdown = 10;
-  FillRect(150, 80, 330, 190, 0);
-  DrawRect(150, 80, 330, 190, 15);
-  DrawText(240, 85, "WIG-WAG MODE", 8, 0, 15);
-  DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? 247 : 15);
-  DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? 247 : 15);
+  PopupBCountdown = PopupOpenSeconds;
+  FillRect(150, 80, 330, 190, ColourBlack);
+  DrawRect(150, 80, 330, 190, ColourWhite);
+  DrawText(240, 85, "WIG-WAG MODE", 8, 0, ColourWhite);
+  DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? ColourRed : ColourWhite);
+  DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? ColourRed : ColourWhite);
   switch (PendingKey) {
-  case 6:
+  case KeyPush:
     PopupBCountdown = 0;
     if (VpxPresent == 1 && VpxState == 'U') SendVpxWigWagMode(ListCursor);
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     ListCursor ^= 1;
     break;
   default:

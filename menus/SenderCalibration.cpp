@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/RawInputs.h"
@@ -13,7 +15,6 @@
 #include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 #include "screens/BarGauge.h"
-#include "display/Page.h"
 
 TSenderCurve CalibrationScratch{};
 uint8_t CalibrationKind = 0;
@@ -63,7 +64,7 @@ void DrawHeaderAndLiveLine() {
              static_cast<unsigned>(AnalogRawAdc[ChannelOfTable()]));
   }
   DrawPageHeader(group, "CALIBRATE SENDER");
-  DrawText(100, 230, line, 10, 1, 247);
+  DrawText(100, 230, line, 10, 1, ColourRed);
 }
 
 // Whole units: psi and temperatures; the other pressure units count tenths.
@@ -111,7 +112,7 @@ void DrawStepLabel() {
   } else if (EditStep == 1 || EditStep == 10 || EditStep == 100) {
     label = StepLabelText(EditStep, StepStyle::Whole);
   }
-  if (label) DrawText(186, 254, label, 8, 0, 15);
+  if (label) DrawText(186, 254, label, 8, 0, ColourWhite);
 }
 
 void Commit() {
@@ -138,28 +139,27 @@ void StepItem(int8_t direction) {
 }
 
 void HandleKey(uint8_t items) {
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome(); // the scratch is dropped
     break;
-  case 2:
+  case KeySoft2:
     Commit();
     break;
-  case 3:
+  case KeySoft3:
     if (ListCursor == 0) break;
     if (ListCursor % 2 == 1)
       EditStep = EditStep == 1 ? 10 : 1;
     else
       EditStep = EditStep == 1 ? 10 : EditStep == 10 ? 100 : 1;
     break;
-  case 6:
+  case KeyPush:
     EditMode = EditMode ? 0 : 1;
     break;
-  case 7:
-  case 8: {
-    const int8_t direction = key == 7 ? 1 : -1;
+  case KeyPlus:
+  case KeyMinus: {
+    const int8_t direction = key == KeyPlus ? 1 : -1;
     if (EditMode)
       StepItem(direction);
     else if (direction > 0)
@@ -180,8 +180,8 @@ void DrawListItem10(int8_t row, const char* label, const char* value) {
   if (row < 0 || row >= VisibleRows) return;
   const bool selected = row + ListScroll == ListCursor;
   const uint16_t y = static_cast<uint16_t>(50 + 18 * row);
-  DrawText(100, y, label, 8, 1, selected && EditMode == 0 ? 247 : 15);
-  DrawText(TextEndX, y, value, 8, 1, selected ? 247 : 15);
+  DrawText(100, y, label, 8, 1, selected && EditMode == 0 ? ColourRed : ColourWhite);
+  DrawText(TextEndX, y, value, 8, 1, selected ? ColourRed : ColourWhite);
 }
 
 void OpenSenderCalibration(uint8_t kind, const TSenderCurve& curve, PageFunction parent) {

@@ -7,6 +7,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/SettingsRecord.h"
@@ -220,11 +221,11 @@ void CommitAirframeTimer() {
 }
 
 void DrawHobbsPoint() {
-  DrawText(265, 160, ".", 20, 1, 15);
+  DrawText(265, 160, ".", 20, 1, ColourWhite);
 }
 
 void DrawHoursUnit() {
-  DrawText(250, 174, "HOURS", 10, 1, 15);
+  DrawText(250, 174, "HOURS", 10, 1, ColourWhite);
 }
 
 constexpr DigitPage EnterHobbsCode = {"TIMERS SETUP", "HOBBS CODE", {{"ENTER HOBBS CODE", 96}},
@@ -266,7 +267,7 @@ constexpr DigitPage AirframeTimer = {
 
 void DrawPrompts(const Prompt (&prompts)[3]) {
   for (const Prompt& p : prompts)
-    if (p.text) DrawText(240, p.y, p.text, 10, 0, 15);
+    if (p.text) DrawText(240, p.y, p.text, 10, 0, ColourWhite);
 }
 
 void RunDigitPage(const DigitPage& page) {
@@ -325,7 +326,7 @@ void StepUtcField(uint8_t field, int8_t direction) {
 void DrawUtcField(uint8_t field, uint16_t x, uint16_t y, const char* format, unsigned value) {
   char text[12];
   snprintf(text, sizeof text, format, value);
-  DrawText(x, y, text, 20, 1, ListCursor == field ? 247 : 15);
+  DrawText(x, y, text, 20, 1, ListCursor == field ? ColourRed : ColourWhite);
 }
 
 } // namespace
@@ -379,40 +380,39 @@ void ShowHobbsCodeResultPage() {
     DrawMessagePage(70, 250, "CODE", 105, "CHANGED", 145);
   else
     DrawMessagePage(70, 250, "INCORRECT", 105, "CODE", 145);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  if (TakeKey() == 0) return;
   ReturnToTimersSetup(HobbsCodeRow);
 }
 
 void ShowSetUtcDateTimePage() {
   DrawPageHeader("TIMERS SETUP", "SET UTC DATE & TIME");
-  DrawText(240, 76, "USE THE ROTARY CONTROL", 10, 0, 15);
-  DrawText(240, 94, "TO SET THE DATE & TIME", 10, 0, 15);
+  DrawText(240, 76, "USE THE ROTARY CONTROL", 10, 0, ColourWhite);
+  DrawText(240, 94, "TO SET THE DATE & TIME", 10, 0, ColourWhite);
   DrawUtcField(0, 149, 140, "%04u", RtcEditYear);
-  DrawText(228, 140, "/", 20, 1, 15);
+  DrawText(228, 140, "/", 20, 1, ColourWhite);
   DrawUtcField(1, 240, 140, "%02u", RtcEditMonth);
-  DrawText(281, 140, "/", 20, 1, 15);
+  DrawText(281, 140, "/", 20, 1, ColourWhite);
   DrawUtcField(2, 291, 140, "%02u", RtcEditDay);
   DrawUtcField(3, 168, 180, "%02u", RtcEditHour);
-  DrawText(208, 180, ":", 20, 1, 15);
+  DrawText(208, 180, ":", 20, 1, ColourWhite);
   DrawUtcField(4, 220, 180, "%02u", RtcEditMinute);
-  DrawText(260, 180, ":", 20, 1, 15);
+  DrawText(260, 180, ":", 20, 1, ColourWhite);
   DrawUtcField(5, 272, 180, "%02u", RtcEditSecond);
   DrawSoftKeyBar(1);
 
   if (ListCursor > 5) ListCursor = 5;
   const uint8_t key = TakeExitBackKey([] { ReturnToTimersSetup(UtcRow); });
   switch (key) {
-  case 6:
+  case KeyPush:
     // The last field ends the edit; the instrument clock keeps following the host clock.
     if (ListCursor >= 5)
       ReturnToTimersSetup(UtcRow);
     else
       ++ListCursor;
     break;
-  case 7:
-  case 8:
-    StepUtcField(ListCursor, key == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    StepUtcField(ListCursor, key == KeyPlus ? 1 : -1);
     break;
   default:
     break;

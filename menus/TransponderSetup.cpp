@@ -4,6 +4,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
@@ -107,8 +108,8 @@ struct OctalPage {
 };
 
 void DrawPrompts(const char* second) {
-  DrawText(240, 96, "USE THE ROTARY CONTROL", 10, 0, 15);
-  DrawText(240, 114, second, 10, 0, 15);
+  DrawText(240, 96, "USE THE ROTARY CONTROL", 10, 0, ColourWhite);
+  DrawText(240, 114, second, 10, 0, ColourWhite);
 }
 
 void BackToSetup(uint8_t row) {

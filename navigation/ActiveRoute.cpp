@@ -78,21 +78,21 @@ void MoveActiveCursor(uint8_t key) {
   uint16_t& cursor = LongListCursor;
   if (cursor > last) cursor = last;
   switch (key) {
-  case 4:
+  case KeySoft4:
     cursor = cursor + ActiveRows < last ? static_cast<uint16_t>(cursor + ActiveRows) : last;
     ReloadActiveWindow();
     break;
-  case 5:
+  case KeySoft5:
     cursor = cursor >= 2 * ActiveRows ? static_cast<uint16_t>(cursor - ActiveRows)
              : cursor > ActiveRows    ? static_cast<uint16_t>(cursor - ActiveRows)
                                       : 0;
     ReloadActiveWindow();
     break;
-  case 7:
+  case KeyPlus:
     if (cursor < last) ++cursor;
     if (cursor >= ActiveRows) ReloadActiveWindow();
     break;
-  case 8:
+  case KeyMinus:
     if (cursor > 0) --cursor;
     if (cursor >= ActiveRows - 1) ReloadActiveWindow();
     break;
@@ -109,17 +109,16 @@ void ShowStartRoutePage() {
   DrawText(240, 120, RouteForward == 1 ? "FORWARD" : "REVERSE", 16, 0, RowRed);
   DrawSoftKeyBar(0);
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     CurrentPage = ShowHomePage;
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     RouteForward = RouteForward == 1 ? 0 : 1;
     break;
-  case 6:
+  case KeyPush:
     StartActiveRoute();
     CurrentPage = ShowHomePage;
     break;
@@ -175,21 +174,20 @@ void ShowActiveRoutePage() {
   DrawSoftKeyBar(0);
   DrawKeyLabels("CANCEL", RouteForward == 1 ? "FORWRD" : "REVERSE", "PG DN", "PG UP");
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     LeaveActiveRoute();
     break;
-  case 2:
+  case KeySoft2:
     RouteActive = 0;
     NavActive = 0;
     LeaveActiveRoute();
     break;
-  case 3:
+  case KeySoft3:
     RouteForward = RouteForward == 1 ? 0 : 1;
     break;
-  case 6: {
+  case KeyPush: {
     const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
     if (count == 0 || LongListCursor >= count || slot >= WindowCount) break;
     ActiveLeg = LongListCursor;

@@ -8,6 +8,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
@@ -137,25 +138,25 @@ void ShowFileListPopup() {
   for (int i = 0; i < FileNameRows; ++i) {
     if (FileNameWindow[i][0] == 0) continue;
     DrawText(175, static_cast<uint16_t>(50 + 18 * i), FileNameWindow[i], 8, 1,
-             ListCursor == i ? 247 : 15);
+             ListCursor == i ? ColourRed : ColourWhite);
   }
   DrawSoftKeyBar(0);
-  PopupBCountdown = 10;
+  PopupBCountdown = PopupOpenSeconds;
   switch (PendingKey) {
-  case 1:
+  case KeySoft1:
     PopupBCountdown = 0;
     break;
-  case 6:
+  case KeyPush:
     OpenChosenFile();
     break;
-  case 7:
+  case KeyPlus:
     if (FileIndex + 1 < FileMatchCount) {
       ++FileIndex;
       LoadFileNameWindow(FileIndex);
       if (ListCursor <= 9) ++ListCursor;
     }
     break;
-  case 8:
+  case KeyMinus:
     if (FileIndex > 0) {
       --FileIndex;
       LoadFileNameWindow(FileIndex);
@@ -170,12 +171,11 @@ void ShowFileListPopup() {
 
 void ShowNoFilesPage() {
   ClearScreen();
-  DrawRect(140, 96, 340, 176, 15);
-  FillRect(141, 97, 339, 175, 247);
-  DrawText(240, 104, "NO FILES", 16, 0, 15);
-  DrawText(240, 138, "ON SD CARD", 16, 0, 15);
-  if (PendingKey == 0) return;
-  PendingKey = 0;
+  DrawRect(140, 96, 340, 176, ColourWhite);
+  FillRect(141, 97, 339, 175, ColourRed);
+  DrawText(240, 104, "NO FILES", 16, 0, ColourWhite);
+  DrawText(240, 138, "ON SD CARD", 16, 0, ColourWhite);
+  if (TakeKey() == 0) return;
   CurrentPage = PreviousPage ? PreviousPage : ShowHomePage;
 }
 

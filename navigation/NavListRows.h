@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "display/PaletteColours.h"
+
 struct TWaypointRecord;
 
-constexpr uint8_t RowWhite = 15;
-constexpr uint8_t RowRed = 247;
+constexpr uint8_t RowWhite = ColourWhite;
+constexpr uint8_t RowRed = ColourRed;
 
 // "sm", "km" or "nm" by SpeedUnit (statute miles for a value outside the table).
 const char* DistanceUnitText();

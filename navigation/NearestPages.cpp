@@ -128,10 +128,10 @@ void OpenSearchPage() {
 void HandleNearestKey(uint8_t key) {
   if (MoveLongListCursor(NearestSource, key)) return;
   switch (key) {
-  case 1:
+  case KeySoft1:
     ExitNavigationPage();
     break;
-  case 2:
+  case KeySoft2:
     if (InRouteMode()) {
       CloseNavigationFiles();
       ListCursor = 1;
@@ -144,10 +144,10 @@ void HandleNearestKey(uint8_t key) {
       CurrentPage = PreviousPage;
     }
     break;
-  case 3:
+  case KeySoft3:
     OpenSearchPage();
     break;
-  case 6: {
+  case KeyPush: {
     const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
     if (NearestEntries() > 0 && LongListCursor >= LongListScroll && slot < WindowCount)
       PickWaypoint(WaypointWindow[slot]);
@@ -175,15 +175,15 @@ void DrawSearchCells() {
 
 void HandleSearchKey(uint8_t key) {
   switch (key) {
-  case 1:
+  case KeySoft1:
     ExitNavigationPage();
     return;
-  case 2:
+  case KeySoft2:
     CurrentPage = ShowNearestPage;
     ResetLongList();
     LoadNearestWindow(0);
     return;
-  case 3:
+  case KeySoft3:
     SearchListMode = SearchListMode == 1 ? 0 : 1;
     ListCursor = 0;
     return;
@@ -192,27 +192,27 @@ void HandleSearchKey(uint8_t key) {
   }
   if (SearchListMode == 1) {
     const uint8_t results = SearchResultCount;
-    if (key == 6 && ListCursor < results) PickWaypoint(WaypointWindow[ListCursor]);
+    if (key == KeyPush && ListCursor < results) PickWaypoint(WaypointWindow[ListCursor]);
     if (results == 0) {
       ListCursor = 0;
-    } else if (key == 7) {
+    } else if (key == KeyPlus) {
       ListCursor = ListCursor + 1 < results ? ListCursor + 1 : 0;
-    } else if (key == 8) {
+    } else if (key == KeyMinus) {
       ListCursor = ListCursor > 0 && ListCursor <= results ? ListCursor - 1 : results - 1;
     }
     return;
   }
   if (SearchCharPos > 5) SearchCharPos = 0;
   switch (key) {
-  case 6:
+  case KeyPush:
     SearchCharPos = SearchCharPos < 5 ? SearchCharPos + 1 : 0;
     if (SearchLength < 6) ++SearchLength;
     SearchPending = 1;
     break;
-  case 7:
-  case 8:
+  case KeyPlus:
+  case KeyMinus:
     SearchText[SearchCharPos] =
-        StepRingChar(PrintableRing, SearchText[SearchCharPos], key == 7 ? 1 : -1);
+        StepRingChar(PrintableRing, SearchText[SearchCharPos], key == KeyPlus ? 1 : -1);
     SearchPending = 1;
     break;
   default:
@@ -241,8 +241,7 @@ void ShowNearestPage() {
   DrawSoftKeyBar(0);
   DrawKeyLabels(route ? "BACK" : NavActive == 1 ? "CANCEL" : nullptr, "SEARCH", "PG DN", "PG UP");
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   HandleNearestKey(key);
 }
 
@@ -265,7 +264,6 @@ void ShowWaypointSearchPage() {
   DrawSoftKeyBar(0);
   DrawKeyLabels("BACK", SearchListMode == 1 ? "NAME" : "LIST", nullptr, nullptr);
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   HandleSearchKey(key);
 }

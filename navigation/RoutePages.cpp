@@ -152,7 +152,7 @@ void RunRouteNamePage(bool editing) {
   DrawSoftKeyBar(3);
   if (PendingKey == 0) return;
   CharKey result = CharKey::Completed;
-  if (PendingKey == 3)
+  if (PendingKey == KeySoft3)
     PendingKey = 0;
   else
     result = HandleCharEditorKey(RouteNameEdit, 8, RouteNameRing);
@@ -223,10 +223,9 @@ void ShowRouteChooserPage() {
                i == ListCursor ? RowRed : RowWhite);
   DrawSoftKeyBar(start ? 0 : 1);
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     if (start) {
       CurrentPage = ShowHomePage;
       RouteMode = RouteNone;
@@ -234,24 +233,24 @@ void ShowRouteChooserPage() {
       GoHome();
     }
     break;
-  case 2:
+  case KeySoft2:
     if (!start) BackToRouteSetup(RouteMode);
     break;
-  case 7:
+  case KeyPlus:
     if (RouteListPos + 1 < RouteFileCount) {
       ++RouteListPos;
       FillRouteList(RouteListPos);
       if (ListCursor < RouteListSlots - 1) ++ListCursor;
     }
     break;
-  case 8:
+  case KeyMinus:
     if (RouteListPos > 0) {
       --RouteListPos;
       FillRouteList(RouteListPos);
       if (RouteListPos < RouteListSlots - 1 && ListCursor > 0) --ListCursor;
     }
     break;
-  case 6:
+  case KeyPush:
     if (ListCursor < RouteListSlots && RouteList[ListCursor][0]) {
       char name[RouteNameSize];
       std::memcpy(name, RouteList[ListCursor], sizeof name);
@@ -293,19 +292,18 @@ void ShowRouteWaypointListPage() {
   DrawSoftKeyBar(1);
   DrawKeyLabels(nullptr, nullptr, "PG DN", "PG UP");
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   if (MoveLongListCursor(RouteSource, key)) return;
   switch (key) {
-  case 1:
+  case KeySoft1:
     CloseRouteFile();
     GoHome();
     break;
-  case 2:
+  case KeySoft2:
     BackToRouteSetup(RouteMode);
     CloseRouteFile();
     break;
-  case 6:
+  case KeyPush:
     if (RouteEntries() == 0 || (RouteMode != RouteAddInsert && RouteMode != RouteRemove)) break;
     ShowResult(RouteMode == RouteAddInsert ? InsertRouteWaypoint(LongListCursor)
                                            : RemoveRouteWaypoint(LongListCursor),

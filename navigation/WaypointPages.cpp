@@ -302,18 +302,17 @@ void ShowWaypointListPage() {
   DrawSoftKeyBar(1);
   DrawKeyLabels(nullptr, nullptr, "PG DN", "PG UP");
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   if (MoveLongListCursor(WaypointSource, key)) return;
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     CloseUserWaypointFile();
     break;
-  case 2:
+  case KeySoft2:
     BackToSetup(WaypointMode);
     break;
-  case 6: {
+  case KeyPush: {
     const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
     if (ListedWaypoints() == 0 || LongListCursor < LongListScroll || slot >= WindowCount) break;
     if (WaypointMode == WaypointDelete) {
@@ -351,29 +350,28 @@ void ShowWaypointEditorPage() {
   if (ListCursor == 5 && !view)
     DrawText(260, 254, StepLabelText(EditStep, StepStyle::Whole), 8, 0, RowWhite);
   if (PendingKey == 0) return;
-  const uint8_t key = PendingKey;
-  PendingKey = 0;
+  const uint8_t key = TakeKey();
   switch (key) {
-  case 1:
+  case KeySoft1:
     GoHome();
     CloseUserWaypointFile();
     break;
-  case 2:
+  case KeySoft2:
     if (mode != WaypointMark) BackToSetup(mode);
     break;
-  case 3:
+  case KeySoft3:
     if (!view) SaveEditor();
     break;
-  case 4:
+  case KeySoft4:
     EditStep = EditStep >= 1000 ? 1 : static_cast<uint16_t>(EditStep * 10);
     if (EditStep != 1 && EditStep != 10 && EditStep != 100 && EditStep != 1000) EditStep = 1;
     break;
-  case 6:
+  case KeyPush:
     PushEditor();
     break;
-  case 7:
-  case 8: {
-    const int8_t direction = key == 7 ? 1 : -1;
+  case KeyPlus:
+  case KeyMinus: {
+    const int8_t direction = key == KeyPlus ? 1 : -1;
     if (EditMode == 1)
       StepEditorValue(direction);
     else

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-constexpr uint8_t Black = 0;
-constexpr uint8_t White = 15;
-constexpr uint8_t Red = 247;
-constexpr uint8_t Yellow = 249;
-constexpr uint8_t Green = 252;
+constexpr uint8_t Black = ColourBlack;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Red = ColourRed;
+constexpr uint8_t Yellow = ColourYellow;
+constexpr uint8_t Green = ColourGreen;
 constexpr int TapeTop = 26, TapeBottom = 245;
 // Factory span and view, used where a stored 0 would leave the tape without a scale.
 constexpr uint16_t DefaultAsiSpan = 250;

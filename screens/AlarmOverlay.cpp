@@ -153,11 +153,11 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
   int sizingLine = 0;
   for (int i = 0; i < lineCount; ++i)
     if (lines[i] == sizing) sizingLine = i;
-  DrawText(240, At(d, LineY[sizingLine]), sizing, 12, 0, 15);
+  DrawText(240, At(d, LineY[sizingLine]), sizing, 12, 0, ColourWhite);
   const uint16_t left = TextLeftX, right = TextEndX;
   DrawRedBox(static_cast<uint16_t>(left - 5), At(d, 113), static_cast<uint16_t>(right + 5),
              At(d, bottom));
-  for (int i = 0; i < lineCount; ++i) DrawText(240, At(d, LineY[i]), lines[i], 12, 0, 15);
+  for (int i = 0; i < lineCount; ++i) DrawText(240, At(d, LineY[i]), lines[i], 12, 0, ColourWhite);
 }
 
 void DrawWaypointReachedBox(MessageBoxLayout boxes) {
@@ -242,12 +242,12 @@ void DrawAltitudeAdvice(MessageBoxLayout boxes) {
 }
 
 void DrawCompassCalibration() {
-  FillRect(135, 90, 345, 180, 0);
-  DrawRect(135, 90, 345, 180, 15);
+  FillRect(135, 90, 345, 180, ColourBlack);
+  DrawRect(135, 90, 345, 180, ColourWhite);
   DrawText(240, 95, "COMPASS CALIBRATION", 8, 0, ColourRed);
   char text[32];
   snprintf(text, sizeof text, "COUNT: %d", static_cast<int>(CompassCalCount));
-  DrawText(240, 120, text, 8, 0, 15);
+  DrawText(240, 120, text, 8, 0, ColourWhite);
   snprintf(text, sizeof text, "FIT: %.1f%%", CompassCalFit * 0.1);
-  DrawText(240, 140, text, 8, 0, 15);
+  DrawText(240, 140, text, 8, 0, ColourWhite);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-constexpr uint8_t Black = 0;
-constexpr uint8_t White = 15;
-constexpr uint8_t Yellow = 249;
-constexpr uint8_t Cyan = 251;
-constexpr uint8_t Green = 252;
+constexpr uint8_t Black = ColourBlack;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Yellow = ColourYellow;
+constexpr uint8_t Cyan = ColourCyan;
+constexpr uint8_t Green = ColourGreen;
 // The readout prints five characters: the value is held to what they can show.
 constexpr int32_t ReadoutMin = -9999, ReadoutMax = 99999;
 

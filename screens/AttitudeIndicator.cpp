@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Saturate.h"
 #include "display/Trig.h"
@@ -27,10 +28,10 @@ uint16_t RasterPointCount = 0;
 
 namespace {
 
-constexpr uint8_t White = 15;
-constexpr uint8_t Black = 0;
-constexpr uint8_t SkyColour = 246;
-constexpr uint8_t Magenta = 248;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Black = ColourBlack;
+constexpr uint8_t SkyColour = ColourBlue;
+constexpr uint8_t Magenta = ColourMagenta;
 constexpr int CentreY = 136;
 constexpr int LastRow = ScreenHeight - 1;
 

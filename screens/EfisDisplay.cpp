@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
 #include "instrument/Autopilot.h"
@@ -40,7 +41,7 @@ void DrawAttitude(const EfisLayout& l) {
     if (s.SlipBallDisplay == 1 && (s.AttitudeSource == 0 || AhrsUnitType != 0)) DrawSlipBall(l.cx);
     if (s.TurnRateIndicator == 1) DrawTurnRateBar(l.cx, 35);
   } else {
-    FillScreen(7);
+    FillScreen(ColourDarkGrey);
     if (s.SlipBallDisplay == 1 && AhrsUnitType != 0) DrawSlipBall(l.cx);
   }
 }
@@ -69,7 +70,7 @@ void DrawEfis(const EfisLayout& l) {
     DrawWindArrow(l.arrowX, l.arrowY, l.arrowSize);
   }
 
-  if (l.split) FillRect(340, 0, 479, 271, 0);
+  if (l.split) FillRect(340, 0, 479, 271, ColourBlack);
 
   if (NavActive == 1) DrawCourseDeviation(l.cx);
   if (s.CoMonitor != 0) DrawCoLevel(l.coLevel);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -15,11 +16,11 @@
 
 namespace {
 
-constexpr uint8_t Black = 0;
-constexpr uint8_t White = 15;
-constexpr uint8_t Red = 247;
-constexpr uint8_t Magenta = 248;
-constexpr uint8_t Yellow = 249;
+constexpr uint8_t Black = ColourBlack;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Red = ColourRed;
+constexpr uint8_t Magenta = ColourMagenta;
+constexpr uint8_t Yellow = ColourYellow;
 
 // A white outline with a black inside.
 void DrawBlackBox(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) {

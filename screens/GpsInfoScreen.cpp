@@ -101,7 +101,7 @@ void DrawGpsDisplay() {
   }
   if (Settings.GpsSource == 0) {
     if (GpsStatusOk == 1)
-      DrawText(479, 20, "OK", 8, 2, 15);
+      DrawText(479, 20, "OK", 8, 2, ColourWhite);
     else
       DrawText(479, 20, "ERROR", 8, 2, ColourRed);
   }

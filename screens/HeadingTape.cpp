@@ -4,14 +4,15 @@
 #include <cstdio>
 
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
+#include "instrument/Bugs.h"
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/Bugs.h"
 
 const char* const HeadingLabelTexts[3][12] = {
     {},
@@ -21,11 +22,11 @@ const char* const HeadingLabelTexts[3][12] = {
 
 namespace {
 
-constexpr uint8_t White = 15;
-constexpr uint8_t Red = 247;
-constexpr uint8_t Magenta = 248;
-constexpr uint8_t Yellow = 249;
-constexpr uint8_t Cyan = 251;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Red = ColourRed;
+constexpr uint8_t Magenta = ColourMagenta;
+constexpr uint8_t Yellow = ColourYellow;
+constexpr uint8_t Cyan = ColourCyan;
 constexpr int TapeRightLimit = 416; // the tape never runs past this column
 
 int16_t ShownHeading() {
@@ -106,7 +107,7 @@ void DrawEfisHeadingBox(uint16_t cx, int16_t heading) {
   DrawVLine(0, 23, cx + 27, White);
   DrawHLine(cx - 26, cx - 9, 23, White);
   DrawHLine(cx + 9, cx + 26, 23, White);
-  FillRect(cx - 26, 1, cx + 26, 22, 0);
+  FillRect(cx - 26, 1, cx + 26, 22, ColourBlack);
   char text[8];
   std::snprintf(text, sizeof text, "%03d", heading);
   const bool gpsTrack = Settings.CompassDisplay == 2;

@@ -170,34 +170,34 @@ void NoScreenKeys(uint8_t) {}
 
 // Screens 0-2: key 4 opens the AUTOPILOT pop-up with a servo installed.
 void FlightScreenKeys(uint8_t key) {
-  if (key == 4) OpenAutopilotPopup();
-  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+  if (key == KeySoft4) OpenAutopilotPopup();
+  if (key == KeyPlus || key == KeyMinus) StepAltimeter(key == KeyPlus ? 1 : -1);
 }
 
 void VfrScreenKeys(uint8_t key) {
-  if (key == 4) HomeInfoPanelMode = HomeInfoPanelMode == 0 ? 1 : 0;
-  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+  if (key == KeySoft4) HomeInfoPanelMode = HomeInfoPanelMode == 0 ? 1 : 0;
+  if (key == KeyPlus || key == KeyMinus) StepAltimeter(key == KeyPlus ? 1 : -1);
 }
 
 void VfrEngineScreenKeys(uint8_t key) {
-  if (key == 4)
+  if (key == KeySoft4)
     HomeInfoPanelMode = HomeInfoPanelMode < 2 ? static_cast<uint8_t>(HomeInfoPanelMode + 1) : 0;
-  if (key == 7 || key == 8) StepAltimeter(key == 7 ? 1 : -1);
+  if (key == KeyPlus || key == KeyMinus) StepAltimeter(key == KeyPlus ? 1 : -1);
 }
 
 void PowerUnitScreenKeys(uint8_t key) {
   switch (key) {
-  case 2:
-  case 3:
-    SendVpxSwitchKey(key == 2);
+  case KeySoft2:
+  case KeySoft3:
+    SendVpxSwitchKey(key == KeySoft2);
     break;
-  case 4:
+  case KeySoft4:
     if (VpxCommandsAccepted() && VpxChannels[VpxSelectedChannel].Tripped == 1)
       SendVpxBreakerReset(VpxSelectedChannel);
     break;
-  case 7:
-  case 8:
-    StepVpxChannel(key == 7 ? 1 : -1);
+  case KeyPlus:
+  case KeyMinus:
+    StepVpxChannel(key == KeyPlus ? 1 : -1);
     break;
   default:
     break;
@@ -205,7 +205,7 @@ void PowerUnitScreenKeys(uint8_t key) {
 }
 
 void InformationScreenKeys(uint8_t key) {
-  if (key == 7 || key == 8) StepChecklist(key == 7 ? 1 : -1);
+  if (key == KeyPlus || key == KeyMinus) StepChecklist(key == KeyPlus ? 1 : -1);
 }
 
 // The ring: each screen's drawing, its own keys and its layout. A screen's owner puts its
@@ -233,7 +233,7 @@ const HomeScreen HomeScreens[HomeScreenCount] = {
 // card.
 void NavigationKeys(uint8_t key) {
   if (SdCardPresent != 1) return;
-  if (key == 2)
+  if (key == KeySoft2)
     OpenNearestPage(ShowHomePage);
   else
     OpenRoutePages();
@@ -242,23 +242,23 @@ void NavigationKeys(uint8_t key) {
 void HandleHomeKey(uint8_t key) {
   const uint8_t screen = HomeScreenIndex;
   switch (key) {
-  case 1:
+  case KeySoft1:
     StepScreen(-1);
     return;
-  case 5:
+  case KeySoft5:
     StepScreen(+1);
     return;
-  case 6:
+  case KeyPush:
     OpenQuickMenu(screen);
     return;
-  case 2:
+  case KeySoft2:
     RouteMode = 0;
     break;
   default:
     break;
   }
   if (screen >= HomeScreenCount) return;
-  if ((key == 2 || key == 3) && HomeScreens[screen].navigation)
+  if ((key == KeySoft2 || key == KeySoft3) && HomeScreens[screen].navigation)
     NavigationKeys(key);
   else
     HomeScreens[screen].keys(key);

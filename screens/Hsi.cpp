@@ -7,24 +7,25 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
+#include "instrument/Bugs.h"
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/CoordinateFormats.h"
-#include "instrument/Bugs.h"
 
 const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
 
 namespace {
 
-constexpr uint8_t White = 15;
-constexpr uint8_t Magenta = 248;
-constexpr uint8_t Yellow = 249;
-constexpr uint8_t LightGrey = 250;
+constexpr uint8_t White = ColourWhite;
+constexpr uint8_t Magenta = ColourMagenta;
+constexpr uint8_t Yellow = ColourYellow;
+constexpr uint8_t LightGrey = ColourLightGrey;
 
 struct Point {
   uint16_t x, y;

@@ -45,8 +45,8 @@ void DrawInformationDisplay() {
     break;
   default:
     ClearScreen();
-    DrawText(240, 90, "INFORMATION", 20, 0, 15);
-    DrawText(240, 140, "DISPLAY", 20, 0, 15);
+    DrawText(240, 90, "INFORMATION", 20, 0, ColourWhite);
+    DrawText(240, 140, "DISPLAY", 20, 0, ColourWhite);
     break;
   }
 }
