@@ -40,8 +40,8 @@ bool WriteFramePng(const std::string& path, const uint8_t* frame) {
   png_set_compression_level(png, ShotCompressionLevel);
   png_set_compression_mem_level(png, ShotMemoryLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
   png_write_info(png, info);
   for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, frame + ScreenWidth * y);
