@@ -1,12 +1,19 @@
 // The headless driver's script language, run in-process.
 #include <png.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "display/FrameBuffer.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
 #include "support/ScriptRunner.h"
 #include "tests/host/HostFixture.h"
+#include "tools/headless/HeadlessProgram.h"
+#include "tools/headless/PngShot.h"
 
 namespace {
 
@@ -87,7 +94,8 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
       {"print", "line 1: 'print' needs lamp, caption, label N or memo"},
       {"print lamps", "line 1: 'print' needs lamp, caption, label N or memo, not 'lamps'"},
       {"print label", "line 1: 'print' takes 2 arguments"},
-      {"shot /nonexistent/folder/a.png", "line 1: 'shot': cannot write /nonexistent/folder/a.png"},
+      {"on\nshot /nonexistent/folder/a.png",
+       "line 2: 'shot': cannot write /nonexistent/folder/a.png"},
       {"on off", "line 1: 'on' takes 0 arguments"},
   };
   for (const BadLine& c : cases)
@@ -97,9 +105,8 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
             "error: line 9: 'frames': the instrument is off, no frame comes");
   // "&Off" during the start-up screens: they run on to their ends (the lines are read at
   // their frames), then no pass follows.
-  EXPECT_EQ(
-      Run("on\noff\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\noff\nprint lamp\nframes 1\n"),
-      "maroon\nerror: line 10: 'frames': the instrument is off, no frame comes");
+  EXPECT_EQ(Run("on\noff\nkey 1\nframes 1\nkey 1\nframes 1\nkey 1\noff\nprint lamp\nframes 1\n"),
+            "maroon\nerror: line 10: 'frames': the instrument is off, no frame comes");
   // More frames than the start-up screens have left.
   EXPECT_EQ(Run("on\noff\nframes 6000\n"),
             "error: line 3: 'frames': the instrument went off before the frames passed");
@@ -132,12 +139,106 @@ TEST_F(Script, ShotWritesTheLastPresentedFrameInPaletteColours) {
     const uint8_t* p = &rgb[3 * (x + 480 * y)];
     return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
   };
-  EXPECT_EQ(pixel(69, 96), 0xFFFFFFu);   // colour 15, the box's outline
-  EXPECT_EQ(pixel(75, 170), 0xFF0000u);   // colour 247 inside
+  EXPECT_EQ(pixel(69, 96), 0xFFFFFFu);  // colour 15, the box's outline
+  EXPECT_EQ(pixel(75, 170), 0xFF0000u); // colour 247 inside
   EXPECT_EQ(pixel(10, 10), 0u);
 }
 
-}  // namespace
+TEST_F(Script, ShotBeforeAnyFrameIsAnErrorAndWritesNothing) {
+  // Before "on" no frame exists: a black picture would pass for one.
+  EXPECT_EQ(Run("# nothing shown yet\nshot early.png\n"),
+            "error: line 2: 'shot': no frame has been presented yet");
+  EXPECT_FALSE(std::filesystem::exists("early.png"));
+  EXPECT_EQ(Run("on\noff\nshot late.png\n"), ""); // the splash's frames were presented
+  EXPECT_TRUE(std::filesystem::exists("late.png"));
+}
+
+// Every pixel value reads back in its palette colour, 255 (which has none) as black: the
+// pixels of an RGB picture of the frame.
+TEST(ShotFile, EveryPixelValueReadsBackInItsPaletteColour) {
+  ScratchCard card;
+  std::vector<uint8_t> frame(ScreenBytes);
+  for (int i = 0; i < ScreenBytes; ++i) frame[i] = static_cast<uint8_t>(i * 7 + i / ScreenWidth);
+  ASSERT_TRUE(WriteFramePng("every.png", frame.data()));
+  png_uint_32 w = 0, h = 0;
+  const std::vector<uint8_t> rgb = ReadPng("every.png", w, h);
+  ASSERT_EQ(w * h, static_cast<png_uint_32>(ScreenBytes));
+  int wrong = 0;
+  for (int i = 0; i < ScreenBytes; ++i) {
+    const uint32_t colour = frame[i] < 255 ? Palette[frame[i]] : 0;
+    const uint8_t expected[3] = {static_cast<uint8_t>(colour >> 16),
+                                 static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)};
+    if (std::memcmp(&rgb[3 * i], expected, 3) != 0 && wrong++ == 0)
+      ADD_FAILURE() << "pixel " << i << " of value " << int{frame[i]} << " reads back wrong";
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The program around the driver: its arguments, the card check and the exit status.
+class Program : public ::testing::Test {
+protected:
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  Result RunProgram(const std::vector<std::string>& arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunHeadlessProgram(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+  }
+  ScratchCard card;
+};
+
+TEST_F(Program, HelpPrintsTheUsageAndEveryFormOfALine) {
+  for (const char* option : {"--help", "-h"}) {
+    const Result r = RunProgram({option}, "bogus\n");
+    EXPECT_EQ(r.status, 0) << option;
+    EXPECT_EQ(r.err, "") << option;
+    EXPECT_TRUE(r.out.starts_with("usage: pelora-headless [SCRIPT]\n")) << option;
+    for (const char* form :
+         {"on", "off", "key K", "bar N V", "check N 0|1", "tick N", "clock YYYY-MM-DDTHH:MM:SSZ",
+          "frames N", "serial TEXT...", "shot FILE.png", "print lamp", "print caption",
+          "print label N", "print memo", "click NAME..."})
+      EXPECT_NE(r.out.find(std::string("\n  ") + form + "  "), std::string::npos)
+          << option << ": " << form;
+  }
+}
+
+TEST_F(Program, ExitStatusesAndMessages) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* input;
+    Result expected;
+  };
+  const Case cases[] = {
+      {{}, "print lamp\n", {0, "maroon\n", ""}},
+      {{},
+       "print lamp\nbogus\n",
+       {1, "maroon\n", "pelora-headless: line 2: unknown command 'bogus'\n"}},
+      {{"a.txt", "b.txt"}, "", {2, "", "usage: pelora-headless [SCRIPT]\n"}},
+      {{"missing.txt"}, "", {2, "", "pelora-headless: cannot open script missing.txt\n"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunProgram(c.arguments, c.input);
+    EXPECT_EQ(r.status, c.expected.status) << c.input;
+    EXPECT_EQ(r.out, c.expected.out) << c.input;
+    EXPECT_EQ(r.err, c.expected.err) << c.input;
+  }
+  std::ofstream("script.txt") << "print caption\n"; // a script file beside the card
+  EXPECT_EQ(RunProgram({"script.txt"}).out, "Pelora EFIS Orbex 2 Simulator\n");
+}
+
+TEST_F(Program, WithoutACardFolderOneWarningLineAndTheScriptRunsOn) {
+  card.RemoveCard();
+  const Result r = RunProgram({}, "print lamp\nprint caption\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "maroon\nPelora EFIS Orbex 2 Simulator\n");
+  EXPECT_EQ(r.err, "pelora-headless: warning: no SDCARD/ folder in the working directory; the "
+                   "card features do nothing\n");
+}
+
+} // namespace
 
 namespace {
 

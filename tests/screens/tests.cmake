@@ -15,3 +15,7 @@ if(TARGET tests_screens)
     target_link_options(tests_screens PRIVATE "LINKER:--wrap=${kit_function}")
   endforeach()
 endif()
+
+# Compiled on its own in a one-unit build: its file-local names clash with another file's.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/GpsInfoScreenTest.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

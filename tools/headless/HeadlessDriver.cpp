@@ -1,5 +1,6 @@
 #include "tools/headless/HeadlessDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -11,8 +12,9 @@
 namespace {
 constexpr const char* DesignCaption = "Pelora EFIS Orbex 2 Simulator";
 constexpr int LabelCount = 100;
-constexpr int64_t DefaultClockMs = 946684800000;  // 2000-01-01T00:00:00Z
+constexpr int64_t DefaultClockMs = 946684800000; // 2000-01-01T00:00:00Z
 constexpr long MaxCount = 100000000;
+constexpr size_t HelpColumns = 88; // the width of --help
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::istringstream in(line);
@@ -39,8 +41,8 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 
 // "YYYY-MM-DDTHH:MM:SSZ" as seconds since 1970; false when it is not such a time.
 bool ParseUtc(const std::string& text, int64_t& seconds) {
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z')
     return false;
   auto number = [&](size_t at, size_t len, long& v) { return ParseLong(text.substr(at, len), v); };
   long y, mo, d, h, mi, s;
@@ -52,8 +54,8 @@ bool ParseUtc(const std::string& text, int64_t& seconds) {
   if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] ||
       (mo == 2 && d == 29 && !leap) || h > 23 || mi > 59 || s > 59)
     return false;
-  seconds = DaysFromCivil(y, static_cast<int>(mo), static_cast<int>(d)) * 86400 + h * 3600 +
-            mi * 60 + s;
+  seconds =
+      DaysFromCivil(y, static_cast<int>(mo), static_cast<int>(d)) * 86400 + h * 3600 + mi * 60 + s;
   return true;
 }
 
@@ -66,15 +68,64 @@ bool UnescapeSerial(const std::string& text, std::string& bytes) {
     }
     if (++i == text.size()) return false;
     switch (text[i]) {
-    case 'r': bytes += '\r'; break;
-    case 'n': bytes += '\n'; break;
-    case '\\': bytes += '\\'; break;
-    default: return false;
+    case 'r':
+      bytes += '\r';
+      break;
+    case 'n':
+      bytes += '\n';
+      break;
+    case '\\':
+      bytes += '\\';
+      break;
+    default:
+      return false;
     }
   }
   return true;
 }
-}  // namespace
+
+// The words of a text after its first `skip` words.
+std::vector<std::string> WordsAfter(const char* text, size_t skip) {
+  std::vector<std::string> words = SplitWords(text);
+  words.erase(words.begin(),
+              words.begin() + static_cast<std::ptrdiff_t>(std::min(skip, words.size())));
+  return words;
+}
+
+// "a", "a or b", "a, b or c".
+std::string ChoiceList(const std::vector<std::string>& choices) {
+  std::string list;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+    list += choices[i];
+  }
+  return list;
+}
+
+// The text after the line's first word and the blank after it, spaces and all.
+std::string RestOfLine(const std::string& line) {
+  const size_t start = line.find_first_not_of(" \t");
+  const size_t blank = start == std::string::npos ? start : line.find_first_of(" \t", start);
+  return blank == std::string::npos ? "" : line.substr(blank + 1);
+}
+
+// The hidden diagnostic buttons by their captions.
+struct DiagnosticButton {
+  const char* caption;
+  void (HostCore::*click)();
+};
+constexpr DiagnosticButton DiagnosticButtons[] = {{"Icons", &HostCore::BitBtn1Click},
+                                                  {"All", &HostCore::Button6Click},
+                                                  {"In Long", &HostCore::Button7Click},
+                                                  {"Internal Memory", &HostCore::Button8Click},
+                                                  {"Search", &HostCore::Button9Click}};
+
+std::string DiagnosticButtonList() {
+  std::vector<std::string> captions;
+  for (const DiagnosticButton& b : DiagnosticButtons) captions.emplace_back(b.caption);
+  return ChoiceList(captions);
+}
+} // namespace
 
 HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out)
     : script_(script), out_(out), core_(*this), clockMs_(DefaultClockMs), caption_(DesignCaption),
@@ -98,7 +149,7 @@ void HeadlessDriver::ReadLines() {
   while (framesToPass_ == 0 && !offClicked_) {
     if (!std::getline(script_, line)) {
       ended_ = true;
-      core_.RequestStop();  // the end of the script switches the instrument off
+      core_.RequestStop(); // the end of the script switches the instrument off
       return;
     }
     ++lineNumber_;
@@ -117,117 +168,234 @@ void HeadlessDriver::Tick(long count) {
   }
 }
 
-void HeadlessDriver::Execute(const std::string& line) {
-  const std::vector<std::string> w = SplitWords(line);
-  if (w.empty() || w[0][0] == '#') return;
-  const std::string& cmd = w[0];
-  auto argCount = [&](size_t n) {
-    if (w.size() != n + 1)
-      Fail("'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
-  };
-  auto number = [&](size_t i, long lo, long hi, const char* what) {
-    long v = 0;
-    if (!ParseLong(w[i], v) || v < lo || v > hi)
-      Fail(std::string("'") + cmd + "': " + what + " must be a whole number from " +
-           std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + w[i] + "'");
-    return v;
-  };
+// A script line: its words, and its text for the commands that take the rest of it.
+struct HeadlessDriver::Line {
+  std::vector<std::string> words;
+  const std::string& text;
+};
 
-  if (cmd == "on") {
-    argCount(0);
-    core_.Button1Click();
-    offClicked_ = false;  // the loop this click started has ended: read on while off
-  } else if (cmd == "off") {
-    argCount(0);
-    core_.RequestStop();
-    offClicked_ = core_.Running();
-  } else if (cmd == "key") {
-    argCount(1);
-    core_.KeyClick(static_cast<int>(number(1, 1, KeyCount, "the key")));
-  } else if (cmd == "bar") {
-    argCount(2);
-    const int bar = static_cast<int>(number(1, 1, ScrollBarCount, "the scroll bar"));
-    const ScrollBarDesign* d = FindScrollBarDesign(bar);
-    core_.ScrollBarChange(bar, static_cast<int32_t>(number(2, d->Min, d->Max, "the position")));
-  } else if (cmd == "check") {
-    argCount(2);
-    const int box = static_cast<int>(number(1, 1, CheckBoxCount, "the check box"));
-    core_.SetCheckBox(box, number(2, 0, 1, "the state") == 1);
-  } else if (cmd == "tick") {
-    argCount(1);
-    Tick(number(1, 0, MaxCount, "the tick count"));
-  } else if (cmd == "clock") {
-    argCount(1);
-    int64_t seconds = 0;
-    if (!ParseUtc(w[1], seconds))
-      Fail("'clock' needs a UTC time as YYYY-MM-DDTHH:MM:SSZ, not '" + w[1] + "'");
-    clockMs_ = seconds * 1000;
-  } else if (cmd == "frames") {
-    argCount(1);
-    const long n = number(1, 0, MaxCount, "the frame count");
-    if (n > 0 && !core_.Running()) Fail("'frames': the instrument is off, no frame comes");
-    framesToPass_ = n;
-  } else if (cmd == "shot") {
-    argCount(1);
-    if (!WriteFramePng(w[1], lastFrame_.data())) Fail("'shot': cannot write " + w[1]);
-  } else if (cmd == "serial") {
-    // The text after one blank, spaces and all, as bytes arriving on COM1.
-    const size_t start = line.find_first_not_of(" \t");
-    const size_t text = line.find_first_of(" \t", start);
-    std::string bytes;
-    if (text == std::string::npos || text + 1 >= line.size())
-      Fail("'serial' needs the text to send");
-    if (!UnescapeSerial(line.substr(text + 1), bytes))
-      Fail("'serial': only \\r, \\n and \\\\ are escapes");
-    FrameNmeaBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  } else if (cmd == "click") {
-    // A hidden diagnostic button by its caption, spaces and all.
-    const size_t start = line.find_first_not_of(" \t");
-    const size_t blank = line.find_first_of(" \t", start);
-    const size_t from = blank == std::string::npos ? blank : line.find_first_not_of(" \t", blank);
-    const size_t to = line.find_last_not_of(" \t\r");
-    const std::string caption =
-        from == std::string::npos ? "" : line.substr(from, to - from + 1);
-    struct Button {
-      const char* caption;
-      void (HostCore::*click)();
-    };
-    static const Button buttons[] = {{"Icons", &HostCore::BitBtn1Click},
-                                     {"All", &HostCore::Button6Click},
-                                     {"In Long", &HostCore::Button7Click},
-                                     {"Internal Memory", &HostCore::Button8Click},
-                                     {"Search", &HostCore::Button9Click}};
-    const Button* found = nullptr;
-    for (const Button& b : buttons)
-      if (caption == b.caption) found = &b;
-    if (!found)
-      Fail("'click' needs Icons, All, In Long, Internal Memory or Search, not '" + caption + "'");
-    (core_.*found->click)();
-  } else if (cmd == "print") {
-    if (w.size() < 2) Fail("'print' needs lamp, caption, label N or memo");
-    if (w[1] == "lamp") {
-      argCount(1);
-      out_ << (lampRed_ ? "red" : "maroon") << "\n";
-    } else if (w[1] == "caption") {
-      argCount(1);
-      out_ << caption_ << "\n";
-    } else if (w[1] == "label") {
-      argCount(2);
-      out_ << labels_[number(2, 0, LabelCount - 1, "the label")] << "\n";
-    } else if (w[1] == "memo") {
-      argCount(1);
-      for (size_t i = 0; i < core_.Memo().Count(); ++i) out_ << core_.Memo().Line(i) << "\n";
-    } else {
-      Fail("'print' needs lamp, caption, label N or memo, not '" + w[1] + "'");
+// One line form of the script. A name of two words is one choice of its first word
+// ("print lamp"); an argument ending in "..." is the rest of the line, blanks and all.
+struct HeadlessDriver::Command {
+  const char* name;
+  const char* arguments;
+  void (HeadlessDriver::*action)(const Line&);
+  std::string help;
+};
+
+const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
+  static const std::vector<Command> commands = {
+      {"on", "", &HeadlessDriver::On,
+       "clicks \"&On\": power-on, then the firmware loop (while it runs: power-on again)"},
+      {"off", "", &HeadlessDriver::Off,
+       "clicks \"&Off\": the loop ends after the pass in progress (during the start-up "
+       "screens: after them); the lines that follow are read with the instrument off, and a "
+       "later 'on' powers on again"},
+      {"key", "K", &HeadlessDriver::Key,
+       "clicks key K: 1 to 5 the soft keys from the left, 6 the menu key, 7 \"+\", 8 \"-\""},
+      {"bar", "N V", &HeadlessDriver::Bar,
+       "moves ScrollBarN (1 to 43) to position V (inside its range); its handler runs"},
+      {"check", "N 0|1", &HeadlessDriver::Check, "clears or checks CheckBoxN (1 to 7)"},
+      {"tick", "N", &HeadlessDriver::TickLine,
+       "advances the time base by N ticks of 100 ms (and the clock with them)"},
+      {"clock", "YYYY-MM-DDTHH:MM:SSZ", &HeadlessDriver::Clock,
+       "sets the PC clock, as UTC (2000-01-01T00:00:00Z at start)"},
+      {"frames", "N", &HeadlessDriver::Frames,
+       "lets N presented frames pass before the next line is read (needs \"&On\"; while off "
+       "it is an error)"},
+      {"serial", "TEXT...", &HeadlessDriver::Serial,
+       "hands TEXT (everything after the first blank) to the NMEA framer as bytes received "
+       "on COM1; \\r, \\n and \\\\ stand for CR, LF and a backslash"},
+      {"shot", "FILE.png", &HeadlessDriver::Shot,
+       "writes the last presented frame, 480 x 272, in its palette colours"},
+      {"print lamp", "", &HeadlessDriver::PrintLamp,
+       "prints the alarm lamp's colour: red or maroon"},
+      {"print caption", "", &HeadlessDriver::PrintCaption, "prints the main window's caption"},
+      {"print label", "N", &HeadlessDriver::PrintLabel,
+       "prints the caption of the value label LabelN (for example 48, RPM)"},
+      {"print memo", "", &HeadlessDriver::PrintMemo,
+       "prints the lines of the communications window"},
+      {"click", "NAME...", &HeadlessDriver::Click,
+       "clicks the hidden diagnostic button captioned NAME: " + DiagnosticButtonList()},
+  };
+  return commands;
+}
+
+void HeadlessDriver::PrintCommands(std::ostream& out) {
+  std::vector<std::string> forms;
+  size_t width = 0;
+  for (const Command& c : Commands()) {
+    std::string form = c.name;
+    if (*c.arguments) form += std::string(" ") + c.arguments;
+    width = std::max(width, form.size());
+    forms.push_back(form);
+  }
+  // Each form in a column of its own, its help wrapped beside it within 88 columns.
+  const size_t indent = 2 + width + 2;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    std::string row = "  " + forms[i] + std::string(width + 2 - forms[i].size(), ' ');
+    size_t column = row.size();
+    for (const std::string& word : SplitWords(Commands()[i].help)) {
+      if (column > indent && column + 1 + word.size() > HelpColumns) {
+        row += "\n" + std::string(indent, ' ');
+        column = indent;
+      } else if (column > indent) {
+        row += ' ';
+        ++column;
+      }
+      row += word;
+      column += word.size();
     }
-    out_.flush();
-  } else {
-    Fail("unknown command '" + cmd + "'");
+    out << row << "\n";
   }
 }
 
+void HeadlessDriver::Execute(const std::string& text) {
+  const Line line{SplitWords(text), text};
+  const std::vector<std::string>& w = line.words;
+  if (w.empty() || w[0][0] == '#') return;
+  const std::string& name = w[0];
+
+  // The forms of this command: one, or one per choice of its second word.
+  std::vector<const Command*> forms;
+  std::vector<std::string> choices;
+  for (const Command& c : Commands()) {
+    const std::vector<std::string> words = SplitWords(c.name);
+    if (words[0] != name) continue;
+    forms.push_back(&c);
+    if (words.size() > 1) {
+      std::string choice = words[1];
+      if (*c.arguments) choice += std::string(" ") + c.arguments;
+      choices.push_back(choice);
+    }
+  }
+  if (forms.empty()) Fail("unknown command '" + name + "'");
+  const Command* command = forms[0];
+  if (!choices.empty()) {
+    if (w.size() < 2) Fail("'" + name + "' needs " + ChoiceList(choices));
+    command = nullptr;
+    for (const Command* c : forms) {
+      const std::vector<std::string> choice = WordsAfter(c->name, 1);
+      if (!choice.empty() && choice[0] == w[1]) command = c;
+    }
+    if (!command) Fail("'" + name + "' needs " + ChoiceList(choices) + ", not '" + w[1] + "'");
+  }
+
+  const std::vector<std::string> arguments = WordsAfter(command->arguments, 0);
+  const bool takesRest = !arguments.empty() && arguments.back().ends_with("...");
+  const size_t count = WordsAfter(command->name, 1).size() + arguments.size();
+  if (!takesRest && w.size() != count + 1)
+    Fail("'" + name + "' takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
+  (this->*command->action)(line);
+}
+
+long HeadlessDriver::Number(const Line& line, size_t index, long lo, long hi,
+                            const char* what) const {
+  const std::string& word = line.words[index];
+  long v = 0;
+  if (!ParseLong(word, v) || v < lo || v > hi)
+    Fail("'" + line.words[0] + "': " + what + " must be a whole number from " + std::to_string(lo) +
+         " to " + std::to_string(hi) + ", not '" + word + "'");
+  return v;
+}
+
+void HeadlessDriver::Print(const std::string& text) {
+  out_ << text;
+  out_.flush();
+}
+
+void HeadlessDriver::On(const Line&) {
+  core_.Button1Click();
+  offClicked_ = false; // the loop this click started has ended: read on while off
+}
+
+void HeadlessDriver::Off(const Line&) {
+  core_.RequestStop();
+  offClicked_ = core_.Running();
+}
+
+void HeadlessDriver::Key(const Line& line) {
+  core_.KeyClick(static_cast<int>(Number(line, 1, 1, KeyCount, "the key")));
+}
+
+void HeadlessDriver::Bar(const Line& line) {
+  const int bar = static_cast<int>(Number(line, 1, 1, ScrollBarCount, "the scroll bar"));
+  const ScrollBarDesign* d = FindScrollBarDesign(bar);
+  core_.ScrollBarChange(bar, static_cast<int32_t>(Number(line, 2, d->Min, d->Max, "the position")));
+}
+
+void HeadlessDriver::Check(const Line& line) {
+  const int box = static_cast<int>(Number(line, 1, 1, CheckBoxCount, "the check box"));
+  core_.SetCheckBox(box, Number(line, 2, 0, 1, "the state") == 1);
+}
+
+void HeadlessDriver::TickLine(const Line& line) {
+  Tick(Number(line, 1, 0, MaxCount, "the tick count"));
+}
+
+void HeadlessDriver::Clock(const Line& line) {
+  int64_t seconds = 0;
+  if (!ParseUtc(line.words[1], seconds))
+    Fail("'clock' needs a UTC time as YYYY-MM-DDTHH:MM:SSZ, not '" + line.words[1] + "'");
+  clockMs_ = seconds * 1000;
+}
+
+void HeadlessDriver::Frames(const Line& line) {
+  const long n = Number(line, 1, 0, MaxCount, "the frame count");
+  if (n > 0 && !core_.Running()) Fail("'frames': the instrument is off, no frame comes");
+  framesToPass_ = n;
+}
+
+void HeadlessDriver::Serial(const Line& line) {
+  // The text after one blank, spaces and all, as bytes arriving on COM1.
+  const std::string text = RestOfLine(line.text);
+  std::string bytes;
+  if (text.empty()) Fail("'serial' needs the text to send");
+  if (!UnescapeSerial(text, bytes)) Fail("'serial': only \\r, \\n and \\\\ are escapes");
+  FrameNmeaBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void HeadlessDriver::Shot(const Line& line) {
+  // Before the first frame there is nothing to show: a black picture would pass for one.
+  if (!framePresented_) Fail("'shot': no frame has been presented yet");
+  if (!WriteFramePng(line.words[1], lastFrame_.data()))
+    Fail("'shot': cannot write " + line.words[1]);
+}
+
+void HeadlessDriver::PrintLamp(const Line&) {
+  Print(lampRed_ ? "red\n" : "maroon\n");
+}
+
+void HeadlessDriver::PrintCaption(const Line&) {
+  Print(caption_ + "\n");
+}
+
+void HeadlessDriver::PrintLabel(const Line& line) {
+  Print(labels_[Number(line, 2, 0, LabelCount - 1, "the label")] + "\n");
+}
+
+void HeadlessDriver::PrintMemo(const Line&) {
+  std::string lines;
+  for (size_t i = 0; i < core_.Memo().Count(); ++i)
+    lines += std::string(core_.Memo().Line(i)) + "\n";
+  Print(lines);
+}
+
+void HeadlessDriver::Click(const Line& line) {
+  // A hidden diagnostic button by its caption, spaces and all.
+  std::string caption = RestOfLine(line.text);
+  const size_t from = caption.find_first_not_of(" \t");
+  const size_t to = caption.find_last_not_of(" \t\r");
+  caption = from == std::string::npos ? "" : caption.substr(from, to - from + 1);
+  for (const DiagnosticButton& b : DiagnosticButtons)
+    if (caption == b.caption) return (core_.*b.click)();
+  Fail("'click' needs " + DiagnosticButtonList() + ", not '" + caption + "'");
+}
+
 void HeadlessDriver::PresentFrame() {
-  if (FrameBuffer) std::memcpy(lastFrame_.data(), FrameBuffer, ScreenBytes);
+  if (!FrameBuffer) return;
+  std::memcpy(lastFrame_.data(), FrameBuffer, ScreenBytes);
+  framePresented_ = true;
 }
 
 void HeadlessDriver::ProcessMessages() {
@@ -235,7 +403,9 @@ void HeadlessDriver::ProcessMessages() {
   if (framesToPass_ == 0 && !ended_) ReadLines();
 }
 
-void HeadlessDriver::WaitWhileFirmwareWaits() { Tick(1); }
+void HeadlessDriver::WaitWhileFirmwareWaits() {
+  Tick(1);
+}
 
 void HeadlessDriver::SetLabel(int label, const char* text) {
   if (label >= 0 && label < LabelCount) labels_[label] = text;

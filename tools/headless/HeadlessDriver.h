@@ -24,6 +24,8 @@ public:
 
   // Runs the whole script; throws ScriptError on the first bad line.
   void Run();
+  // The script's lines, one a line with what each does (the command table).
+  static void PrintCommands(std::ostream& out);
 
   void PresentFrame() override;
   void ProcessMessages() override;
@@ -34,22 +36,47 @@ public:
   std::time_t ReadClock() override { return static_cast<std::time_t>(clockMs_ / 1000); }
 
 private:
+  struct Line;
+  struct Command;
+  static const std::vector<Command>& Commands();
+
   // Reads and carries out lines until one lets frames pass or the script ends.
   void ReadLines();
-  void Execute(const std::string& line);
+  void Execute(const std::string& text);
   void Tick(long count);
   [[noreturn]] void Fail(const std::string& message) const;
+  // Argument `index` of the line as a whole number lo..hi, or the line fails naming `what`.
+  long Number(const Line& line, size_t index, long lo, long hi, const char* what) const;
+  void Print(const std::string& text);
+
+  // The actions of the command table, one per line form.
+  void On(const Line& line);
+  void Off(const Line& line);
+  void Key(const Line& line);
+  void Bar(const Line& line);
+  void Check(const Line& line);
+  void TickLine(const Line& line);
+  void Clock(const Line& line);
+  void Frames(const Line& line);
+  void Serial(const Line& line);
+  void Shot(const Line& line);
+  void PrintLamp(const Line& line);
+  void PrintCaption(const Line& line);
+  void PrintLabel(const Line& line);
+  void PrintMemo(const Line& line);
+  void Click(const Line& line);
 
   std::istream& script_;
   std::ostream& out_;
   HostCore core_;
   long lineNumber_ = 0;
   bool ended_ = false;
-  bool offClicked_ = false;  // "off" read inside a pump: give the loop its chance to end
+  bool offClicked_ = false; // "off" read inside a pump: give the loop its chance to end
   long framesToPass_ = 0;
   int64_t clockMs_;
   bool lampRed_ = false;
   std::string caption_;
   std::vector<std::string> labels_;
   std::vector<uint8_t> lastFrame_;
+  bool framePresented_ = false; // lastFrame_ holds a presented frame, not the zeros of start
 };

@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "display/FrameBuffer.h"
 
@@ -14,16 +13,20 @@ struct FileCloser {
     if (f) fclose(f);
   }
 };
-}  // namespace
+
+// A shot is written for a look or a comparison, not for keeping: zlib's fastest level, and
+// small match tables, which zlib clears for every file (with its default ones the clearing
+// costs more than compressing the frame). The pixels are the same at every setting.
+constexpr int ShotCompressionLevel = 1;
+constexpr int ShotMemoryLevel = 2;
+} // namespace
 
 bool WriteFramePng(const std::string& path, const uint8_t* frame) {
-  std::vector<uint8_t> rgb(ScreenBytes * 3);
-  for (int i = 0; i < ScreenBytes; ++i) {
-    const uint32_t c = frame[i] < 255 ? Palette[frame[i]] : 0;
-    rgb[3 * i] = static_cast<uint8_t>(c >> 16);
-    rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
-    rgb[3 * i + 2] = static_cast<uint8_t>(c);
-  }
+  // The frame's own indices under a palette PNG: the 255 colours, then black for 255.
+  png_color colours[256] = {};
+  for (int i = 0; i < 255; ++i)
+    colours[i] = {static_cast<png_byte>(Palette[i] >> 16), static_cast<png_byte>(Palette[i] >> 8),
+                  static_cast<png_byte>(Palette[i])};
   FileCloser file{fopen(path.c_str(), "wb")};
   if (!file.f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,10 +37,14 @@ bool WriteFramePng(const std::string& path, const uint8_t* frame) {
     return false;
   }
   png_init_io(png, file.f);
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_compression_level(png, ShotCompressionLevel);
+  png_set_compression_mem_level(png, ShotMemoryLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 256);
   png_write_info(png, info);
-  for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, &rgb[3 * ScreenWidth * y]);
+  for (int y = 0; y < ScreenHeight; ++y) png_write_row(png, frame + ScreenWidth * y);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   const bool closed = fclose(file.f) == 0;

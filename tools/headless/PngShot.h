@@ -1,4 +1,4 @@
-// Writes a 480 x 272 frame of palette indices as an RGB PNG in its palette colours.
+// Writes a 480 x 272 frame of palette indices as a PNG in its palette colours.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,62 @@
+#include "tools/headless/HeadlessProgram.h"
+
+#include <fstream>
+
+#include "display/CardFiles.h"
+#include "tools/headless/HeadlessDriver.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: pelora-headless [SCRIPT]\n";
+
+void PrintHelp(std::ostream& out) {
+  out << Usage
+      << "Runs the simulator without a window, in a working directory that holds SDCARD/.\n"
+         "The script comes from the file SCRIPT, or from standard input, one line at a time,\n"
+         "read where the window processes its messages. Blank lines and lines starting with\n"
+         "# are skipped; a bad line stops the script with its line number and status 1.\n"
+         "\n"
+         "Lines:\n";
+  HeadlessDriver::PrintCommands(out);
+}
+
+// The card as the firmware will find it: without the folder every card file is missing.
+bool CardFolderPresent() {
+  CardDirectory* card = CardOpenDir("SDCARD");
+  if (card) CardCloseDir(card);
+  return card != nullptr;
+}
+
+} // namespace
+
+int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
+                       std::ostream& out, std::ostream& err) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    PrintHelp(out);
+    return 0;
+  }
+  if (arguments.size() > 1) {
+    err << Usage;
+    return 2;
+  }
+  std::ifstream file;
+  if (arguments.size() == 1) {
+    file.open(arguments[0]);
+    if (!file) {
+      err << "pelora-headless: cannot open script " << arguments[0] << "\n";
+      return 2;
+    }
+  }
+  if (!CardFolderPresent())
+    err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
+           "features do nothing\n";
+  try {
+    HeadlessDriver driver(arguments.empty() ? standardInput : file, out);
+    driver.Run();
+  } catch (const ScriptError& e) {
+    out.flush();
+    err << "pelora-headless: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
