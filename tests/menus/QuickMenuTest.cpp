@@ -264,8 +264,6 @@ TEST_F(QuickMenuTest, WigWagPopupSwitchesBetweenAutoAndSteady) {
   EXPECT_EQ(PopupBCountdown, 0);
 }
 
-} // namespace
-
 TEST_F(QuickMenuTest, DocumentRowsChooseTheFolderAndRowsWithoutPagesKeepTheMenuOpen) {
   Open(8);
   const PageFunction menu = PopupB;
@@ -289,3 +287,5 @@ TEST_F(QuickMenuTest, DocumentRowsChooseTheFolderAndRowsWithoutPagesKeepTheMenuO
   Key(6);
   EXPECT_EQ(CurrentPage, ShowWaypointEditorPage);
 }
+
+} // namespace
