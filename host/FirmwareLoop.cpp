@@ -15,10 +15,10 @@
 #include "instrument/NmeaSentences.h"
 #include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
-#include "screens/AttitudeIndicator.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
+#include "screens/AttitudeIndicator.h"
 #include "screens/HomePage.h"
 
 uint8_t MainLoopStop = 0;
@@ -28,12 +28,12 @@ const float FirmwareVersion = 2.04f;
 namespace {
 constexpr uint32_t CoAlarmBit = 0x2000;
 
-HostCore* WaitingCore = nullptr;  // the core whose host lets the time base run in waits
+HostCore* WaitingCore = nullptr; // the core whose host lets the time base run in waits
 
 void WaitThroughHost() {
   if (WaitingCore) WaitingCore->Host().WaitWhileFirmwareWaits();
 }
-}  // namespace
+} // namespace
 
 HostCore::HostCore(HostInterface& host) : host_(host) {
   for (const ScrollBarDesign& d : ScrollBarDesigns) positions_[d.Bar] = d.Position;
@@ -53,6 +53,7 @@ HostCore::~HostCore() {
 void HostCore::FormCreate() {
   if (!frame_) frame_ = new uint8_t[ScreenBytes]();
   FrameBuffer = frame_;
+  ConnectPages();
   CurrentPage = ShowHomePage;
   PreviousPage = ShowHomePage;
 }
@@ -63,7 +64,9 @@ void HostCore::FormDestroy() {
   frame_ = nullptr;
 }
 
-void HostCore::RequestStop() { MainLoopStop = 1; }
+void HostCore::RequestStop() {
+  MainLoopStop = 1;
+}
 
 void HostCore::Button1Click() {
   if (inHandler_) {
@@ -86,8 +89,10 @@ void HostCore::PresentAndPump() {
 }
 
 void HostCore::CopyCheckBoxes() {
-  if (checked_[5]) ActiveAlarms |= CoAlarmBit;
-  else ClearAlarm(CoAlarmBit);
+  if (checked_[5])
+    ActiveAlarms |= CoAlarmBit;
+  else
+    ClearAlarm(CoAlarmBit);
   AlarmsEnabled = checked_[7] ? 1 : 0;
   CoUnitFault = checked_[6] ? 0 : 1;
   AhrsValid = checked_[1] ? 1 : 0;
@@ -109,8 +114,8 @@ void HostCore::CopyAttitude() {
   const struct {
     const char* label;
     int value;
-  } trace[] = {{"Pitch:", Pitch}, {"Bank:", Bank}, {"Slip:", Slip}, {"Turn:", TurnRate},
-               {"GF:", GForceRaw}};
+  } trace[] = {
+      {"Pitch:", Pitch}, {"Bank:", Bank}, {"Slip:", Slip}, {"Turn:", TurnRate}, {"GF:", GForceRaw}};
   char line[24];
   for (const auto& t : trace) {
     snprintf(line, sizeof line, "%s%d", t.label, t.value);
@@ -144,7 +149,9 @@ void HostCore::RunDeferredDecoders() {
   };
   const Slot slots[] = {{VpxStatusFrameReady, DecodeVpxVoltages},
                         {VpxChannelFrameReady, DecodeVpxChannels},
-                        {RmcReady, ParseRmc}, {GgaReady, ParseGga}, {GsaReady, ParseGsa},
+                        {RmcReady, ParseRmc},
+                        {GgaReady, ParseGga},
+                        {GsaReady, ParseGsa},
                         {GsvReady, ParseGsv}};
   for (const Slot& slot : slots) {
     if (slot.ready != 1) continue;
@@ -153,7 +160,9 @@ void HostCore::RunDeferredDecoders() {
   }
 }
 
-void HostCore::UpdateNavigation() { UpdateActiveNavigation(); }
+void HostCore::UpdateNavigation() {
+  UpdateActiveNavigation();
+}
 
 void HostCore::RunPass() {
   ++passes_;

@@ -83,6 +83,7 @@ void HostCore::PowerOn() {
     abortStartup_ = false;
 
     MainLoopStop = 0;
+    ConnectPages();
     ResetAttitude();
     AltitudeRaw = static_cast<uint16_t>(positions_[7]);
     AirspeedRaw = static_cast<uint16_t>(positions_[8]);

@@ -8,7 +8,6 @@
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ void ShowAdcValuesPage() {
     GoHome();
     break;
   case 2:
-    GoMainMenu(16);
+    BackToTile(ShowAdcValuesPage, 0);
     break;
   case 7:
   case 8:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -13,8 +14,6 @@
 #include "instrument/CompassCalibration.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/CompassSetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/GpsInfoScreen.h"
 
 uint8_t ServoIdentifyState = 0;
@@ -175,7 +174,7 @@ void ResetScroll() {
 
 void ShowAutopilotSetupPage() {
   static constexpr ListPage page = {
-      .title = "AUTOPILOT SETUP", .parent = ShowMainMenuPage, .backCursor = 15, .scrollBar = false};
+      .title = "AUTOPILOT SETUP", .tilePage = ShowAutopilotSetupPage, .scrollBar = false};
   static constexpr ListRow rows[] = {
       ToggleRow("BANK SERVO: ", LIST_FIELD(Settings.BankServoInstalled), InstalledNames, 2),
       ToggleRow("PITCH SERVO: ", LIST_FIELD(Settings.PitchServoInstalled), InstalledNames, 2),

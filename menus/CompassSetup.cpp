@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -16,10 +18,6 @@
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
-#include "display/Page.h"
 
 namespace {
 
@@ -159,8 +157,7 @@ void SendAlignment() {
 } // namespace
 
 void ShowCompassSetupPage() {
-  static const ListPage page = {
-      .title = "COMPASS SETUP", .parent = ShowMainMenuPage, .backCursor = 5};
+  static const ListPage page = {.title = "COMPASS SETUP", .tilePage = ShowCompassSetupPage};
   static constexpr ListRow rows[] = {
       CycleRow("COMPASS DISPLAY: ", LIST_FIELD(Settings.CompassDisplay), CompassDisplayNames, 3),
       ToggleRow("COMPASS TYPE: ", LIST_FIELD(Settings.CompassType), CompassTypeNames, 2)

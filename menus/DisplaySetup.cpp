@@ -1,9 +1,8 @@
 // DISPLAY SETUP: one static row table over the ScreenEnabled elements of the home ring.
 #include "menus/DisplaySetup.h"
 
+#include "display/ListPage.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -12,8 +11,7 @@ const char* const OffOn[] = {"OFF", "ON"};
 } // namespace
 
 void ShowDisplaySetupPage() {
-  static const ListPage page = {
-      .title = "DISPLAY SETUP", .parent = ShowMainMenuPage, .backCursor = 12};
+  static const ListPage page = {.title = "DISPLAY SETUP", .tilePage = ShowDisplaySetupPage};
   // Element 6 (the power-distribution unit screen) belongs to ELEC SYSTEM SETUP.
   static constexpr ListRow rows[] = {
       ToggleRow("EFIS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[0]), OffOn, 2),

@@ -9,7 +9,6 @@
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
-#include "menus/MainMenu.h"
 
 uint8_t EcuPresent = 0;
 TEcuData EcuData = {};
@@ -29,8 +28,6 @@ void FormatBinary32(char* buffer, size_t size, uint32_t value) {
 }
 
 namespace {
-
-constexpr uint8_t RotaxTile = 11;
 
 void DrawEcuLine(int line, const char* text) {
   DrawText(10, static_cast<uint16_t>(50 + 18 * line), text, 8, 1, 15);
@@ -78,8 +75,6 @@ void ShowEngineEcuPage() {
   if (key == 1) {
     GoHome();
   } else if (key == 2) {
-    ListCursor = RotaxTile;
-    EditMode = 0;
-    CurrentPage = ShowEmsSetupMenuPage;
+    BackToTile(ShowEngineEcuPage, 0);
   }
 }

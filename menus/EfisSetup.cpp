@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -11,13 +14,9 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "menus/SerialPortRule.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/BarGauge.h"
-#include "display/Page.h"
 
 int32_t EncoderTestAltitude = 0;
 
@@ -164,8 +163,7 @@ void AppendOatUnit(char* text) {
 void ShowVsiSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "VSI SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 2,
+                                .tilePage = ShowVsiSetupPage,
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
@@ -180,8 +178,7 @@ void ShowVsiSetupPage() {
 void ShowAsiSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "ASI SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 1,
+                                .tilePage = ShowAsiSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,
@@ -243,8 +240,7 @@ void ShowZeroAsiPage() {
 void ShowAltitudeSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "ALTITUDE SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 0,
+                                .tilePage = ShowAltitudeSetupPage,
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
@@ -327,8 +323,7 @@ void ShowEncoderTestPage() {
 }
 
 void ShowHorizonSetupPage() {
-  static const ListPage page = {
-      .title = "HORIZON SETUP", .parent = ShowMainMenuPage, .backCursor = 6};
+  static const ListPage page = {.title = "HORIZON SETUP", .tilePage = ShowHorizonSetupPage};
   static constexpr ListRow rows[] = {
       ToggleRow("SLIP/SKID BALL DISPLAY: ", LIST_FIELD(Settings.SlipBallDisplay), OffOnTexts, 2),
       ActionRow("SLIP/SKID ZERO", CaptureSlipZero),
@@ -348,8 +343,7 @@ void ShowHorizonSetupPage() {
 void ShowVoltsSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "VOLTS SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 3,
+                                .tilePage = ShowVoltsSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,
@@ -386,8 +380,7 @@ void ShowVoltsSetupPage() {
 void ShowOatSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "OAT SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 4,
+                                .tilePage = ShowOatSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,

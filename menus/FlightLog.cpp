@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
@@ -10,9 +12,6 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/GpsInfoScreen.h"
 
 uint16_t FlightLogViewPos = 0;
@@ -72,8 +71,7 @@ void ExportFlightLogCsv() {}
 
 void ShowFlightLogPage() {
   static const ListPage page = {.title = "FLIGHT LOG",
-                                .parent = ShowMainMenuPage,
-                                .backCursor = 0,
+                                .tilePage = ShowFlightLogPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .stepOnAnyRow = true};

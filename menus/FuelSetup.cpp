@@ -5,17 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
-#include "display/Page.h"
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
@@ -35,7 +34,6 @@ const char* const LitreResolutionNames[] = {"1L", "0.1L"};
 const char* const TankFilterNames[] = {"NONE", "LOW", "MEDIUM", "HIGH"};
 const char* const OffOnTexts[] = {"OFF", "ON"};
 
-constexpr uint8_t EmsFuelTile = 4;
 constexpr uint8_t CalibrateTankRow = 6;
 constexpr uint8_t CalibrationPoints = 6;
 
@@ -319,8 +317,7 @@ uint8_t FuelSetupBackCursor() {
 void ShowFuelSetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "FUEL SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = EmsFuelTile,
+                                .tilePage = ShowFuelSetupPage,
                                 .stepMax = 100,
                                 .stepOnAnyRow = true,
                                 .onExit = SelectFuelSystemType,

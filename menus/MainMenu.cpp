@@ -10,27 +10,24 @@
 #include "display/Text.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/SettingsRecord.h"
+#include "menus/AdcValues.h"
 #include "menus/AnalogSetup.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
+#include "menus/DataRecording.h"
 #include "menus/DeviceSetup.h"
 #include "menus/DisplaySetup.h"
+#include "menus/EcuPage.h"
 #include "menus/EfisSetup.h"
 #include "menus/EngineSetup.h"
-#include "menus/FuelSetup.h"
-#include "menus/RpmSetup.h"
-#include "menus/TransponderSetup.h"
-#include "menus/EcuPage.h"
-#include "menus/DataRecording.h"
-#include "menus/AdcValues.h"
 #include "menus/FlightLog.h"
+#include "menus/FuelSetup.h"
 #include "menus/MiscSetup.h"
+#include "menus/RpmSetup.h"
 #include "menus/TimersSetup.h"
-
-uint8_t AnalogChannelIndex = 0;
-TPressureSenderSetup* PressureSetupPtr = nullptr;
-TTempSenderSetup* TempSetupPtr = nullptr;
-TCurrentSenderSetup* CurrentSetupPtr = nullptr;
+#include "menus/TransponderSetup.h"
+#include "navigation/RoutePages.h"
+#include "navigation/WaypointPages.h"
 
 namespace {
 
@@ -61,7 +58,8 @@ struct TileMenu {
   const TileScreen* screens;
   uint8_t softKeyFlags;
   bool hasBack;
-  uint8_t backTile; // MAIN MENU tile of BACK
+  uint8_t backTile;  // MAIN MENU tile of BACK
+  PageFunction page; // the menu's own page
 };
 
 // --- Tiles drawn from primitives -------------------------------------------------------
@@ -103,13 +101,6 @@ void DrawRotaxTile() {
 
 // --- Selections made before a page opens --------------------------------------------
 
-void SelectAnalogChannel(uint8_t channel) {
-  AnalogChannelIndex = channel;
-  PressureSetupPtr = &Settings.AnalogPressureSetup[channel];
-  TempSetupPtr = &Settings.AnalogTempSetup[channel];
-  CurrentSetupPtr = &Settings.AnalogCurrentSetup[channel];
-}
-
 void SelectOilTemp() {
   SelectAnalogChannel(0);
 }
@@ -121,9 +112,6 @@ void SelectAux1() {
 }
 void SelectAux2() {
   SelectAnalogChannel(3);
-}
-void SelectCurrentSetup() {
-  CurrentSetupPtr = &Settings.CurrentSetup;
 }
 
 // --- The menus -----------------------------------------------------------------------
@@ -188,9 +176,11 @@ const TileScreen EmsSetupScreens[] = {
     {"EMS SETUP", "PAGE 2", 314, false, NoTile, 7},
 };
 
-const TileMenu MainMenu = {MainMenuTiles, 17, MainMenuScreens, 0, false, 0};
-const TileMenu EfisSetupMenu = {EfisSetupTiles, 5, EfisSetupScreens, 1, true, 3};
-const TileMenu EmsSetupMenu = {EmsSetupTiles, 12, EmsSetupScreens, 1, true, 4};
+const TileMenu MainMenu = {MainMenuTiles, 17, MainMenuScreens, 0, false, 0, ShowMainMenuPage};
+const TileMenu EfisSetupMenu = {EfisSetupTiles, 5, EfisSetupScreens,     1,
+                                true,           3, ShowEfisSetupMenuPage};
+const TileMenu EmsSetupMenu = {EmsSetupTiles, 12, EmsSetupScreens,     1,
+                               true,          4,  ShowEmsSetupMenuPage};
 
 const char* TileLine2(const TileMenu& menu, uint8_t tile) {
   // With an engine control unit the first auxiliary input reads its coolant.
@@ -285,6 +275,24 @@ void GoMainMenu(uint8_t tile) {
   CurrentPage = ShowMainMenuPage;
   EditStep = 1;
   EditMode = 0;
+}
+
+void BackToMenuTile(PageFunction page, uint8_t nth) {
+  static const TileMenu* const Menus[] = {&MainMenu, &EfisSetupMenu, &EmsSetupMenu};
+  for (const TileMenu* menu : Menus) {
+    uint8_t seen = 0;
+    for (uint8_t tile = 0; tile < menu->tileCount; ++tile) {
+      if (menu->tiles[tile].opens != page || seen++ != nth) continue;
+      if (menu == &MainMenu) {
+        GoMainMenu(tile);
+      } else {
+        ListCursor = tile;
+        CurrentPage = menu->page;
+        EditMode = 0;
+      }
+      return;
+    }
+  }
 }
 
 void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {

@@ -18,6 +18,8 @@
 #include "menus/EnginePopups.h"
 #include "menus/FlightPopups.h"
 #include "menus/MainMenu.h"
+#include "navigation/Documents.h"
+#include "navigation/WaypointPages.h"
 
 uint8_t QuickMenuItemCount = 0;
 

@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/RawInputs.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/BarGauge.h"
-#include "display/Page.h"
 
 TSenderCurve CalibrationScratch{};
 uint8_t CalibrationKind = 0;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/ConfirmPage.h"
+#include "display/DigitEntry.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
@@ -12,11 +15,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/DigitEntry.h"
 #include "menus/HobbsMasterCode.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint16_t CodeScratch = 0;
 uint16_t RtcEditYear = 2000;
@@ -325,11 +324,8 @@ void DrawUtcField(uint8_t field, uint16_t x, uint16_t y, const char* format, uns
 } // namespace
 
 void ShowTimersSetupPage() {
-  static const ListPage page = {.title = "TIMERS SETUP",
-                                .parent = ShowMainMenuPage,
-                                .backCursor = 8,
-                                .stepMin = 1,
-                                .stepMax = 10};
+  static const ListPage page = {
+      .title = "TIMERS SETUP", .tilePage = ShowTimersSetupPage, .stepMin = 1, .stepMax = 10};
   static constexpr ListRow rows[] = {
       WrapRow("HOBBS MINIMUM RPM 1: ", LIST_FIELD(Settings.HobbsMinimumRpm), 100, 99000)
           .Stepped(10),

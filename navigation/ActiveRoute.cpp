@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "display/CardFiles.h"
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
-#include "menus/ListPage.h"
 #include "navigation/NavListRows.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RoutePages.h"
-#include "display/Page.h"
 
 char ActiveRoutePath[RoutePathSize] = {};
 uint32_t ActiveLeg = 0;
@@ -58,7 +58,7 @@ void ReloadActiveWindow() {
 }
 
 void LeaveActiveRoute() {
-  CurrentPage = ShowHomePage;
+  CurrentPage = HomePage;
   CloseRouteFile();
 }
 
@@ -104,7 +104,7 @@ void ShowStartRoutePage() {
   PendingKey = 0;
   switch (key) {
   case 1:
-    CurrentPage = ShowHomePage;
+    CurrentPage = HomePage;
     break;
   case 7:
   case 8:
@@ -112,7 +112,7 @@ void ShowStartRoutePage() {
     break;
   case 6:
     StartActiveRoute();
-    CurrentPage = ShowHomePage;
+    CurrentPage = HomePage;
     break;
   default:
     break;

@@ -47,7 +47,7 @@ bool Wanted(const char* name) {
 void OpenFileBrowser() {
   CardDirectory* dir = CardOpenDir(FolderOf(FileBrowserKind));
   if (!dir) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowInsertCardPage;
     return;
   }
@@ -60,7 +60,7 @@ void OpenFileBrowser() {
   FileDirEntryCount = static_cast<uint16_t>(entries);
   FileMatchCount = static_cast<uint16_t>(matches);
   if (FileMatchCount == 0) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowNoFilesPage;
     return;
   }
@@ -170,7 +170,7 @@ void ShowNoFilesPage() {
   DrawText(240, 138, "ON SD CARD", 16, 0, 15);
   if (PendingKey == 0) return;
   PendingKey = 0;
-  CurrentPage = PreviousPage ? PreviousPage : ShowHomePage;
+  CurrentPage = PreviousPage ? PreviousPage : HomePage;
 }
 
 void ReadChecklistFile(const char* path) {

@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/CharEditor.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/CharEditor.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "navigation/NavListRows.h"
 #include "navigation/WaypointFile.h"
-#include "display/Page.h"
 
 namespace {
 
@@ -243,7 +241,7 @@ void SaveEditor() {
   CloseUserWaypointFile();
   SaveWaypointRecord(); // what the card reports is not shown: SAVE ends on DONE
   if (WaypointMode == WaypointMark) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     PopupBCountdown = 0;
     ListScroll = 0;
   } else {
@@ -260,8 +258,7 @@ void ShowWaypointSetupPage() {
   static const ListPage page = [] {
     ListPage p;
     p.title = "WAYPOINT SETUP";
-    p.parent = ShowMainMenuPage;
-    p.backCursor = 1;
+    p.tilePage = ShowWaypointSetupPage;
     p.stepMin = 1;
     p.stepMax = 10;
     return p;
@@ -388,7 +385,7 @@ void ShowWaypointEditorPage() {
 
 void MarkWaypoint() {
   if (SdCardPresent != 1) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowInsertCardPage;
     PopupBCountdown = 0;
     return;

@@ -12,6 +12,7 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/AutopilotPopup.h"
+#include "menus/MainMenu.h"
 #include "menus/QuickMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/Documents.h"
@@ -258,6 +259,16 @@ void HandleHomeKey(uint8_t key) {
     HomeScreens[screen].keys(key);
 }
 
+// The way home of every page (display/Page's GoHome).
+void GoHomePage() {
+  CurrentPage = ShowHomePage;
+  PopupBCountdown = 0;
+  EditMode = 0;
+  ListScroll = 0;
+  RouteMode = 0;
+  OnSettingsChanged();
+}
+
 } // namespace
 
 void SelectPrevEnabledScreen() {
@@ -283,11 +294,8 @@ void ShowHomePage() {
   PendingKey = 0;
 }
 
-void GoHome() {
-  CurrentPage = ShowHomePage;
-  PopupBCountdown = 0;
-  EditMode = 0;
-  ListScroll = 0;
-  RouteMode = 0;
-  OnSettingsChanged();
+void ConnectPages() {
+  HomePage = ShowHomePage;
+  GoHome = GoHomePage;
+  BackToTile = BackToMenuTile;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/AirData.h"
@@ -15,7 +16,6 @@
 #include "instrument/SettingsFile.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "menus/ConfirmPage.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"
 #include "support/ServoFrameLog.h"

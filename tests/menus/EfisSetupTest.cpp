@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/AirData.h"
@@ -11,7 +12,6 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ConfirmPage.h"
 #include "menus/EfisSetup.h"
 #include "menus/MainMenu.h"
 #include "screens/AttitudeIndicator.h"

@@ -2,6 +2,7 @@
 // confirmation and the export with and without the card.
 #include <gtest/gtest.h>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -9,7 +10,6 @@
 #include "display/Text.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ConfirmPage.h"
 #include "menus/FlightLog.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"

@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DisplaySetup.h"
-#include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "menus/ListPage.h"
+#include "menus/DisplaySetup.h"
 #include "menus/MainMenu.h"
 #include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
@@ -274,9 +275,9 @@ TEST_F(ListPageTest, ExitAndBackLeaveWithTheirHooks) {
   EXPECT_EQ(ExitHooks, 1);
 }
 
+// A page that the DISPLAY SETUP tile (12) would open.
 void ShowPageUnderMainMenu() {
-  static const ListPage page = {
-      .title = "UNDER MAIN MENU", .parent = ShowMainMenuPage, .backCursor = 12};
+  static const ListPage page = {.title = "UNDER MAIN MENU", .tilePage = ShowDisplaySetupPage};
   const ListRow rows[] = {ToggleRow("SWITCH: ", LIST_FIELD(Record.Switch), OffOn, 2)};
   RunListPage(page, rows);
 }

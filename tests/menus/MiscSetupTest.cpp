@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/CardFiles.h"
+#include "display/CharEditor.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -15,7 +16,6 @@
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/CharEditor.h"
 #include "menus/MainMenu.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"

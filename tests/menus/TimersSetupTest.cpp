@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "display/ConfirmPage.h"
+#include "display/DigitEntry.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -12,8 +14,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/DigitEntry.h"
 #include "menus/HobbsMasterCode.h"
 #include "menus/MainMenu.h"
 #include "menus/TimersSetup.h"

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "NavFixture.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
-#include "menus/ListPage.h"
 #include "menus/MainMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/NearestPages.h"

@@ -4,12 +4,14 @@
 #include "support/FrameFixture.h"
 
 #include "display/Page.h"
+#include "screens/HomePage.h"
 
 class PageFixture : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
     ResetPageState();
+    ConnectPages();
   }
   void TearDown() override {
     ResetPageState();

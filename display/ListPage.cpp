@@ -1,5 +1,5 @@
 // The list-page engine: drawing, scrolling, the key scheme and the edit kinds.
-#include "menus/ListPage.h"
+#include "display/ListPage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,6 @@
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -70,14 +69,14 @@ void CycleEditStep(const ListPage& page) {
 }
 
 void GoBack(const ListPage& page) {
-  if (!page.parent) return;
-  const uint8_t cursor = page.backCursorOf ? page.backCursorOf() : page.backCursor;
-  if (page.parent == ShowMainMenuPage) {
-    GoMainMenu(cursor);
-  } else {
-    ListCursor = cursor;
+  if (page.tilePage) {
+    BackToTile(page.tilePage, page.backCursorOf ? page.backCursorOf() : 0);
+  } else if (page.parent) {
+    ListCursor = page.backCursorOf ? page.backCursorOf() : page.backCursor;
     CurrentPage = page.parent;
     EditMode = 0;
+  } else {
+    return;
   }
   if (page.onBack) page.onBack();
 }
