@@ -12,7 +12,7 @@
 #include "host/HostCore.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/EngineDisplay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
 #include "instrument/Bugs.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bench/BenchHost.h"
 #include "display/FrameBuffer.h"
 #include "host/HostCore.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 

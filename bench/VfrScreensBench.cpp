@@ -19,7 +19,7 @@
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "screens/VfrDisplay.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "host/HostCore.h"
 #include "navigation/Documents.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();

@@ -7,7 +7,7 @@
 #include "host/HostCore.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();

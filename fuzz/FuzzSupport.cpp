@@ -13,8 +13,8 @@
 #include "host/HostCore.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 uint8_t MainLoopStop = 0;
 uint32_t SerialNumber = 0;

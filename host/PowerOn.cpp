@@ -30,7 +30,7 @@
 #include "navigation/RouteFiles.h"
 #include "navigation/WaypointFile.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 void DrawSplash() {

@@ -6,7 +6,7 @@
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "tests/host/HostFixture.h"
 
 namespace {

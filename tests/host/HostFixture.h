@@ -20,7 +20,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/ScratchCard.h"
 #include "support/TestHost.h"
 

@@ -8,8 +8,8 @@
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "menus/AdcValues.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
 #include "menus/EmsSetupFixture.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 

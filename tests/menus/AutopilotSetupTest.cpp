@@ -16,8 +16,8 @@
 #include "instrument/SettingsFile.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/ServoFrameLog.h"
 #include "tests/menus/SetupPageFixture.h"
 

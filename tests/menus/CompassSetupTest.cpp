@@ -11,8 +11,8 @@
 #include "instrument/GpsState.h"
 #include "instrument/TimeBase.h"
 #include "menus/CompassSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

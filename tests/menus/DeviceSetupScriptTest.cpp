@@ -16,7 +16,7 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "menus/TransponderSetup.h"
 #include "support/ServoFrameLog.h"
 

@@ -7,8 +7,8 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/StoreHooks.h"
 #include "menus/DeviceSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
 #include "menus/EfisSetup.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "support/InstrumentFixture.h"
 
 class EmsSetupTest : public InstrumentTest {

@@ -10,8 +10,8 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
 #include "menus/EngineSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

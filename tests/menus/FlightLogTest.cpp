@@ -11,8 +11,8 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/FlightLog.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "menus/EmsSetupFixture.h"
 #include "menus/FuelSetup.h"
 #include "menus/SenderCalibration.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 namespace {
 

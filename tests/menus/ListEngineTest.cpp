@@ -10,8 +10,8 @@
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DisplaySetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

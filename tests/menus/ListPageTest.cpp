@@ -8,8 +8,8 @@
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "menus/DisplaySetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

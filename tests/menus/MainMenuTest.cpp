@@ -7,9 +7,9 @@
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "navigation/WaypointPages.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

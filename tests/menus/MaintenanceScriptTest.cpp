@@ -12,7 +12,7 @@
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

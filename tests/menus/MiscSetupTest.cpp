@@ -16,10 +16,10 @@
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

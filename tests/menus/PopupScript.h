@@ -17,7 +17,7 @@
 #include "display/Page.h"
 #include "instrument/StoreHooks.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

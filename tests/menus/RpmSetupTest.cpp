@@ -6,9 +6,9 @@
 
 #include "instrument/Engine.h"
 #include "instrument/SettingsFile.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "menus/RpmSetup.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

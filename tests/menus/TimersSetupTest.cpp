@@ -15,9 +15,9 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/HobbsMasterCode.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "menus/TimersSetup.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

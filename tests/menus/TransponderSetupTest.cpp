@@ -11,9 +11,9 @@
 #include "display/Primitives.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "menus/TransponderSetup.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

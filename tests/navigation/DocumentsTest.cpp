@@ -14,9 +14,9 @@
 #include "display/Text.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/QuickMenu.h"
+#include "composition/QuickMenu.h"
 #include "navigation/Documents.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "screens/InformationDisplay.h"
 #include "support/InstrumentFixture.h"
 

@@ -11,13 +11,13 @@
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/FrameFixture.h"
 
 class EngineScreenTest : public FrameFixture {

@@ -11,7 +11,7 @@
 #include "display/Primitives.h"
 #include "instrument/RawInputs.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

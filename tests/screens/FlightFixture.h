@@ -21,7 +21,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/Autopilot.h"
 #include "instrument/Bugs.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 class FlightFixture : public FrameFixture {
 protected:

@@ -11,7 +11,7 @@
 #include "instrument/AirData.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

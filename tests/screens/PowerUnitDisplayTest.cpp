@@ -9,7 +9,7 @@
 #include "instrument/PowerUnitLink.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "screens/PowerUnitDisplay.h"
 #include "support/InstrumentFixture.h"
 

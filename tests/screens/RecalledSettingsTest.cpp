@@ -15,8 +15,8 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "tests/screens/DrawWork.h"
 

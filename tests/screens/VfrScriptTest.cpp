@@ -12,7 +12,7 @@
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

@@ -5,7 +5,7 @@
 #include "display/Page.h"
 #include "instrument/Measurements.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
   // Page state outlives power-on; every test starts from a fresh window's.

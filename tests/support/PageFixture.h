@@ -4,7 +4,7 @@
 #include "support/FrameFixture.h"
 
 #include "display/Page.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 class PageFixture : public FrameFixture {
 protected:

@@ -22,7 +22,7 @@
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/SettingsRecord.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "support/ScratchCard.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBase.h"
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 #include "tests/support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 

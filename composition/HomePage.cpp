@@ -1,5 +1,5 @@
 // The home page: draws the screen of the ring, its overlays, then acts on the key.
-#include "screens/HomePage.h"
+#include "composition/HomePage.h"
 
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
@@ -12,8 +12,8 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/AutopilotPopup.h"
-#include "menus/MainMenu.h"
-#include "menus/QuickMenu.h"
+#include "composition/MainMenu.h"
+#include "composition/QuickMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/Documents.h"
 #include "navigation/NearestPages.h"

@@ -1,5 +1,5 @@
 // The quick menus: one row table for the six variants, drawn from the bottom row upwards.
-#include "menus/QuickMenu.h"
+#include "composition/QuickMenu.h"
 
 #include "display/Page.h"
 #include "display/Primitives.h"
@@ -17,7 +17,7 @@
 #include "menus/CompassSetup.h"
 #include "menus/EnginePopups.h"
 #include "menus/FlightPopups.h"
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 #include "navigation/Documents.h"
 #include "navigation/WaypointPages.h"
 

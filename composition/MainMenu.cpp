@@ -1,6 +1,6 @@
 // The three tile menus, each described as data: tiles of eight to a screen, the screens'
 // headers, arrows and page keys.
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
 
 #include "display/Image.h"
 #include "display/Page.h"
