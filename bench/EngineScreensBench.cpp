@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "display/FrameBuffer.h"
 #include "bench/BenchHost.h"
+#include "composition/HomePage.h"
+#include "display/FrameBuffer.h"
 #include "host/HostCore.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/EngineDisplay.h"
-#include "composition/HomePage.h"
 
 namespace {
 

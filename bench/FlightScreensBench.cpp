@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
+#include "instrument/Bugs.h"
 #include "instrument/GpsState.h"
 #include "instrument/Measurements.h"
 #include "instrument/NavigationMaths.h"
@@ -13,8 +15,6 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
-#include "instrument/Bugs.h"
-#include "composition/HomePage.h"
 
 namespace {
 

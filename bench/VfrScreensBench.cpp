@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/BenchHost.h"
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
 #include "host/HostCore.h"
@@ -19,7 +20,6 @@
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
-#include "composition/HomePage.h"
 #include "screens/VfrDisplay.h"
 
 namespace {

@@ -1,20 +1,20 @@
-// The home page: the nine home screens of the ring and their keys. Its state (the screen
-// index, the pop-up slots) and the way home are in display/Page.h.
+// The home page: the screen of the ring, its overlays and its keys; and the way home.
 #pragma once
 
 #include <cstdint>
 
+#include "composition/HomeRing.h"
 #include "display/Page.h"
-#include "instrument/SettingsRecord.h"
 
-// One screen of the ring for each enable flag of the settings.
-constexpr uint8_t HomeScreenCount = sizeof(TSettingsRecord::ScreenEnabled);
-
-// The page state's HomePage, the way home and BACK to a tile filled with the composition's
-// pages (window creation and power-on do it; tests do it after ResetPageState).
-void ConnectPages();
 // The home page's pass.
 void ShowHomePage();
+
+// Fills the page state's HomePage, GoHome and BackToTile with the composition's home page,
+// its way home and the tile menus' way back (power-on does it, and InstallHomePage; tests
+// do it after ResetPageState).
+void ConnectPages();
+// Window creation: the pages connected, the home page the current and the return page.
+void InstallHomePage();
 
 // Move HomeScreenIndex (already stepped by one) on to the first enabled screen, downward
 // or upward with wrap; with no screen enabled the index stays.

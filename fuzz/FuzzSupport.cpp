@@ -9,12 +9,12 @@
 #include <ctime>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/SettingsRecord.h"
-#include "composition/MainMenu.h"
-#include "composition/HomePage.h"
 
 namespace {
 

@@ -43,3 +43,8 @@ void DrawInformationDisplay() {
     break;
   }
 }
+
+void InformationScreenKeys(uint8_t key) {
+  if (key == 7 && ChecklistCursor < ChecklistLineCount - 1) ++ChecklistCursor;
+  if (key == 8 && ChecklistCursor > 0) --ChecklistCursor;
+}

@@ -14,4 +14,7 @@ extern uint8_t ChecklistCursor;    // selected line, moved by the home page's ro
 extern uint8_t InfoDisplayContent; // 0 the title, 1 the picture, 2 the checklist
 
 void DrawInformationDisplay();
+// The screen's own keys on the home page: "+" and "-" move the checklist cursor, within
+// the lines read.
+void InformationScreenKeys(uint8_t key);
 void DrawChecklistText();

@@ -1,12 +1,12 @@
 // The firmware loop: window creation, the order of a pass, the check boxes, and the
 // ways the loop stops and restarts.
+#include "composition/HomePage.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
-#include "composition/HomePage.h"
 #include "tests/host/HostFixture.h"
 
 namespace {

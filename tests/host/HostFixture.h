@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
@@ -20,7 +21,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 #include "support/ScratchCard.h"
 #include "support/TestHost.h"
 

@@ -1,6 +1,7 @@
 // The analog channel pages, CURRENT SETUP and ZERO CURRENT SENSOR, driven from power-on.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
@@ -10,7 +11,6 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
 #include "menus/EmsSetupFixture.h"
-#include "composition/HomePage.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
@@ -16,8 +18,6 @@
 #include "instrument/SettingsFile.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "composition/MainMenu.h"
-#include "composition/HomePage.h"
 #include "support/ServoFrameLog.h"
 #include "tests/menus/SetupPageFixture.h"
 

@@ -3,6 +3,8 @@
 // wait, the alignment and COMMUNICATION ERROR.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
@@ -11,8 +13,6 @@
 #include "instrument/GpsState.h"
 #include "instrument/TimeBase.h"
 #include "menus/CompassSetup.h"
-#include "composition/MainMenu.h"
-#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

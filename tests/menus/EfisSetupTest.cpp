@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
@@ -13,9 +15,7 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
 #include "menus/EfisSetup.h"
-#include "composition/MainMenu.h"
 #include "screens/AttitudeIndicator.h"
-#include "composition/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // confirmation and the export with and without the card.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
@@ -11,8 +13,6 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/FlightLog.h"
-#include "composition/MainMenu.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
@@ -12,7 +13,6 @@
 #include "menus/EmsSetupFixture.h"
 #include "menus/FuelSetup.h"
 #include "menus/SenderCalibration.h"
-#include "composition/HomePage.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "menus/DisplaySetup.h"
-#include "composition/MainMenu.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // the quick menu's MENU row, then the tiles.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "composition/MainMenu.h"
 #include "navigation/WaypointPages.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

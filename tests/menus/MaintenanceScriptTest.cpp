@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "composition/HomePage.h"
 #include "display/Page.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
@@ -12,7 +13,6 @@
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 #include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

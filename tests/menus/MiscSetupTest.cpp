@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/CardFiles.h"
 #include "display/CharEditor.h"
 #include "display/Image.h"
@@ -16,10 +18,8 @@
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "composition/MainMenu.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

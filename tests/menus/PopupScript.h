@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "instrument/StoreHooks.h"
 #include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/ConfirmPage.h"
 #include "display/DigitEntry.h"
 #include "display/Image.h"
@@ -15,9 +17,7 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/HobbsMasterCode.h"
-#include "composition/MainMenu.h"
 #include "menus/TimersSetup.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

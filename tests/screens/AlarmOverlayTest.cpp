@@ -5,21 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AnalogInputs.h"
-#include "instrument/Engine.h"
-#include "instrument/FlightRecord.h"
-#include "instrument/RawInputs.h"
-#include "instrument/SettingsRecord.h"
-#include "composition/MainMenu.h"
-#include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 #include "instrument/Autopilot.h"
 #include "instrument/CompassCalibration.h"
+#include "instrument/Engine.h"
+#include "instrument/FlightRecord.h"
 #include "instrument/NavigationMaths.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
+#include "screens/AlarmOverlay.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "composition/HomePage.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -19,7 +20,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
-#include "composition/HomePage.h"
 #include "support/FrameFixture.h"
 
 class EngineScreenTest : public FrameFixture {

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Primitives.h"
 #include "instrument/RawInputs.h"
 #include "screens/BarGauge.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

@@ -6,9 +6,13 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
+#include "instrument/Autopilot.h"
+#include "instrument/Bugs.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
@@ -18,10 +22,6 @@
 #include "instrument/TimeBase.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisOverlays.h"
-#include "instrument/DeviceLinks.h"
-#include "instrument/Autopilot.h"
-#include "instrument/Bugs.h"
-#include "composition/HomePage.h"
 
 class FlightFixture : public FrameFixture {
 protected:

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/QuickMenu.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "composition/MainMenu.h"
-#include "composition/QuickMenu.h"
 #include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "composition/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
 #include "tools/headless/HeadlessDriver.h"

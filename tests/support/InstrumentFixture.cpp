@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "display/Page.h"
 #include "instrument/Measurements.h"
 #include "screens/AlarmOverlay.h"
-#include "composition/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
   // Page state outlives power-on; every test starts from a fresh window's.

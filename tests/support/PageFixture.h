@@ -3,8 +3,8 @@
 
 #include "support/FrameFixture.h"
 
-#include "display/Page.h"
 #include "composition/HomePage.h"
+#include "display/Page.h"
 
 class PageFixture : public FrameFixture {
 protected:

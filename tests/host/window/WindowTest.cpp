@@ -23,14 +23,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBase.h"
-#include "composition/HomePage.h"
-#include "tests/support/InstrumentFixture.h"
 #include "support/ScratchCard.h"
+#include "tests/support/InstrumentFixture.h"
 
 namespace {
 
