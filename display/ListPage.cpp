@@ -244,6 +244,15 @@ const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
   return nullptr;
 }
 
+uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)()) {
+  uint8_t n = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (rows[i].action == action || rows[i].push == action) return n;
+    if (IsShown(rows[i]) && n < 255) ++n;
+  }
+  return 0;
+}
+
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {
   const uint8_t items = CountListItems(rows, count);
   DrawPageHeader(page.group, page.title);

@@ -306,6 +306,21 @@ uint8_t CountListItems(const ListRow* rows, size_t count);
 // The row of item `item`, or null.
 const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item);
 
+// Where BACK from a sub-page lands in its parent: on the row that opened it, found in the
+// parent's table by the row's action (its push, for a value row). ListRowOf gives the
+// row's place in the table, its item number while no row before it is hidden (a table
+// fixed at compile time); ListItemOf its item number on this pass, over the rows shown.
+template <size_t N> consteval uint8_t ListRowOf(const ListRow (&rows)[N], void (*action)()) {
+  static_assert(N < 256);
+  for (size_t i = 0; i < N; ++i)
+    if (rows[i].action == action || rows[i].push == action) return static_cast<uint8_t>(i);
+  throw "no row of the table runs this action";
+}
+uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)());
+template <size_t N> uint8_t ListItemOf(const ListRow (&rows)[N], void (*action)()) {
+  return ListItemOf(rows, N, action);
+}
+
 // Header, scroll bar, scrolling, rows, step label and soft-key bar.
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count);
 // Acts on PendingKey by the list-page scheme and clears it.

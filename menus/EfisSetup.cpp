@@ -108,8 +108,26 @@ void OpenEncoderWarning() {
   CurrentPage = ShowEncoderTestWarningPage;
 }
 
+constexpr ListRow AltitudeRows[] = {
+    ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
+    ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), PressureUnitTexts, 2),
+    ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnTexts,
+              2),
+    StopRow("ALTITUDE CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AltitudeCalibration), -126, 126)
+        .FormatWith(FormatAltitudeFactor),
+    CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), AltitudeOutputNames, 3)
+        .OnChange(TakeAltitudePort),
+    CycleRow("SERIAL PROTOCOL: ", LIST_FIELD(Settings.AltitudeSerialProtocol),
+             AltitudeProtocolNames, 6)
+        .ShownIf(AltitudeOutputOn),
+    CycleRow("SERIAL RESOLUTION: ", LIST_FIELD(Settings.AltitudeSerialResolution),
+             AltitudeResolutionNames, 4)
+        .ShownIf(AltitudeOutputOn),
+    ActionRow("TEST ALTITUDE ENCODER", OpenEncoderWarning).ShownIf(AltitudeOutputOn),
+};
+
 void BackToAltitudeSetup() {
-  ListCursor = 7;
+  ListCursor = ListRowOf(AltitudeRows, OpenEncoderWarning);
   EditMode = 0;
   CurrentPage = ShowAltitudeSetupPage;
 }
@@ -243,25 +261,7 @@ void ShowAltitudeSetupPage() {
                                 .tilePage = ShowAltitudeSetupPage,
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
-  static constexpr ListRow rows[] = {
-      ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
-      ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), PressureUnitTexts, 2),
-      ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnTexts,
-                2),
-      StopRow("ALTITUDE CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AltitudeCalibration), -126,
-              126)
-          .FormatWith(FormatAltitudeFactor),
-      CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), AltitudeOutputNames, 3)
-          .OnChange(TakeAltitudePort),
-      CycleRow("SERIAL PROTOCOL: ", LIST_FIELD(Settings.AltitudeSerialProtocol),
-               AltitudeProtocolNames, 6)
-          .ShownIf(AltitudeOutputOn),
-      CycleRow("SERIAL RESOLUTION: ", LIST_FIELD(Settings.AltitudeSerialResolution),
-               AltitudeResolutionNames, 4)
-          .ShownIf(AltitudeOutputOn),
-      ActionRow("TEST ALTITUDE ENCODER", OpenEncoderWarning).ShownIf(AltitudeOutputOn),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, AltitudeRows);
 }
 
 void ShowEncoderTestWarningPage() {

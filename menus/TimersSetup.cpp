@@ -27,13 +27,6 @@ uint8_t RtcEditSecond = 0;
 
 namespace {
 
-// TIMERS SETUP rows that lead to the pages below (BACK returns to them).
-constexpr uint8_t HobbsTimeRow = 1;
-constexpr uint8_t HobbsCodeRow = 2;
-constexpr uint8_t MaintenanceRow = 3;
-constexpr uint8_t AirframeRow = 4;
-constexpr uint8_t UtcRow = 8;
-
 const char* const OffOn[] = {"OFF", "ON"};
 const char* const RtcSources[] = {"INTERNAL RTC", "GPS"};
 
@@ -117,6 +110,25 @@ constexpr ListRow UtcOffsetRow() {
   row.step = 30;
   return row;
 }
+
+constexpr ListRow TimersSetupRows[] = {
+    WrapRow("HOBBS MINIMUM RPM 1: ", LIST_FIELD(Settings.HobbsMinimumRpm), 100, 99000).Stepped(10),
+    ActionRow("SET HOBBS TIME", OpenHobbsTime),
+    ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
+    ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
+    ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
+    ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay), OffOn, 2),
+    UtcOffsetRow(),
+    ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
+    ActionRow("SET UTC DATE & TIME", OpenUtcEditor).ShownIf(InternalClock),
+};
+
+// TIMERS SETUP rows that lead to the pages below (BACK returns to them).
+constexpr uint8_t HobbsTimeRow = ListRowOf(TimersSetupRows, OpenHobbsTime);
+constexpr uint8_t HobbsCodeRow = ListRowOf(TimersSetupRows, OpenChangeCode);
+constexpr uint8_t MaintenanceRow = ListRowOf(TimersSetupRows, OpenMaintenanceTimer);
+constexpr uint8_t AirframeRow = ListRowOf(TimersSetupRows, OpenAirframeTimer);
+constexpr uint8_t UtcRow = ListRowOf(TimersSetupRows, OpenUtcEditor);
 
 // ---- The digit pages ------------------------------------------------------------------
 
@@ -326,20 +338,7 @@ void DrawUtcField(uint8_t field, uint16_t x, uint16_t y, const char* format, uns
 void ShowTimersSetupPage() {
   static const ListPage page = {
       .title = "TIMERS SETUP", .tilePage = ShowTimersSetupPage, .stepMin = 1, .stepMax = 10};
-  static constexpr ListRow rows[] = {
-      WrapRow("HOBBS MINIMUM RPM 1: ", LIST_FIELD(Settings.HobbsMinimumRpm), 100, 99000)
-          .Stepped(10),
-      ActionRow("SET HOBBS TIME", OpenHobbsTime),
-      ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
-      ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
-      ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
-      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay), OffOn,
-                2),
-      UtcOffsetRow(),
-      ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
-      ActionRow("SET UTC DATE & TIME", OpenUtcEditor).ShownIf(InternalClock),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, TimersSetupRows);
 }
 
 void ShowEnterHobbsCodePage() {

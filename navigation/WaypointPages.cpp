@@ -82,6 +82,19 @@ void LoadListedWindow(uint16_t first) {
 
 const ListSource WaypointSource = {ListedWaypoints, DrawListedWaypoint, LoadListedWindow};
 
+constexpr ListRow WaypointSetupRows[] = {
+    ActionRow("NEW WAYPOINT", NewWaypoint),
+    ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
+    ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
+    ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
+    ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
+    WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
+        .Stepped()
+        .FormatWith(FormatAlertDistance),
+};
+constexpr uint8_t DeleteRow = ListRowOf(WaypointSetupRows, ListWaypointsFor<WaypointDelete>);
+constexpr uint8_t TypeFilterRow = ListRowOf(WaypointSetupRows, OpenTypeFilter);
+
 void BackToSetup(uint8_t cursor) {
   ListCursor = cursor;
   EditMode = 0;
@@ -263,21 +276,14 @@ void ShowWaypointSetupPage() {
     p.stepMax = 10;
     return p;
   }();
-  static const ListRow rows[] = {
-      ActionRow("NEW WAYPOINT", NewWaypoint),
-      ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
-      ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
-      ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
-      ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
-      WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
-          .Stepped()
-          .FormatWith(FormatAlertDistance),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, WaypointSetupRows);
 }
 
 void ShowWaypointTypeFilterPage() {
-  static const ListPage page = {"WAYPOINT SETUP", "WAYPOINT TYPE", ShowWaypointSetupPage, 4};
+  static const ListPage page = {.group = "WAYPOINT SETUP",
+                                .title = "WAYPOINT TYPE",
+                                .parent = ShowWaypointSetupPage,
+                                .backCursor = TypeFilterRow};
   static const char* const Shown[2] = {"HIDE", "SHOW"};
   static const ListRow rows[] = {
       ToggleRow("AIRPORTS: ", LIST_FIELD(Settings.ShowAirports), Shown, 2),
@@ -316,7 +322,7 @@ void ShowWaypointListPage() {
     if (WaypointMode == WaypointDelete) {
       CloseUserWaypointFile();
       DeleteWaypointRecord(LongListCursor); // a failed rewrite keeps the file whole
-      ListCursor = 3;
+      ListCursor = DeleteRow;
       PreviousPage = ShowWaypointSetupPage;
       EditMode = 0;
       CurrentPage = ShowMessageDonePage;
