@@ -309,7 +309,8 @@ const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item);
 // Where BACK from a sub-page lands in its parent: on the row that opened it, found in the
 // parent's table by the row's action (its push, for a value row). ListRowOf gives the
 // row's place in the table, its item number while no row before it is hidden (a table
-// fixed at compile time); ListItemOf its item number on this pass, over the rows shown.
+// fixed at compile time); ListItemOf its item number on this pass, over the rows shown
+// (0 when no row runs the action).
 template <size_t N> consteval uint8_t ListRowOf(const ListRow (&rows)[N], void (*action)()) {
   static_assert(N < 256);
   for (size_t i = 0; i < N; ++i)
