@@ -1,22 +1,22 @@
 // The cost of the engine monitor's screens: one firmware pass (measurements, the home
 // page, clock and decoders) on home screen 5 (the engine page) and on screen 1 (the
-// flight display beside the engine column), and the two compositions drawn alone. Every gauge is fitted: four EGT and four CHT channels,
-// four auxiliary channels, the current and fuel-pressure inputs, both RPM dials and MAP.
+// flight display beside the engine column), and the two compositions drawn alone. Every gauge is
+// fitted: four EGT and four CHT channels, four auxiliary channels, the current and fuel-pressure
+// inputs, both RPM dials and MAP.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchHost.h"
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
-#include "bench/BenchHost.h"
 #include "host/HostCore.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/EngineDisplay.h"
-#include "screens/HomePage.h"
 
 namespace {
-
 
 void FitEverything() {
   Settings.EgtChannels = 4, Settings.ChtChannels = 4, Settings.ChtProbe = 0;

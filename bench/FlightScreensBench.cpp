@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
@@ -15,7 +16,6 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
-#include "screens/HomePage.h"
 
 namespace {
 

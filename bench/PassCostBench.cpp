@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/BenchHost.h"
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "host/HostCore.h"
-#include "screens/HomePage.h"
 
 namespace {
 

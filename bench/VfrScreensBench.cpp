@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/BenchHost.h"
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Trig.h"
@@ -20,7 +21,6 @@
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisDisplay.h"
 #include "screens/EngineDisplay.h"
-#include "screens/HomePage.h"
 #include "screens/VfrDisplay.h"
 
 namespace {

@@ -1,8 +1,13 @@
 // Each module owns the reset of its names; this list only calls them all.
 #include "composition/ResetFirmware.h"
 
+#include "composition/FirmwareLoop.h"
+#include "composition/HomePage.h"
+#include "composition/QuickMenu.h"
+#include "display/DigitEntry.h"
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -31,10 +36,10 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/SunTimes.h"
 #include "instrument/TimeBase.h"
+#include "menus/AnalogSetup.h"
 #include "menus/AutopilotPopup.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/DataRecording.h"
-#include "menus/DigitEntry.h"
 #include "menus/EcuPage.h"
 #include "menus/EfisSetup.h"
 #include "menus/EnginePopups.h"
@@ -42,9 +47,6 @@
 #include "menus/FlightPopups.h"
 #include "menus/FuelSetup.h"
 #include "menus/HobbsMasterCode.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
-#include "menus/QuickMenu.h"
 #include "menus/SenderCalibration.h"
 #include "menus/TimersSetup.h"
 #include "navigation/ActiveRoute.h"
@@ -65,6 +67,8 @@ void ResetFirmware() {
   ResetPrimitives();
   ResetText();
   ResetTrig();
+  ResetDigitEntry();
+  ResetListPage();
 
   ResetAirData();
   ResetAlarms();
@@ -96,10 +100,10 @@ void ResetFirmware() {
   ResetBarGauge();
   ResetInformationDisplay();
 
+  ResetAnalogSetup();
   ResetAutopilotPopup();
   ResetAutopilotSetup();
   ResetDataRecording();
-  ResetDigitEntry();
   ResetEcuPage();
   ResetEfisSetup();
   ResetEnginePopups();
@@ -107,9 +111,6 @@ void ResetFirmware() {
   ResetFlightPopups();
   ResetFuelSetup();
   ResetHobbsMasterCode();
-  ResetListPage();
-  ResetMainMenu();
-  ResetQuickMenu();
   ResetSenderCalibration();
   ResetTimersSetup();
 
@@ -119,4 +120,11 @@ void ResetFirmware() {
   ResetNearestPages();
   ResetRouteFiles();
   ResetWaypointFile();
+
+  // The composition floor: the quick menu and the loop hold state; the ring, the main
+  // menu, power-on and the tick hold none. The page seams emptied by ResetPageState are
+  // filled again last.
+  ResetQuickMenu();
+  ResetFirmwareLoop();
+  ConnectPages();
 }

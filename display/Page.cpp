@@ -14,6 +14,9 @@ PageFunction PopupA = NoPopup;
 uint8_t PopupACountdown = 0;
 PageFunction PopupB = NoPopup;
 uint8_t PopupBCountdown = 0;
+PageFunction HomePage = nullptr;
+PageFunction GoHome = nullptr;
+void (*BackToTile)(PageFunction page, uint8_t nth) = nullptr;
 
 uint8_t TakeKey() {
   const uint8_t key = PendingKey;
@@ -45,4 +48,7 @@ void ResetPageState() {
   PopupACountdown = 0;
   PopupB = NoPopup;
   PopupBCountdown = 0;
+  HomePage = nullptr;
+  GoHome = nullptr;
+  BackToTile = nullptr;
 }

@@ -30,8 +30,7 @@ enum KeyCode : uint8_t {
 uint8_t TakeKey();
 
 // The home page's state, read by the screens' widgets and written by the pages.
-constexpr uint8_t HomeScreenCount = 9;
-extern uint8_t HomeScreenIndex;   // home screen shown, 0..8
+extern uint8_t HomeScreenIndex;   // home screen shown, an index of the composition's ring
 extern uint8_t HomeInfoPanelMode; // information panel of the VFR screens 3 and 4
 
 // Pop-up slots. A pop-up is a page-like function drawn over the home screen while its
@@ -48,21 +47,15 @@ extern uint8_t PopupBCountdown;
 // The pop-up that draws nothing and takes no key.
 void NoPopup();
 
-// The way home, for every page and pop-up. The home page (screens/HomePage.cpp) defines
-// both; pages reach it through this header so that no folder includes one above it.
-void ShowHomePage();
-void GoHome();
-
-// Pages of navigation/ that the quick menu opens, declared here for the same reason; each
-// sets the folder to browse, then opens the file browser (navigation/Documents.cpp).
-void OpenChecklists();
-void OpenInfoPages();
-// Pages of navigation/ that the main menu's tiles open (navigation/WaypointPages.cpp and
-// navigation/RoutePages.cpp), and MARK WAYPT of the quick menu, which opens the waypoint
-// editor on the present position.
-void ShowWaypointSetupPage();
-void ShowRouteSetupPage();
-void MarkWaypoint();
+// The way home and the way BACK to a tile menu. The home page and the tile menus are the
+// composition's (composition/), the floor above every page; it fills these before any page
+// runs, so that a page reaches them without naming a folder above its own. Empty in a
+// fresh program.
+extern PageFunction HomePage; // the home page: CurrentPage while it shows, a return page
+extern PageFunction GoHome;   // the way home from every page and pop-up
+// BACK of a page that a tile opens: that tile's menu, with the tile highlighted. `nth`
+// picks among the tiles that open the same page (0 the first).
+extern void (*BackToTile)(PageFunction page, uint8_t nth);
 
 // Puts the frame on the display at once; the host presents every pass instead.
 void PresentFrame();
@@ -71,8 +64,8 @@ void PresentFrame();
 // the pop-ups keep their values.
 void PowerOnPageState();
 // The page state of a fresh program: no page, no key, cursors and modes at 0, the edit
-// step 1, home screen 0 and both pop-up slots closed. Tests start from it; power-on
-// leaves the current page alone.
+// step 1, home screen 0, both pop-up slots closed and the ways home and BACK empty. Tests
+// start from it; power-on leaves the current page alone.
 void ResetPageState();
 
 void ShowMessageDonePage();

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "composition/HomePage.h"
 #include "host/HostCore.h"
 #include "navigation/Documents.h"
-#include "screens/HomePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "composition/HomePage.h"
 #include "host/HostCore.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
-#include "screens/HomePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(TGpsPositionMessage) + sizeof(TGpsVelocityMessage)) return 0;

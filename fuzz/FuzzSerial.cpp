@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "composition/HomePage.h"
 #include "host/HostCore.h"
 #include "host/NmeaFramer.h"
-#include "screens/HomePage.h"
+#include "instrument/GpsState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();

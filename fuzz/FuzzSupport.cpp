@@ -9,11 +9,11 @@
 #include <ctime>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 
 namespace {
 

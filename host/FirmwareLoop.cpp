@@ -1,39 +1,58 @@
-// The firmware loop: runs inside the "&On" click handler, one pass after another with
-// no pause, until a stop request; each pass feeds the inputs, runs the page, and
-// presents the frame.
+// The "&On" handler and the timer, the host's part of them: power-on with its start-up
+// screens, then passes until a stop request. Each pass copies the controls into the
+// firmware's inputs, runs the firmware's pass and presents the frame; each tick runs the
+// firmware's tick. What the firmware does in them is composition/'s.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
+#include "composition/FirmwareLoop.h"
+#include "composition/HomePage.h"
+#include "composition/PowerOn.h"
+#include "composition/TimeBase.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/InstrumentClock.h"
-#include "instrument/Measurements.h"
-#include "instrument/NavigationMaths.h"
-#include "instrument/NmeaSentences.h"
-#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
-#include "screens/AttitudeIndicator.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
-
-uint8_t MainLoopStop = 0;
-uint32_t SerialNumber = 0;
-const float FirmwareVersion = 2.04f;
+#include "screens/AttitudeIndicator.h"
 
 namespace {
 constexpr uint32_t CoAlarmBit = 0x2000;
 
-HostCore* WaitingCore = nullptr;  // the core whose host lets the time base run in waits
+HostCore* WaitingCore = nullptr; // the core whose host lets the time base run in waits
+HostCore* ServingCore = nullptr; // the core whose pass or tick runs now
 
 void WaitThroughHost() {
   if (WaitingCore) WaitingCore->Host().WaitWhileFirmwareWaits();
 }
-}  // namespace
+
+// The PC clock, broken down as UTC, for the pass's clock step.
+TClockRecord ReadPcClock() {
+  const std::time_t now = ServingCore->Host().ReadClock();
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  TClockRecord clock{};
+  clock.Second = static_cast<uint8_t>(utc.tm_sec > 59 ? 59 : utc.tm_sec);
+  clock.Minute = static_cast<uint8_t>(utc.tm_min);
+  clock.Hour = static_cast<uint8_t>(utc.tm_hour);
+  clock.Day = static_cast<uint8_t>(utc.tm_mday);
+  clock.Month = static_cast<uint8_t>(utc.tm_mon + 1);
+  clock.Year = static_cast<uint16_t>(utc.tm_year + 1900);
+  return clock;
+}
+
+} // namespace
+
+// The altitude encoder's serial line ends in the communications window.
+void HostCore::ShowSerialLine(const char* sentence) {
+  ServingCore->AddMemoLine(sentence);
+}
 
 HostCore::HostCore(HostInterface& host) : host_(host) {
   for (const ScrollBarDesign& d : ScrollBarDesigns) positions_[d.Bar] = d.Position;
@@ -53,8 +72,7 @@ HostCore::~HostCore() {
 void HostCore::FormCreate() {
   if (!frame_) frame_ = new uint8_t[ScreenBytes]();
   FrameBuffer = frame_;
-  CurrentPage = ShowHomePage;
-  PreviousPage = ShowHomePage;
+  InstallHomePage();
 }
 
 void HostCore::FormDestroy() {
@@ -63,7 +81,9 @@ void HostCore::FormDestroy() {
   frame_ = nullptr;
 }
 
-void HostCore::RequestStop() { MainLoopStop = 1; }
+void HostCore::RequestStop() {
+  MainLoopStop = 1;
+}
 
 void HostCore::Button1Click() {
   if (inHandler_) {
@@ -80,14 +100,61 @@ void HostCore::Button1Click() {
   inHandler_ = false;
 }
 
+// The start-up screens take the keys pressed while they show: a key ends the screen that
+// shows, and is discarded when the next one starts or, after the last, before the first
+// pass.
+void HostCore::RunStartupScreens() {
+  for (const StartupScreen& screen : StartupScreens)
+    if (!screen.shown || screen.shown()) RunStartupScreen(screen.draw, screen.frameLimit);
+  PendingKey = 0;
+}
+
+void HostCore::RunStartupScreen(void (*draw)(), int frameLimit) {
+  if (abortStartup_) return;
+  PendingKey = 0;
+  int frames = 0;
+  do {
+    draw();
+    ++frames;
+    if (PendingKey != 0) return;
+    host_.PresentFrame();
+    host_.ProcessMessages();
+    if (restart_) {
+      abortStartup_ = true;
+      return;
+    }
+  } while (frames < frameLimit);
+}
+
+void HostCore::PowerOn() {
+  do {
+    restart_ = false;
+    abortStartup_ = false;
+
+    // The inputs power-on reads; no module powered on before them reads these bars.
+    for (int bar : {7, 8, 10, 11}) CopyBarToInput(bar);
+    PowerOnInstrument();
+    RunStartupScreens();
+    if (abortStartup_) continue;
+    FinishPowerOn();
+
+    CopyBarToInput(24);
+    ShowLabel(24, positions_[24]);
+    WritePosition(39);
+    WritePosition(40);
+  } while (restart_);
+}
+
 void HostCore::PresentAndPump() {
   host_.PresentFrame();
   host_.ProcessMessages();
 }
 
 void HostCore::CopyCheckBoxes() {
-  if (checked_[5]) ActiveAlarms |= CoAlarmBit;
-  else ClearAlarm(CoAlarmBit);
+  if (checked_[5])
+    ActiveAlarms |= CoAlarmBit;
+  else
+    ClearAlarm(CoAlarmBit);
   AlarmsEnabled = checked_[7] ? 1 : 0;
   CoUnitFault = checked_[6] ? 0 : 1;
   AhrsValid = checked_[1] ? 1 : 0;
@@ -109,8 +176,8 @@ void HostCore::CopyAttitude() {
   const struct {
     const char* label;
     int value;
-  } trace[] = {{"Pitch:", Pitch}, {"Bank:", Bank}, {"Slip:", Slip}, {"Turn:", TurnRate},
-               {"GF:", GForceRaw}};
+  } trace[] = {
+      {"Pitch:", Pitch}, {"Bank:", Bank}, {"Slip:", Slip}, {"Turn:", TurnRate}, {"GF:", GForceRaw}};
   char line[24];
   for (const auto& t : trace) {
     snprintf(line, sizeof line, "%s%d", t.label, t.value);
@@ -118,54 +185,17 @@ void HostCore::CopyAttitude() {
   }
 }
 
-void HostCore::RunMeasurementProcessors() {
-  UpdateMeasurements();
-  UpdateAnalogChannels();
-}
-
-void HostCore::SetClock() {
-  const std::time_t now = host_.ReadClock();
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  TClockRecord clock{};
-  clock.Second = static_cast<uint8_t>(utc.tm_sec > 59 ? 59 : utc.tm_sec);
-  clock.Minute = static_cast<uint8_t>(utc.tm_min);
-  clock.Hour = static_cast<uint8_t>(utc.tm_hour);
-  clock.Day = static_cast<uint8_t>(utc.tm_mday);
-  clock.Month = static_cast<uint8_t>(utc.tm_mon + 1);
-  clock.Year = static_cast<uint16_t>(utc.tm_year + 1900);
-  KeepClocks(clock);
-}
-
-void HostCore::RunDeferredDecoders() {
-  struct Slot {
-    uint8_t& ready;
-    void (*parse)();
-  };
-  const Slot slots[] = {{VpxStatusFrameReady, DecodeVpxVoltages},
-                        {VpxChannelFrameReady, DecodeVpxChannels},
-                        {RmcReady, ParseRmc}, {GgaReady, ParseGga}, {GsaReady, ParseGsa},
-                        {GsvReady, ParseGsv}};
-  for (const Slot& slot : slots) {
-    if (slot.ready != 1) continue;
-    slot.parse();
-    slot.ready = 0;
-  }
-}
-
-void HostCore::UpdateNavigation() { UpdateActiveNavigation(); }
-
 void HostCore::RunPass() {
   ++passes_;
   host_.SetLamp(AlarmShown == 1);
   CopyCheckBoxes();
   CopyAttitude();
-  RunMeasurementProcessors();
-  if (CurrentPage) CurrentPage();
-  SetClock();
-  RunDeferredDecoders();
-  UpdateNavigation();
-  // The home page runs the alarm overlay itself.
-  if (CurrentPage != ShowHomePage && AlarmsEnabled == 1) ProcessAlarms();
+  ServingCore = this;
+  RunFirmwarePass(ReadPcClock);
   PresentAndPump();
+}
+
+void HostCore::Timer1Timer() {
+  ServingCore = this;
+  TickTimeBase(ShowSerialLine);
 }

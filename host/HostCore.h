@@ -1,27 +1,21 @@
-// The GUI-free simulator host: the power-on sequence with its start-up screens, the
-// firmware loop, the time base and what every control of the main window does to the
-// firmware. The Qt window and the headless driver each own one HostCore and forward
-// their controls' events to it; it talks back through HostInterface.
+// The GUI-free simulator host, the hardware layer under the firmware: it copies the
+// main window's controls into the firmware's inputs, calls the firmware's power-on, pass
+// and tick (composition/), shows the start-up screens and presents each frame. The Qt
+// window and the headless driver each own one HostCore and forward their controls'
+// events to it; it talks back through HostInterface.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "composition/FirmwareLoop.h"
+#include "composition/PowerOn.h"
 #include "host/HostInterface.h"
 #include "host/MemoStore.h"
-
-extern uint8_t MainLoopStop;         // 1 requests the end of the firmware loop
-extern uint32_t SerialNumber;        // shown on the splash; nothing sets it
-extern const float FirmwareVersion;  // 2.04
 
 constexpr int ScrollBarCount = 43;
 constexpr int CheckBoxCount = 7;
 constexpr int KeyCount = 8;  // 1..5 soft keys, 6 menu / push, 7 "+", 8 "-"
-
-// The frame limits of the start-up screens.
-constexpr int SplashFrames = 2500;
-constexpr int MaintenanceBoxFrames = 2500;
-constexpr int AirframeBoxFrames = 500;
 
 class HostCore {
 public:
@@ -77,6 +71,8 @@ public:
 private:
   // A line into the communications window: kept in the store, then shown by the host.
   void AddMemoLine(const char* text);
+  // TickTimeBase's serial line: the altitude sentence into the serving core's window.
+  static void ShowSerialLine(const char* sentence);
   void ClearMemo();
   // The splash and the expired-timer boxes, then the last key discarded.
   void RunStartupScreens();
@@ -85,10 +81,6 @@ private:
   void PresentAndPump();
   void CopyCheckBoxes();
   void CopyAttitude();
-  void RunMeasurementProcessors();
-  void SetClock();
-  void RunDeferredDecoders();
-  void UpdateNavigation();
   void ShowLabel(int bar, int32_t value);
   // The position of a bar that feeds one raw input into that input (no label).
   void CopyBarToInput(int bar);
@@ -98,9 +90,6 @@ private:
   void VelocityChange(int bar);
   void PositionChange(int bar);
   void WritePosition(int bar);  // the bar's value into the position record, then decoded
-  void OneSecondStep();
-  void StepEngineScan();
-  void CountHourMeters();
 
   HostInterface& host_;
   MemoStore memo_;

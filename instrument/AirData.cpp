@@ -233,3 +233,16 @@ void ResetAirData() {
   AirspeedFilter = 0;
   AltimeterSetting = 0;
 }
+
+void StepAltimeterSetting(int8_t direction) {
+  constexpr uint32_t UpperBound = 1080250; // a step up must stay below
+  constexpr uint32_t LowerBound = 940250;  // a step down must stay above
+  const uint32_t step = Settings.PressureUnit == 1 ? 338u : 1000u;
+  if (direction > 0) {
+    const uint32_t next = AltimeterSetting + step;
+    if (next < UpperBound) AltimeterSetting = next;
+  } else {
+    const uint32_t next = AltimeterSetting - step;
+    if (next > LowerBound) AltimeterSetting = next;
+  }
+}

@@ -35,6 +35,10 @@ extern uint32_t AirspeedFilter;        // 2 x or 4 x value by AsiFilter
 
 // The altimeter setting, mb x 1000 (1013250 at power-on; the home screens change it).
 extern uint32_t AltimeterSetting;
+// The rotary control of the flight screens: one step up (+1) or down (-1), 1 hPa or 0.01
+// inHg by the pressure unit; a step up must stay below 1080.25 hPa and a step down above
+// 940.25 hPa, or the setting stays.
+void StepAltimeterSetting(int8_t direction);
 
 // The per-pass processors, in pass order (UpdateGForce runs after the engine ones).
 void UpdateVolts();

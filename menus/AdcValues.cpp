@@ -3,14 +3,13 @@
 
 #include <cstdio>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ void ShowAdcValuesPage() {
     DrawPageTwo();
   DrawSoftKeyBar(1);
 
-  switch (TakeExitBackKey([] { GoMainMenu(16); })) {
+  switch (TakeExitBackKey([] { BackToTile(ShowAdcValuesPage, 0); })) {
   case KeyPlus:
   case KeyMinus:
     ListCursor = ListCursor == 0 ? 1 : 0;

@@ -5,19 +5,41 @@
 
 #include <cstdio>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ConfirmPage.h"
 #include "menus/EcuPage.h"
 #include "menus/FuelSetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "menus/SenderCalibration.h"
 #include "screens/BarGauge.h"
+
+uint8_t AnalogChannelIndex = 0;
+TPressureSenderSetup* PressureSetupPtr = nullptr;
+TTempSenderSetup* TempSetupPtr = nullptr;
+TCurrentSenderSetup* CurrentSetupPtr = nullptr;
+
+void ResetAnalogSetup() {
+  AnalogChannelIndex = 0;
+  PressureSetupPtr = nullptr;
+  TempSetupPtr = nullptr;
+  CurrentSetupPtr = nullptr;
+}
+
+void SelectAnalogChannel(uint8_t channel) {
+  AnalogChannelIndex = channel;
+  PressureSetupPtr = &Settings.AnalogPressureSetup[channel];
+  TempSetupPtr = &Settings.AnalogTempSetup[channel];
+  CurrentSetupPtr = &Settings.AnalogCurrentSetup[channel];
+}
+
+void SelectCurrentSetup() {
+  CurrentSetupPtr = &Settings.CurrentSetup;
+}
 
 namespace {
 
@@ -271,8 +293,9 @@ void EditOilPressureFunction(int8_t) {
   Settings.AnalogFunction[1] ^= 1;
 }
 
-uint8_t ChannelBackCursor() {
-  return static_cast<uint8_t>(Channel() + 6); // the channel's EMS SETUP tile
+// BACK: the channel's own tile among the four that open the channel page.
+uint8_t ChannelTile() {
+  return Channel();
 }
 
 // Key 3: the gain of a current channel steps by 1, 10 and 100; every other row by 1 and 10.
@@ -365,9 +388,9 @@ void ShowAnalogChannelSetupPage() {
   const ListPage page = {.group = "EMS SETUP",
                          .title =
                              channel == 2 && EcuPresent != 0 ? "COOLANT TEMP" : Titles[channel],
-                         .parent = ShowEmsSetupMenuPage,
+                         .tilePage = ShowAnalogChannelSetupPage,
                          .keyActions = {ChannelStepKey},
-                         .backCursorOf = ChannelBackCursor};
+                         .backCursorOf = ChannelTile};
   RowList list;
   if (channel == 0)
     list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
@@ -400,8 +423,7 @@ void ShowFuelPressureSetupPage() {
 void ShowCurrentSetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "CURRENT SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 10,
+                                .tilePage = ShowCurrentSetupPage,
                                 .stepMax = 100,
                                 .stepOnAnyRow = true};
   RowList list;

@@ -1,8 +1,27 @@
 // The analog channel setup pages of EMS SETUP (OIL TEMP, OIL PRESSURE, AUX 1, AUX 2), FUEL
 // PRESSURE SETUP, CURRENT SETUP and the two ZERO CURRENT SENSOR confirmations. The channel
-// pages edit the records named by AnalogChannelIndex and the three setup pointers
-// (menus/MainMenu.h); every edit writes the settings at once.
+// pages edit the records named by AnalogChannelIndex and the three setup pointers; every
+// edit writes the settings at once.
 #pragma once
+
+#include <cstdint>
+
+// Analog channel chosen on EMS SETUP (0 OIL TEMP, 1 OIL PRESSURE, 2 AUX 1, 3 AUX 2); the
+// channel page edits the records these pointers name.
+struct TPressureSenderSetup;
+struct TTempSenderSetup;
+struct TCurrentSenderSetup;
+extern uint8_t AnalogChannelIndex;
+extern TPressureSenderSetup* PressureSetupPtr;
+extern TTempSenderSetup* TempSetupPtr;
+extern TCurrentSenderSetup* CurrentSetupPtr;
+// Program start: channel 0, no record named.
+void ResetAnalogSetup();
+
+// The selections of the EMS SETUP tiles before their page opens: channel `channel` (its
+// index and the three records of Settings), or the dedicated current input's record.
+void SelectAnalogChannel(uint8_t channel);
+void SelectCurrentSetup();
 
 // One page for the four channels; its rows follow the channel's AnalogFunction.
 void ShowAnalogChannelSetupPage();

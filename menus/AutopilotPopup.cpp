@@ -3,6 +3,7 @@
 
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PopupLook.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -14,7 +15,6 @@
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
 #include "menus/FlightPopups.h"
-#include "menus/PopupLook.h"
 
 uint8_t ApPreflightStep = 0;
 uint32_t ApPreflightStepTick = 0;

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -15,8 +17,6 @@
 #include "instrument/CompassCalibration.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/CompassSetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint8_t ServoIdentifyState = 0;
 uint8_t ServoIdentifyFrame[5] = {};
@@ -30,11 +30,6 @@ namespace {
 
 const char* const InstalledNames[] = {"NOT INSTALLED", "INSTALLED"};
 const char* const ControlSpeedNames[] = {"SLOW", "MEDIUM", "FAST"};
-
-constexpr uint8_t BankIdentifyRow = 6;
-constexpr uint8_t BankTestRow = 7;
-constexpr uint8_t PitchIdentifyRow = 10;
-constexpr uint8_t PitchTestRow = 11;
 
 bool PreflightOffered() {
   return IsApPreflightBlocked() == 0;
@@ -169,6 +164,64 @@ void FormatDescentVsi(char* text, size_t size) {
   FormatWithUnit(text, size, Settings.ApDescentVsi, Option(VsiUnitNames, Settings.VsiUnit));
 }
 
+// --- The row tables, and the rows that BACK from their sub-pages returns to ---------------
+
+constexpr ListRow AutopilotRows[] = {
+    ToggleRow("BANK SERVO: ", LIST_FIELD(Settings.BankServoInstalled), InstalledNames, 2),
+    ToggleRow("PITCH SERVO: ", LIST_FIELD(Settings.PitchServoInstalled), InstalledNames, 2),
+    ActionRow("BANK CONTROL SETUP", OpenBankControl),
+    ActionRow("PITCH CONTROL SETUP", OpenPitchControl),
+};
+
+constexpr ListRow BankControlRows[] = {
+    WrapRow("TARGET RATE OF TURN: ", LIST_FIELD(Settings.ApTargetTurnRate), 10, 40)
+        .Tenths()
+        .Unit("\xB0"
+              "/SECOND"),
+    WrapRow("BANK SERVO TORQUE: ", LIST_FIELD(Settings.BankServoTorque), 0, 100).Unit("%"),
+    CustomRow("BANK SERVO MAGNITUDE: ", StepBankMagnitude).FormatWith(FormatBankMagnitude),
+    CycleRow("HEADING CONTROL: ", LIST_FIELD(Settings.ApHeadingControl), ControlSpeedNames, 3),
+    CustomRow("BANK LEFT LIMIT: ", nullptr)
+        .FormatWith(FormatBankLeft)
+        .OnPush(CaptureBankLeft)
+        .ShownIf(PreflightOffered),
+    CustomRow("BANK RIGHT LIMIT: ", nullptr)
+        .FormatWith(FormatBankRight)
+        .OnPush(CaptureBankRight)
+        .ShownIf(PreflightOffered),
+    ActionRow("IDENTIFY BANK SERVO", OpenBankIdentify).ShownIf(PreflightOffered),
+    ActionRow("BANK SERVO TEST&CHECKS", OpenBankTest).ShownIf(PreflightOffered),
+};
+
+constexpr ListRow PitchControlRows[] = {
+    CustomRow("LOW ASI,FORCE NOSE LOWER: ", StepLowAsi).FormatWith(FormatLowAsi).Stepped(),
+    CustomRow("HIGH ASI,FORCE NOSE UP: ", StepHighAsi).FormatWith(FormatHighAsi).Stepped(),
+    CustomRow("TARGET VSI FOR ASCENT: ", StepAscentVsi).FormatWith(FormatAscentVsi).Stepped(),
+    CustomRow("TARGET VSI FOR DESCENT: ", StepDescentVsi).FormatWith(FormatDescentVsi).Stepped(),
+    WrapRow("PITCH SERVO TORQUE: ", LIST_FIELD(Settings.PitchServoTorque), 0, 100).Unit("%"),
+    CycleRow("ALTITUDE CONTROL: ", LIST_FIELD(Settings.ApAltitudeControl), ControlSpeedNames, 3),
+    WrapRow("PITCH ANGLE CONTROL MAGNITUDE: ", LIST_FIELD(Settings.PitchAngleMagnitude), 1, 40),
+    CycleRow("PITCH CHANGE TO VSI REACTION: ", LIST_FIELD(Settings.ApPitchToVsiReaction),
+             ControlSpeedNames, 3),
+    CustomRow("PITCH PITCH DOWN LIMIT: ", nullptr)
+        .FormatWith(FormatPitchDown)
+        .OnPush(CapturePitchDown)
+        .ShownIf(PreflightOffered),
+    CustomRow("PITCH PITCH UP LIMIT: ", nullptr)
+        .FormatWith(FormatPitchUp)
+        .OnPush(CapturePitchUp)
+        .ShownIf(PreflightOffered),
+    ActionRow("IDENTIFY PITCH SERVO", OpenPitchIdentify).ShownIf(PreflightOffered),
+    ActionRow("PITCH SERVO TEST&CHECKS", OpenPitchTest).ShownIf(PreflightOffered),
+};
+
+constexpr uint8_t BankControlRow = ListRowOf(AutopilotRows, OpenBankControl);
+constexpr uint8_t PitchControlRow = ListRowOf(AutopilotRows, OpenPitchControl);
+constexpr uint8_t BankIdentifyRow = ListRowOf(BankControlRows, OpenBankIdentify);
+constexpr uint8_t BankTestRow = ListRowOf(BankControlRows, OpenBankTest);
+constexpr uint8_t PitchIdentifyRow = ListRowOf(PitchControlRows, OpenPitchIdentify);
+constexpr uint8_t PitchTestRow = ListRowOf(PitchControlRows, OpenPitchTest);
+
 // BACK to AUTOPILOT SETUP starts its list at the top.
 void ResetScroll() {
   ListScroll = 0;
@@ -178,81 +231,35 @@ void ResetScroll() {
 
 void ShowAutopilotSetupPage() {
   static constexpr ListPage page = {
-      .title = "AUTOPILOT SETUP", .parent = ShowMainMenuPage, .backCursor = 15, .scrollBar = false};
-  static constexpr ListRow rows[] = {
-      ToggleRow("BANK SERVO: ", LIST_FIELD(Settings.BankServoInstalled), InstalledNames, 2),
-      ToggleRow("PITCH SERVO: ", LIST_FIELD(Settings.PitchServoInstalled), InstalledNames, 2),
-      ActionRow("BANK CONTROL SETUP", OpenBankControl),
-      ActionRow("PITCH CONTROL SETUP", OpenPitchControl),
-  };
-  RunListPage(page, rows);
+      .title = "AUTOPILOT SETUP", .tilePage = ShowAutopilotSetupPage, .scrollBar = false};
+  RunListPage(page, AutopilotRows);
 }
 
 void ShowBankControlSetupPage() {
   static constexpr ListPage page = {.group = "AUTOPILOT SETUP",
                                     .title = "BANK CONTROL SETUP",
                                     .parent = ShowAutopilotSetupPage,
-                                    .backCursor = 2,
+                                    .backCursor = BankControlRow,
                                     .scrollBar = false};
-  static constexpr ListRow rows[] = {
-      WrapRow("TARGET RATE OF TURN: ", LIST_FIELD(Settings.ApTargetTurnRate), 10, 40)
-          .Tenths()
-          .Unit("\xB0"
-                "/SECOND"),
-      WrapRow("BANK SERVO TORQUE: ", LIST_FIELD(Settings.BankServoTorque), 0, 100).Unit("%"),
-      CustomRow("BANK SERVO MAGNITUDE: ", StepBankMagnitude).FormatWith(FormatBankMagnitude),
-      CycleRow("HEADING CONTROL: ", LIST_FIELD(Settings.ApHeadingControl), ControlSpeedNames, 3),
-      CustomRow("BANK LEFT LIMIT: ", nullptr)
-          .FormatWith(FormatBankLeft)
-          .OnPush(CaptureBankLeft)
-          .ShownIf(PreflightOffered),
-      CustomRow("BANK RIGHT LIMIT: ", nullptr)
-          .FormatWith(FormatBankRight)
-          .OnPush(CaptureBankRight)
-          .ShownIf(PreflightOffered),
-      ActionRow("IDENTIFY BANK SERVO", OpenBankIdentify).ShownIf(PreflightOffered),
-      ActionRow("BANK SERVO TEST&CHECKS", OpenBankTest).ShownIf(PreflightOffered),
-  };
-  DrawListPage(page, rows, 8);
+  DrawListPage(page, BankControlRows, std::size(BankControlRows));
   DrawPositionLine("BANK POSITION FROM SERVO: %d", BankServoPosition);
-  HandleListPageKey(page, rows, 8);
+  HandleListPageKey(page, BankControlRows, std::size(BankControlRows));
 }
 
 void ShowPitchControlSetupPage() {
   static constexpr ListPage page = {.group = "AUTOPILOT SETUP",
                                     .title = "PITCH CONTROL SETUP",
                                     .parent = ShowAutopilotSetupPage,
-                                    .backCursor = 3,
+                                    .backCursor = PitchControlRow,
                                     .stepMax = 100,
                                     .scrollBar = false,
                                     .onBack = ResetScroll};
-  static constexpr ListRow rows[] = {
-      CustomRow("LOW ASI,FORCE NOSE LOWER: ", StepLowAsi).FormatWith(FormatLowAsi).Stepped(),
-      CustomRow("HIGH ASI,FORCE NOSE UP: ", StepHighAsi).FormatWith(FormatHighAsi).Stepped(),
-      CustomRow("TARGET VSI FOR ASCENT: ", StepAscentVsi).FormatWith(FormatAscentVsi).Stepped(),
-      CustomRow("TARGET VSI FOR DESCENT: ", StepDescentVsi).FormatWith(FormatDescentVsi).Stepped(),
-      WrapRow("PITCH SERVO TORQUE: ", LIST_FIELD(Settings.PitchServoTorque), 0, 100).Unit("%"),
-      CycleRow("ALTITUDE CONTROL: ", LIST_FIELD(Settings.ApAltitudeControl), ControlSpeedNames, 3),
-      WrapRow("PITCH ANGLE CONTROL MAGNITUDE: ", LIST_FIELD(Settings.PitchAngleMagnitude), 1, 40),
-      CycleRow("PITCH CHANGE TO VSI REACTION: ", LIST_FIELD(Settings.ApPitchToVsiReaction),
-               ControlSpeedNames, 3),
-      CustomRow("PITCH PITCH DOWN LIMIT: ", nullptr)
-          .FormatWith(FormatPitchDown)
-          .OnPush(CapturePitchDown)
-          .ShownIf(PreflightOffered),
-      CustomRow("PITCH PITCH UP LIMIT: ", nullptr)
-          .FormatWith(FormatPitchUp)
-          .OnPush(CapturePitchUp)
-          .ShownIf(PreflightOffered),
-      ActionRow("IDENTIFY PITCH SERVO", OpenPitchIdentify).ShownIf(PreflightOffered),
-      ActionRow("PITCH SERVO TEST&CHECKS", OpenPitchTest).ShownIf(PreflightOffered),
-  };
   // Scrolled by the cursor on every pass, also while the lower rows are hidden, so a
   // cursor that comes back to the top shows the top.
   ListScroll = ListCursor < 11 ? 0 : static_cast<uint8_t>(ListCursor - 10);
-  DrawListPage(page, rows, 12);
+  DrawListPage(page, PitchControlRows, std::size(PitchControlRows));
   if (!PreflightOffered()) DrawPositionLine("PITCH POSITION FROM SERVO: %d", PitchServoPosition);
-  HandleListPageKey(page, rows, 12);
+  HandleListPageKey(page, PitchControlRows, std::size(PitchControlRows));
 }
 
 // No soft-key bar and no way out but the two choices.

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -17,9 +19,6 @@
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -120,6 +119,38 @@ void OpenAlignment() {
   OpenSubPage(ShowCompassAlignmentPage);
 }
 
+constexpr ListRow CompassSetupRows[] = {
+    CycleRow("COMPASS DISPLAY: ", LIST_FIELD(Settings.CompassDisplay), CompassDisplayNames, 3),
+    ToggleRow("COMPASS TYPE: ", LIST_FIELD(Settings.CompassType), CompassTypeNames, 2)
+        .ShownIf(DisplayOn),
+    CycleRow("COMPASS TAPE: ", LIST_FIELD(Settings.CompassTape), CompassTapeNames, 3)
+        .ShownIf(DisplayOn),
+    ActionRow("START IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(StartInFlightShown),
+    ActionRow("END IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(EndInFlightShown),
+    ActionRow("START DEVIATION CALIBRATION", OpenStartDeviation).ShownIf(DeviationRowsShown),
+    ActionRow("CLEAR DEVIATION CALIBRATION", OpenClearDeviation).ShownIf(DeviationRowsShown),
+    ActionRow("SET ALIGNMENT", OpenAlignment).ShownIf(DeviationRowsShown),
+    CycleRow("COMPASS FILTER: ", LIST_FIELD(Settings.CompassFilter), FilterLevelNames, 4)
+        .ShownIf(MagneticSensor),
+    ToggleRow("HEADING MODE: ", LIST_FIELD(Settings.HeadingMode), HeadingModeNames, 2),
+    ToggleRow("LOCAL VARIATION: ", LIST_FIELD(Settings.VariationMode), VariationModeNames, 2)
+        .ShownIf(TrueHeading),
+    StopRow("MANUAL LOCAL VARIATION: ", LIST_FIELD(Settings.ManualVariation), -180, 180)
+        .FormatWith(FormatManualVariation)
+        .ShownIf(ManualVariation),
+};
+
+// The rows that the sub-pages return to, by their items on this pass.
+uint8_t StartDeviationRow() {
+  return ListItemOf(CompassSetupRows, OpenStartDeviation);
+}
+uint8_t ClearDeviationRow() {
+  return ListItemOf(CompassSetupRows, OpenClearDeviation);
+}
+uint8_t AlignmentRow() {
+  return ListItemOf(CompassSetupRows, OpenAlignment);
+}
+
 void BackToCompassSetup(uint8_t row) {
   ListCursor = row;
   CurrentPage = ShowCompassSetupPage;
@@ -132,22 +163,22 @@ void StartDeviation() {
     ListCursor = 0;
     CurrentPage = ShowDeviationCalibratePage;
   } else {
-    ListCursor = 3;
+    ListCursor = StartDeviationRow();
     PreviousPage = ShowCompassSetupPage;
     CurrentPage = ShowCommErrorPage;
   }
 }
 void KeepDeviation() {
-  BackToCompassSetup(3);
+  BackToCompassSetup(StartDeviationRow());
 }
 
 void ClearDeviation() {
   PreviousPage = ShowCompassSetupPage;
   ShowOutcome(CompassCommError == 0);
-  ListCursor = 4;
+  ListCursor = ClearDeviationRow();
 }
 void KeepClearDeviation() {
-  BackToCompassSetup(4);
+  BackToCompassSetup(ClearDeviationRow());
 }
 
 void SendAlignment() {
@@ -158,33 +189,12 @@ void SendAlignment() {
 } // namespace
 
 void ShowCompassSetupPage() {
-  static const ListPage page = {
-      .title = "COMPASS SETUP", .parent = ShowMainMenuPage, .backCursor = 5};
-  static constexpr ListRow rows[] = {
-      CycleRow("COMPASS DISPLAY: ", LIST_FIELD(Settings.CompassDisplay), CompassDisplayNames, 3),
-      ToggleRow("COMPASS TYPE: ", LIST_FIELD(Settings.CompassType), CompassTypeNames, 2)
-          .ShownIf(DisplayOn),
-      CycleRow("COMPASS TAPE: ", LIST_FIELD(Settings.CompassTape), CompassTapeNames, 3)
-          .ShownIf(DisplayOn),
-      ActionRow("START IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(StartInFlightShown),
-      ActionRow("END IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(EndInFlightShown),
-      ActionRow("START DEVIATION CALIBRATION", OpenStartDeviation).ShownIf(DeviationRowsShown),
-      ActionRow("CLEAR DEVIATION CALIBRATION", OpenClearDeviation).ShownIf(DeviationRowsShown),
-      ActionRow("SET ALIGNMENT", OpenAlignment).ShownIf(DeviationRowsShown),
-      CycleRow("COMPASS FILTER: ", LIST_FIELD(Settings.CompassFilter), FilterLevelNames, 4)
-          .ShownIf(MagneticSensor),
-      ToggleRow("HEADING MODE: ", LIST_FIELD(Settings.HeadingMode), HeadingModeNames, 2),
-      ToggleRow("LOCAL VARIATION: ", LIST_FIELD(Settings.VariationMode), VariationModeNames, 2)
-          .ShownIf(TrueHeading),
-      StopRow("MANUAL LOCAL VARIATION: ", LIST_FIELD(Settings.ManualVariation), -180, 180)
-          .FormatWith(FormatManualVariation)
-          .ShownIf(ManualVariation),
-  };
-  DrawListPage(page, rows, std::size(rows));
+  static const ListPage page = {.title = "COMPASS SETUP", .tilePage = ShowCompassSetupPage};
+  DrawListPage(page, CompassSetupRows, std::size(CompassSetupRows));
   // The automatic variation: a line of text after the rows, never selectable.
   if (TrueHeading() && Settings.VariationMode == 0)
-    DrawAutoVariation(CountListItems(rows, std::size(rows)));
-  HandleListPageKey(page, rows, std::size(rows));
+    DrawAutoVariation(CountListItems(CompassSetupRows, std::size(CompassSetupRows)));
+  HandleListPageKey(page, CompassSetupRows, std::size(CompassSetupRows));
 }
 
 void ShowStartDeviationPage() {
@@ -232,7 +242,7 @@ void ShowDeviationCalibratePage() {
     CompassAckCalibrate = 0;
     if (CompassCommError == 0) WaitForAcknowledgement();
     ShowOutcome(CompassAckCalibrate == 1);
-    ListCursor = 3;
+    ListCursor = StartDeviationRow();
     PreviousPage = ShowCompassSetupPage;
   }
 }
@@ -250,7 +260,7 @@ void ShowCompassAlignmentPage() {
   static const ListPage page = {.group = "COMPASS SETUP",
                                 .title = "SET COMPASS ALIGNMENT",
                                 .parent = ShowCompassSetupPage,
-                                .backCursor = 5};
+                                .backCursorOf = AlignmentRow};
   static constexpr ListRow rows[] = {
       ActionRow("SET NORTH", SendAlignment),       ActionRow("SET SOUTH", SendAlignment),
       ActionRow("SET EAST", SendAlignment),        ActionRow("SET WEST", SendAlignment),

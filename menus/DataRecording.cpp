@@ -3,14 +3,13 @@
 
 #include <cstdio>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint32_t FreeSpaceCounter = 0;
 uint8_t RecordingFileAllowed = 0;
@@ -57,8 +56,8 @@ void ResetFreeDiskSpace() {
 }
 
 void ShowDataRecordingSetupPage() {
-  static const ListPage page = {
-      .title = "DATA RECORDING SETUP", .parent = ShowMainMenuPage, .backCursor = 11};
+  static const ListPage page = {.title = "DATA RECORDING SETUP",
+                                .tilePage = ShowDataRecordingSetupPage};
   static constexpr ListRow rows[] = {
       ActionRow("CREATE RECORDING FILE ON SD CARD", CreateRecordingFile),
       ToggleRow("DATA RECORDING: ", LIST_FIELD(Settings.DataRecording), OffOnNames, 2),

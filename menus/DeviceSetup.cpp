@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
@@ -11,8 +12,6 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "menus/SerialPortRule.h"
 
 namespace {
@@ -84,8 +83,8 @@ void DrawLine(uint16_t y, const char* text) {
 } // namespace
 
 void ShowElecSystemSetupPage() {
-  static constexpr ListPage page = {
-      .title = "ELEC SYSTEM SETUP", .parent = ShowMainMenuPage, .backCursor = 9};
+  static constexpr ListPage page = {.title = "ELEC SYSTEM SETUP",
+                                    .tilePage = ShowElecSystemSetupPage};
   static constexpr ListRow rows[] = {
       CycleRow("SYSTEM: ", LIST_FIELD(Settings.ElecSystem), ElecSystemNames, 3)
           .OnChange(TakeElecSystemPort),
@@ -104,8 +103,8 @@ void ShowElecSystemSetupPage() {
 }
 
 void ShowCoMonitorSetupPage() {
-  static constexpr ListPage page = {
-      .title = "CO MONITOR SETUP", .parent = ShowMainMenuPage, .backCursor = 10};
+  static constexpr ListPage page = {.title = "CO MONITOR SETUP",
+                                    .tilePage = ShowCoMonitorSetupPage};
   static constexpr ListRow rows[] = {
       CycleRow("CO MONITOR: ", LIST_FIELD(Settings.CoMonitor), CoMonitorNames, 3)
           .OnChange(TakeCoMonitorPort),
@@ -129,8 +128,7 @@ void ShowCoMonitorSetupPage() {
 }
 
 void ShowGpsSetupPage() {
-  static constexpr ListPage page = {
-      .title = "GPS SETUP", .parent = ShowMainMenuPage, .backCursor = 7};
+  static constexpr ListPage page = {.title = "GPS SETUP", .tilePage = ShowGpsSetupPage};
   static constexpr ListRow rows[] = {
       CycleRow("POSITION FORMAT: ", LIST_FIELD(Settings.PositionFormat), PositionFormatNames, 3),
       ToggleRow("EFIS CDI DISPLAY: ", LIST_FIELD(Settings.CdiDisplay), OffOnNames, 2),

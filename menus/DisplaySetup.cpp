@@ -1,13 +1,11 @@
 // DISPLAY SETUP: one static row table over the ScreenEnabled elements of the home ring.
 #include "menus/DisplaySetup.h"
 
+#include "display/ListPage.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 void ShowDisplaySetupPage() {
-  static const ListPage page = {
-      .title = "DISPLAY SETUP", .parent = ShowMainMenuPage, .backCursor = 12};
+  static const ListPage page = {.title = "DISPLAY SETUP", .tilePage = ShowDisplaySetupPage};
   // Element 6 (the power-distribution unit screen) belongs to ELEC SYSTEM SETUP.
   static constexpr ListRow rows[] = {
       ToggleRow("EFIS DISPLAY: ", LIST_FIELD(Settings.ScreenEnabled[0]), OffOnNames, 2),

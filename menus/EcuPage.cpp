@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint8_t EcuPresent = 0;
 TEcuData EcuData = {};
@@ -36,8 +35,6 @@ void FormatBinary32(char* buffer, size_t size, uint32_t value) {
 }
 
 namespace {
-
-constexpr uint8_t RotaxTile = 11;
 
 void DrawEcuLine(int line, const char* text) {
   DrawText(10, static_cast<uint16_t>(50 + 18 * line), text, 8, 1, ColourWhite);
@@ -80,9 +77,5 @@ void ShowEngineEcuPage() {
   }
   DrawSoftKeyBar(1);
 
-  TakeExitBackKey([] {
-    ListCursor = RotaxTile;
-    EditMode = 0;
-    CurrentPage = ShowEmsSetupMenuPage;
-  });
+  TakeExitBackKey([] { BackToTile(ShowEngineEcuPage, 0); });
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -13,9 +15,6 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "menus/SerialPortRule.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/BarGauge.h"
@@ -99,8 +98,26 @@ void OpenEncoderWarning() {
   CurrentPage = ShowEncoderTestWarningPage;
 }
 
+constexpr ListRow AltitudeRows[] = {
+    ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
+    ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), BaroUnitNames, 2),
+    ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnNames,
+              2),
+    StopRow("ALTITUDE CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AltitudeCalibration), -126, 126)
+        .FormatWith(FormatAltitudeFactor),
+    CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), SerialOutputNames, 3)
+        .OnChange(TakeAltitudePort),
+    CycleRow("SERIAL PROTOCOL: ", LIST_FIELD(Settings.AltitudeSerialProtocol),
+             AltitudeProtocolNames, 6)
+        .ShownIf(AltitudeOutputOn),
+    CycleRow("SERIAL RESOLUTION: ", LIST_FIELD(Settings.AltitudeSerialResolution),
+             AltitudeResolutionNames, 4)
+        .ShownIf(AltitudeOutputOn),
+    ActionRow("TEST ALTITUDE ENCODER", OpenEncoderWarning).ShownIf(AltitudeOutputOn),
+};
+
 void BackToAltitudeSetup() {
-  ListCursor = 7;
+  ListCursor = ListRowOf(AltitudeRows, OpenEncoderWarning);
   EditMode = 0;
   CurrentPage = ShowAltitudeSetupPage;
 }
@@ -154,8 +171,7 @@ void AppendOatUnit(char* text) {
 void ShowVsiSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "VSI SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 2,
+                                .tilePage = ShowVsiSetupPage,
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
   static constexpr ListRow rows[] = {
@@ -170,8 +186,7 @@ void ShowVsiSetupPage() {
 void ShowAsiSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "ASI SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 1,
+                                .tilePage = ShowAsiSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,
@@ -233,29 +248,10 @@ void ShowZeroAsiPage() {
 void ShowAltitudeSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "ALTITUDE SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 0,
+                                .tilePage = ShowAltitudeSetupPage,
                                 .onExit = OnCalibrationChanged,
                                 .onBack = OnCalibrationChanged};
-  static constexpr ListRow rows[] = {
-      ToggleRow("ALTITUDE UNIT: ", LIST_FIELD(Settings.AltitudeUnit), AltitudeUnitNames, 2),
-      ToggleRow("PRESSURE UNIT: ", LIST_FIELD(Settings.PressureUnit), BaroUnitNames, 2),
-      ToggleRow("EFIS DENSITY ALTITUDE: ", LIST_FIELD(Settings.DensityAltitudeDisplay), OffOnNames,
-                2),
-      StopRow("ALTITUDE CALIBRATION FACTOR: ", LIST_FIELD(Calibration.AltitudeCalibration), -126,
-              126)
-          .FormatWith(FormatAltitudeFactor),
-      CycleRow("SERIAL OUTPUT: ", LIST_FIELD(Settings.AltitudeSerialOutput), SerialOutputNames, 3)
-          .OnChange(TakeAltitudePort),
-      CycleRow("SERIAL PROTOCOL: ", LIST_FIELD(Settings.AltitudeSerialProtocol),
-               AltitudeProtocolNames, 6)
-          .ShownIf(AltitudeOutputOn),
-      CycleRow("SERIAL RESOLUTION: ", LIST_FIELD(Settings.AltitudeSerialResolution),
-               AltitudeResolutionNames, 4)
-          .ShownIf(AltitudeOutputOn),
-      ActionRow("TEST ALTITUDE ENCODER", OpenEncoderWarning).ShownIf(AltitudeOutputOn),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, AltitudeRows);
 }
 
 void ShowEncoderTestWarningPage() {
@@ -302,8 +298,7 @@ void ShowEncoderTestPage() {
 }
 
 void ShowHorizonSetupPage() {
-  static const ListPage page = {
-      .title = "HORIZON SETUP", .parent = ShowMainMenuPage, .backCursor = 6};
+  static const ListPage page = {.title = "HORIZON SETUP", .tilePage = ShowHorizonSetupPage};
   static constexpr ListRow rows[] = {
       ToggleRow("SLIP/SKID BALL DISPLAY: ", LIST_FIELD(Settings.SlipBallDisplay), OffOnNames, 2),
       ActionRow("SLIP/SKID ZERO", CaptureSlipZero),
@@ -322,8 +317,7 @@ void ShowHorizonSetupPage() {
 void ShowVoltsSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "VOLTS SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 3,
+                                .tilePage = ShowVoltsSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,
@@ -360,8 +354,7 @@ void ShowVoltsSetupPage() {
 void ShowOatSetupPage() {
   static const ListPage page = {.group = "EFIS SETUP",
                                 .title = "OAT SETUP",
-                                .parent = ShowEfisSetupMenuPage,
-                                .backCursor = 4,
+                                .tilePage = ShowOatSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .onExit = OnCalibrationChanged,

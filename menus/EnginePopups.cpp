@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/DigitEntry.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PopupLook.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
@@ -14,8 +16,6 @@
 #include "instrument/MinMax.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/DigitEntry.h"
-#include "menus/PopupLook.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/BarGauge.h"
 #include "screens/GpsInfoScreen.h"

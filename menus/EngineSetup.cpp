@@ -3,14 +3,13 @@
 
 #include <cstdio>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/Engine.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/BarGauge.h"
 #include "screens/EngineReadouts.h"
 
@@ -141,8 +140,7 @@ void FormatMapFactor(char* text, size_t size) {
 void ShowEgtSetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "EGT SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 2,
+                                .tilePage = ShowEgtSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 100};
   static constexpr ListRow rows[] = {
@@ -161,8 +159,7 @@ void ShowEgtSetupPage() {
 void ShowChtSetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "CHT SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 3,
+                                .tilePage = ShowChtSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 100};
   static constexpr ListRow rows[] = {
@@ -192,16 +189,14 @@ void ShowMapSetupPage() {
   // In mb the step runs 10, 100, 1000 (never below 10); in tenths of an inHg 1, 10, 100.
   static const ListPage mb = {.group = "EMS SETUP",
                               .title = "MAP SETUP",
-                              .parent = ShowEmsSetupMenuPage,
-                              .backCursor = 5,
+                              .tilePage = ShowMapSetupPage,
                               .stepMin = 10,
                               .stepMax = 1000,
                               .onExit = OnCalibrationChanged,
                               .onBack = OnCalibrationChanged};
   static const ListPage inHg = {.group = "EMS SETUP",
                                 .title = "MAP SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 5,
+                                .tilePage = ShowMapSetupPage,
                                 .stepMin = 1,
                                 .stepMax = 100,
                                 .onExit = OnCalibrationChanged,

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -11,9 +13,6 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/GpsInfoScreen.h"
 
 uint16_t FlightLogViewPos = 0;
@@ -24,8 +23,6 @@ void ResetFlightLog() {
 
 namespace {
 
-constexpr uint8_t ViewRow = 1;
-constexpr uint8_t EraseRow = 2;
 constexpr uint16_t ViewPositions = 20;
 
 const char* const Detect[] = {"MANUAL", "AUTOMATIC"};
@@ -59,6 +56,25 @@ void FormatMinimumAsi(char* text, size_t size) {
   snprintf(text, size, "%d%s", static_cast<int>(Settings.FlightDetectMinAsi), SpeedUnitTexts[unit]);
 }
 
+constexpr ListRow FlightLogRows[] = {
+    ActionRow("EXPORT FLIGHT LOG TO SD CARD (.CSV)", ExportLog),
+    ActionRow("VIEW FLIGHT LOG", OpenView),
+    ActionRow("ERASE FLIGHT LOG", OpenErase),
+    WrapRow("PILOT NUMBER: ", LIST_FIELD(Settings.PilotNumber), 0, 255),
+    ToggleRow("FLIGHT DETECT: ", LIST_FIELD(Settings.FlightDetectMode), Detect, 2),
+    WrapRow("FLIGHT DETECT MINIMUM RPM: ", LIST_FIELD(Settings.FlightDetectMinRpm), 100, 99000)
+        .Stepped(10)
+        .ShownIf(Automatic),
+    WrapRow("FLIGHT DETECT MINIMUM ASI: ", LIST_FIELD(Settings.FlightDetectMinAsi), 10, 250)
+        .Stepped(1)
+        .FormatWith(FormatMinimumAsi)
+        .ShownIf(Automatic),
+};
+
+// The rows that BACK from their pages returns to.
+constexpr uint8_t ViewRow = ListRowOf(FlightLogRows, OpenView);
+constexpr uint8_t EraseRow = ListRowOf(FlightLogRows, OpenErase);
+
 void EraseConfirmed() {
   EraseFlightLog();
   ListCursor = EraseRow;
@@ -83,26 +99,11 @@ void ExportFlightLogCsv() {}
 
 void ShowFlightLogPage() {
   static const ListPage page = {.title = "FLIGHT LOG",
-                                .parent = ShowMainMenuPage,
-                                .backCursor = 0,
+                                .tilePage = ShowFlightLogPage,
                                 .stepMin = 1,
                                 .stepMax = 10,
                                 .stepOnAnyRow = true};
-  static constexpr ListRow rows[] = {
-      ActionRow("EXPORT FLIGHT LOG TO SD CARD (.CSV)", ExportLog),
-      ActionRow("VIEW FLIGHT LOG", OpenView),
-      ActionRow("ERASE FLIGHT LOG", OpenErase),
-      WrapRow("PILOT NUMBER: ", LIST_FIELD(Settings.PilotNumber), 0, 255),
-      ToggleRow("FLIGHT DETECT: ", LIST_FIELD(Settings.FlightDetectMode), Detect, 2),
-      WrapRow("FLIGHT DETECT MINIMUM RPM: ", LIST_FIELD(Settings.FlightDetectMinRpm), 100, 99000)
-          .Stepped(10)
-          .ShownIf(Automatic),
-      WrapRow("FLIGHT DETECT MINIMUM ASI: ", LIST_FIELD(Settings.FlightDetectMinAsi), 10, 250)
-          .Stepped(1)
-          .FormatWith(FormatMinimumAsi)
-          .ShownIf(Automatic),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, FlightLogRows);
 }
 
 void ShowFlightLogViewPage() {

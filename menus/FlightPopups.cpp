@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display/DigitEntry.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PopupLook.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/Bugs.h"
@@ -15,8 +17,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/DigitEntry.h"
-#include "menus/PopupLook.h"
 
 uint32_t TimerPreset = 0;
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PaletteColours.h"
 #include "display/Pictures.h"
@@ -14,9 +16,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
@@ -32,7 +31,6 @@ const char* const FlowModeNames[] = {"DUAL", "DIFFERENTIAL", "SUMMATION"};
 const char* const TankModeNames[] = {"SENDER", "CALCULATED", "OFF"};
 const char* const LitreResolutionNames[] = {"1L", "0.1L"};
 
-constexpr uint8_t EmsFuelTile = 4;
 constexpr uint8_t CalibrateTankRow = 6;
 constexpr uint8_t CalibrationPoints = 6;
 
@@ -315,8 +313,7 @@ uint8_t FuelSetupBackCursor() {
 void ShowFuelSetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "FUEL SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = EmsFuelTile,
+                                .tilePage = ShowFuelSetupPage,
                                 .stepMax = 100,
                                 .stepOnAnyRow = true,
                                 .onExit = SelectFuelSystemType,

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "display/CharEditor.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -12,9 +14,6 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/CharEditor.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -55,8 +54,7 @@ void ReturnToMiscSetup() {
 } // namespace
 
 void ShowMiscSetupPage() {
-  static const ListPage page = {
-      .title = "MISCELLANEOUS SETUP", .parent = ShowMainMenuPage, .backCursor = 13};
+  static const ListPage page = {.title = "MISCELLANEOUS SETUP", .tilePage = ShowMiscSetupPage};
   static constexpr ListRow rows[] = {
       ToggleRow("WIND SPEED/DIRECTION: ", LIST_FIELD(Settings.WindDisplay), OffOnNames, 2),
       ToggleRow("G-FORCE: ", LIST_FIELD(Settings.GForceDisplay), OffOnNames, 2),

@@ -3,11 +3,10 @@
 
 #include <cstdio>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "instrument/Engine.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -104,8 +103,7 @@ void ShowRpm1SetupPage() {
   // The RPM 1 conversion constant follows PULSES/REV when the page is left.
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "RPM 1 SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 0,
+                                .tilePage = ShowRpm1SetupPage,
                                 .stepMin = 1,
                                 .stepMax = 1000,
                                 .stepOnAnyRow = true,
@@ -121,8 +119,7 @@ void ShowRpm1SetupPage() {
 void ShowRpm2SetupPage() {
   static const ListPage page = {.group = "EMS SETUP",
                                 .title = "RPM 2 SETUP",
-                                .parent = ShowEmsSetupMenuPage,
-                                .backCursor = 1,
+                                .tilePage = ShowRpm2SetupPage,
                                 .stepMin = 1,
                                 .stepMax = 1000,
                                 .stepOnAnyRow = true};

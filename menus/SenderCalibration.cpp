@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -12,8 +13,6 @@
 #include "instrument/AnalogInputs.h"
 #include "instrument/RawInputs.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "screens/BarGauge.h"
 
 TSenderCurve CalibrationScratch{};

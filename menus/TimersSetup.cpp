@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/ConfirmPage.h"
+#include "display/DigitEntry.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
@@ -13,11 +16,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/DigitEntry.h"
 #include "menus/HobbsMasterCode.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 
 uint16_t CodeScratch = 0;
 uint16_t RtcEditYear = 2000;
@@ -35,13 +34,6 @@ void ResetTimersSetup() {
 }
 
 namespace {
-
-// TIMERS SETUP rows that lead to the pages below (BACK returns to them).
-constexpr uint8_t HobbsTimeRow = 1;
-constexpr uint8_t HobbsCodeRow = 2;
-constexpr uint8_t MaintenanceRow = 3;
-constexpr uint8_t AirframeRow = 4;
-constexpr uint8_t UtcRow = 8;
 
 const char* const RtcSources[] = {"INTERNAL RTC", "GPS"};
 
@@ -125,6 +117,26 @@ constexpr ListRow UtcOffsetRow() {
   row.step = 30;
   return row;
 }
+
+constexpr ListRow TimersSetupRows[] = {
+    WrapRow("HOBBS MINIMUM RPM 1: ", LIST_FIELD(Settings.HobbsMinimumRpm), 100, 99000).Stepped(10),
+    ActionRow("SET HOBBS TIME", OpenHobbsTime),
+    ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
+    ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
+    ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
+    ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay),
+              OffOnNames, 2),
+    UtcOffsetRow(),
+    ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
+    ActionRow("SET UTC DATE & TIME", OpenUtcEditor).ShownIf(InternalClock),
+};
+
+// TIMERS SETUP rows that lead to the pages below (BACK returns to them).
+constexpr uint8_t HobbsTimeRow = ListRowOf(TimersSetupRows, OpenHobbsTime);
+constexpr uint8_t HobbsCodeRow = ListRowOf(TimersSetupRows, OpenChangeCode);
+constexpr uint8_t MaintenanceRow = ListRowOf(TimersSetupRows, OpenMaintenanceTimer);
+constexpr uint8_t AirframeRow = ListRowOf(TimersSetupRows, OpenAirframeTimer);
+constexpr uint8_t UtcRow = ListRowOf(TimersSetupRows, OpenUtcEditor);
 
 // ---- The digit pages ------------------------------------------------------------------
 
@@ -332,25 +344,9 @@ void DrawUtcField(uint8_t field, uint16_t x, uint16_t y, const char* format, uns
 } // namespace
 
 void ShowTimersSetupPage() {
-  static const ListPage page = {.title = "TIMERS SETUP",
-                                .parent = ShowMainMenuPage,
-                                .backCursor = 8,
-                                .stepMin = 1,
-                                .stepMax = 10};
-  static constexpr ListRow rows[] = {
-      WrapRow("HOBBS MINIMUM RPM 1: ", LIST_FIELD(Settings.HobbsMinimumRpm), 100, 99000)
-          .Stepped(10),
-      ActionRow("SET HOBBS TIME", OpenHobbsTime),
-      ActionRow("CHANGE HOBBS CODE", OpenChangeCode),
-      ActionRow("SET MAINTENANCE TIMER", OpenMaintenanceTimer),
-      ActionRow("SET AIRFRAME INSPECTION TIMER", OpenAirframeTimer),
-      ToggleRow("EFIS FLIGHT TIMER DISPLAY: ", LIST_FIELD(Settings.EfisFlightTimerDisplay),
-                OffOnNames, 2),
-      UtcOffsetRow(),
-      ToggleRow("RTC SOURCE: ", LIST_FIELD(Settings.RtcSource), RtcSources, 2),
-      ActionRow("SET UTC DATE & TIME", OpenUtcEditor).ShownIf(InternalClock),
-  };
-  RunListPage(page, rows);
+  static const ListPage page = {
+      .title = "TIMERS SETUP", .tilePage = ShowTimersSetupPage, .stepMin = 1, .stepMax = 10};
+  RunListPage(page, TimersSetupRows);
 }
 
 void ShowEnterHobbsCodePage() {

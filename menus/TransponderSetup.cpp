@@ -2,16 +2,15 @@
 // the character editor.
 #include "menus/TransponderSetup.h"
 
+#include "display/CharEditor.h"
+#include "display/DigitEntry.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/CharEditor.h"
-#include "menus/DigitEntry.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "menus/SerialPortRule.h"
 
 namespace {
@@ -143,7 +142,7 @@ void RunOctalPage(const OctalPage& page) {
 
 void ShowTransponderSetupPage() {
   static constexpr ListPage page = {
-      .title = "TRANSPONDER SETUP", .parent = ShowMainMenuPage, .backCursor = 14, .stepMax = 100};
+      .title = "TRANSPONDER SETUP", .tilePage = ShowTransponderSetupPage, .stepMax = 100};
   static constexpr ListRow rows[] = {
       CycleRow("TRANSPONDER: ", LIST_FIELD(Settings.TransponderType), TransponderNames, 4)
           .Limits(OfferedTypes)

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "display/CardFiles.h"
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
-#include "menus/ListPage.h"
 #include "navigation/NavListRows.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RoutePages.h"
-#include "display/Page.h"
 
 char ActiveRoutePath[RoutePathSize] = {};
 uint32_t ActiveLeg = 0;
@@ -67,7 +67,7 @@ void ReloadActiveWindow() {
 }
 
 void LeaveActiveRoute() {
-  CurrentPage = ShowHomePage;
+  CurrentPage = HomePage;
   CloseRouteFile();
 }
 
@@ -112,7 +112,7 @@ void ShowStartRoutePage() {
   const uint8_t key = TakeKey();
   switch (key) {
   case KeySoft1:
-    CurrentPage = ShowHomePage;
+    CurrentPage = HomePage;
     break;
   case KeyPlus:
   case KeyMinus:
@@ -120,7 +120,7 @@ void ShowStartRoutePage() {
     break;
   case KeyPush:
     StartActiveRoute();
-    CurrentPage = ShowHomePage;
+    CurrentPage = HomePage;
     break;
   default:
     break;

@@ -54,7 +54,7 @@ bool Wanted(const char* name) {
 void OpenFileBrowser() {
   CardDirectory* dir = CardOpenDir(FolderOf(FileBrowserKind));
   if (!dir) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowInsertCardPage;
     return;
   }
@@ -67,7 +67,7 @@ void OpenFileBrowser() {
   FileDirEntryCount = static_cast<uint16_t>(entries);
   FileMatchCount = static_cast<uint16_t>(matches);
   if (FileMatchCount == 0) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowNoFilesPage;
     return;
   }
@@ -176,7 +176,7 @@ void ShowNoFilesPage() {
   DrawText(240, 104, "NO FILES", 16, 0, ColourWhite);
   DrawText(240, 138, "ON SD CARD", 16, 0, ColourWhite);
   if (TakeKey() == 0) return;
-  CurrentPage = PreviousPage ? PreviousPage : ShowHomePage;
+  CurrentPage = PreviousPage ? PreviousPage : HomePage;
 }
 
 void ReadChecklistFile(const char* path) {

@@ -21,6 +21,9 @@ void ResetDocuments();
 // Counts the files of the folder of FileBrowserKind and opens the list pop-up, or the
 // INSERT SD CARD or NO FILES page.
 void OpenFileBrowser();
+// The quick menu's CHECKLISTS and INFO PAGES: the folder to browse, then the browser.
+void OpenChecklists();
+void OpenInfoPages();
 // The names of up to 11 files around the selected one.
 void LoadFileNameWindow(uint16_t index);
 void ShowFileListPopup();

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "display/ListPage.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ListPage.h"
 #include "navigation/WaypointFile.h"
 
 const char* DistanceUnitText() {

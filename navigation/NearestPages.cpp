@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "display/CardFiles.h"
+#include "display/CharEditor.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
@@ -11,14 +13,11 @@
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
-#include "menus/CharEditor.h"
-#include "menus/ListPage.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/NavListRows.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointFile.h"
-#include "display/Page.h"
 
 char SearchText[7] = "AAAAAA";
 uint8_t SearchLength = 1;

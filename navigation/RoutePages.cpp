@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/CharEditor.h"
+#include "display/ConfirmPage.h"
+#include "display/ListPage.h"
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
-#include "menus/CharEditor.h"
-#include "menus/ConfirmPage.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/NavListRows.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"
-#include "display/Page.h"
 
 namespace {
 
@@ -186,7 +185,7 @@ void RunRouteMessage(const char* line1, const char* line2) {
 } // namespace
 
 void ShowRouteSetupPage() {
-  static const ListPage page = {"", "ROUTE SETUP", ShowMainMenuPage, 2};
+  static const ListPage page = {.title = "ROUTE SETUP", .tilePage = ShowRouteSetupPage};
   static constexpr ListRow rows[] = {
       ActionRow("NEW ROUTE", NewRoute),
       ActionRow("ADD/INSERT WAYPOINT TO ROUTE", ChooseRouteFor<RouteAddInsert>),
@@ -200,7 +199,7 @@ void ShowRouteSetupPage() {
 
 void OpenRouteChooser() {
   if (!CountRouteFiles() || RouteFileCount == 0) {
-    PreviousPage = RouteMode == RouteStart ? ShowHomePage : ShowRouteSetupPage;
+    PreviousPage = RouteMode == RouteStart ? HomePage : ShowRouteSetupPage;
     CurrentPage = ShowNoRoutesPage;
     return;
   }
@@ -227,7 +226,7 @@ void ShowRouteChooserPage() {
   switch (key) {
   case KeySoft1:
     if (start) {
-      CurrentPage = ShowHomePage;
+      CurrentPage = HomePage;
       RouteMode = RouteNone;
     } else {
       GoHome();

@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/CharEditor.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/CharEditor.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "navigation/NavListRows.h"
 #include "navigation/WaypointFile.h"
-#include "display/Page.h"
 
 namespace {
 
@@ -83,6 +81,19 @@ void LoadListedWindow(uint16_t first) {
 }
 
 const ListSource WaypointSource = {ListedWaypoints, DrawListedWaypoint, LoadListedWindow};
+
+constexpr ListRow WaypointSetupRows[] = {
+    ActionRow("NEW WAYPOINT", NewWaypoint),
+    ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
+    ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
+    ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
+    ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
+    WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
+        .Stepped()
+        .FormatWith(FormatAlertDistance),
+};
+constexpr uint8_t DeleteRow = ListRowOf(WaypointSetupRows, ListWaypointsFor<WaypointDelete>);
+constexpr uint8_t TypeFilterRow = ListRowOf(WaypointSetupRows, OpenTypeFilter);
 
 void BackToSetup(uint8_t cursor) {
   ListCursor = cursor;
@@ -243,7 +254,7 @@ void SaveEditor() {
   CloseUserWaypointFile();
   const bool saved = SaveWaypointRecord();
   if (WaypointMode == WaypointMark) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     PopupBCountdown = 0;
     ListScroll = 0;
   } else {
@@ -260,27 +271,19 @@ void ShowWaypointSetupPage() {
   static const ListPage page = [] {
     ListPage p;
     p.title = "WAYPOINT SETUP";
-    p.parent = ShowMainMenuPage;
-    p.backCursor = 1;
+    p.tilePage = ShowWaypointSetupPage;
     p.stepMin = 1;
     p.stepMax = 10;
     return p;
   }();
-  static const ListRow rows[] = {
-      ActionRow("NEW WAYPOINT", NewWaypoint),
-      ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
-      ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
-      ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
-      ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
-      WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
-          .Stepped()
-          .FormatWith(FormatAlertDistance),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, WaypointSetupRows);
 }
 
 void ShowWaypointTypeFilterPage() {
-  static const ListPage page = {"WAYPOINT SETUP", "WAYPOINT TYPE", ShowWaypointSetupPage, 4};
+  static const ListPage page = {.group = "WAYPOINT SETUP",
+                                .title = "WAYPOINT TYPE",
+                                .parent = ShowWaypointSetupPage,
+                                .backCursor = TypeFilterRow};
   static const char* const Shown[2] = {"HIDE", "SHOW"};
   static const ListRow rows[] = {
       ToggleRow("AIRPORTS: ", LIST_FIELD(Settings.ShowAirports), Shown, 2),
@@ -318,7 +321,7 @@ void ShowWaypointListPage() {
     if (WaypointMode == WaypointDelete) {
       CloseUserWaypointFile();
       const bool deleted = DeleteWaypointRecord(LongListCursor); // a failure keeps the file
-      ListCursor = 3;
+      ListCursor = DeleteRow;
       PreviousPage = ShowWaypointSetupPage;
       EditMode = 0;
       CurrentPage = deleted ? ShowMessageDonePage : ShowFileErrorPage;
@@ -386,7 +389,7 @@ void ShowWaypointEditorPage() {
 
 void MarkWaypoint() {
   if (SdCardPresent != 1) {
-    PreviousPage = ShowHomePage;
+    PreviousPage = HomePage;
     CurrentPage = ShowInsertCardPage;
     PopupBCountdown = 0;
     return;

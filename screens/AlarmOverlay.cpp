@@ -161,7 +161,7 @@ void DrawMessageBox(const char* sizing, const char* const* lines, int lineCount,
 }
 
 void DrawWaypointReachedBox(MessageBoxLayout boxes) {
-  if (CurrentPage != ShowHomePage) return;
+  if (CurrentPage != HomePage) return;
   char name[sizeof TargetName + 1];
   CopyFixedText(name, sizeof name, TargetName, sizeof TargetName);
   static const char Reached[] = "WAYPOINT REACHED";
@@ -178,7 +178,7 @@ void RunAlarms(const MessageBoxLayout* boxes) {
 
     // Keys reach the overlay only on the home page; elsewhere the page has already
     // had the key, and a key left pending there is not taken as an acknowledgement.
-    const bool keyPending = PendingKey != 0 && CurrentPage == ShowHomePage;
+    const bool keyPending = PendingKey != 0 && CurrentPage == HomePage;
     if (bit == 18 || bit == 19) {
       AlarmShown = 1;
       if (keyPending) {
@@ -207,7 +207,7 @@ void RunAlarms(const MessageBoxLayout* boxes) {
 } // namespace
 
 void DrawAlarmBox(const char* text, MessageBoxLayout boxes) {
-  if (CurrentPage != ShowHomePage) return;
+  if (CurrentPage != HomePage) return;
   const char* lines[] = {"ALARM", text};
   DrawMessageBox(text, lines, 2, 159, boxes);
 }

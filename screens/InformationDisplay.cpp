@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "display/Page.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -49,4 +50,9 @@ void DrawInformationDisplay() {
     DrawText(240, 140, "DISPLAY", 20, 0, ColourWhite);
     break;
   }
+}
+
+void InformationScreenKeys(uint8_t key) {
+  if (key == KeyPlus && ChecklistCursor < ChecklistLineCount - 1) ++ChecklistCursor;
+  if (key == KeyMinus && ChecklistCursor > 0) --ChecklistCursor;
 }

@@ -16,4 +16,7 @@ extern uint8_t InfoDisplayContent; // 0 the title, 1 the picture, 2 the checklis
 void ResetInformationDisplay();
 
 void DrawInformationDisplay();
+// The screen's own keys on the home page: "+" and "-" move the checklist cursor, within
+// the lines read.
+void InformationScreenKeys(uint8_t key);
 void DrawChecklistText();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
@@ -190,5 +191,66 @@ void DrawVpxDisplay() {
   if (VpxPresent == 0) {
     DrawThickLine(50, 50, 429, 221, ColourRed);
     DrawThickLine(50, 221, 429, 50, ColourRed);
+  }
+}
+
+namespace {
+
+bool VpxCommandsAccepted() {
+  return VpxPresent == 1 && VpxState == 'U' && VpxSelectedChannel != 1 &&
+         VpxSelectedChannel < VpxChannelSlots;
+}
+
+void SendVpxSwitchKey(bool first) {
+  if (!VpxCommandsAccepted() || VpxChannels[VpxSelectedChannel].Tripped != 0) return;
+  const uint8_t on = first ? 1 : 0;
+  switch (VpxSelectedChannel) {
+  case 0:
+    SendVpxFlapCommand(1, first ? 0 : 1);
+    break;
+  case 29:
+    SendVpxTrimCommand(1, 1, on);
+    break;
+  case 30:
+    SendVpxTrimCommand(0, 1, on);
+    break;
+  default:
+    SendVpxChannelSwitch(VpxSelectedChannel, on);
+    break;
+  }
+}
+
+// The next or previous present channel; with none present the selection stays.
+void StepVpxChannel(int direction) {
+  const int count =
+      VpxChannelCount > 0 && VpxChannelCount <= VpxChannelSlots ? VpxChannelCount : VpxChannelSlots;
+  int channel = VpxSelectedChannel % count;
+  for (int tried = 0; tried < count; ++tried) {
+    channel = (channel + direction + count) % count;
+    if (VpxChannels[channel].Present == 1) {
+      VpxSelectedChannel = static_cast<uint8_t>(channel);
+      return;
+    }
+  }
+}
+
+} // namespace
+
+void PowerUnitScreenKeys(uint8_t key) {
+  switch (key) {
+  case KeySoft2:
+  case KeySoft3:
+    SendVpxSwitchKey(key == KeySoft2);
+    break;
+  case KeySoft4:
+    if (VpxCommandsAccepted() && VpxChannels[VpxSelectedChannel].Tripped == 1)
+      SendVpxBreakerReset(VpxSelectedChannel);
+    break;
+  case KeyPlus:
+  case KeyMinus:
+    StepVpxChannel(key == KeyPlus ? 1 : -1);
+    break;
+  default:
+    break;
   }
 }

@@ -8,5 +8,10 @@ extern const char VpxStatusTexts[17][14];
 extern const char* const VpxEepromTexts[7];
 
 void DrawVpxDisplay();
+// The screen's own keys on the home page: 2 and 3 switch the selected channel (flaps and
+// trims by their commands), 4 resets its breaker, "+" and "-" select the next or previous
+// present channel. Unit commands go out only while the unit reports and accepts them,
+// never on the starter channel.
+void PowerUnitScreenKeys(uint8_t key);
 // The round state mark of a channel, 10 x 10 pixels from (x, y).
 void DrawVpxChannelGlyph(uint16_t x, uint16_t y, uint8_t colour);

@@ -7,6 +7,7 @@
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
+#include "instrument/AirData.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/Fuel.h"
 #include "instrument/NavigationMaths.h"
@@ -137,4 +138,15 @@ void DrawVfrDisplayNarrow(const VfrLayout& layout) {
   DrawGpsFixTag(layout.fixTagX, 5);
   DrawWind(layout);
   DrawVLine(0, 271, 340, ColourLightGrey);
+}
+
+void VfrScreenKeys(uint8_t key) {
+  if (key == KeySoft4) HomeInfoPanelMode = HomeInfoPanelMode == 0 ? 1 : 0;
+  if (key == KeyPlus || key == KeyMinus) StepAltimeterSetting(key == KeyPlus ? 1 : -1);
+}
+
+void VfrEngineScreenKeys(uint8_t key) {
+  if (key == KeySoft4)
+    HomeInfoPanelMode = HomeInfoPanelMode < 2 ? static_cast<uint8_t>(HomeInfoPanelMode + 1) : 0;
+  if (key == KeyPlus || key == KeyMinus) StepAltimeterSetting(key == KeyPlus ? 1 : -1);
 }

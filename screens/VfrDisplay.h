@@ -23,5 +23,9 @@ void DrawVfrDisplay(const VfrLayout& layout);
 // The left part of "VFR/EMS DISPLAY" (x 0..340, VfrNarrowLayout); the engine column
 // follows.
 void DrawVfrDisplayNarrow(const VfrLayout& layout);
+// The screens' own keys on the home page: 4 switches the information panel (screen 3
+// between two, screen 4 through three), "+" and "-" step the altimeter setting.
+void VfrScreenKeys(uint8_t key);
+void VfrEngineScreenKeys(uint8_t key);
 // "Fuel at WPT:" and the fuel left at the destination, while one is active.
 void DrawFuelAtWaypoint(uint16_t x, uint16_t y);

@@ -1,12 +1,12 @@
 // The firmware loop: window creation, the order of a pass, the check boxes, and the
 // ways the loop stops and restarts.
+#include "composition/HomePage.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
 #include "support/FrameChecks.h"
 #include "tests/host/HostFixture.h"
 
@@ -32,10 +32,12 @@ void ProbePage() {
   Probe.alarms = ActiveAlarms;
   Probe.key = PendingKey;
   PendingKey = 0;
-  FrameBuffer[5 + 480 * 7] = 42;  // the frame this pass presents
+  FrameBuffer[5 + 480 * 7] = 42; // the frame this pass presents
 }
 
-void OtherPage() { PendingKey = 0; }
+void OtherPage() {
+  PendingKey = 0;
+}
 
 class Loop : public HostTest {
 protected:
@@ -84,11 +86,11 @@ struct SwitchCase {
 TEST_F(Loop, CheckBoxesReachTheirFlagsEveryPass) {
   CurrentPage = OtherPage;
   const SwitchCase cases[] = {
-      {7, true, &AlarmsEnabled, 1}, {7, false, &AlarmsEnabled, 0},
-      {6, true, &CoUnitFault, 0},   {6, false, &CoUnitFault, 1},
-      {1, true, &AhrsValid, 1},     {1, false, &AhrsValid, 0},
-      {2, true, &CompassValid, 1},  {2, false, &CompassValid, 0},
-      {3, true, &SdCardPresent, 1}, {3, false, &SdCardPresent, 0},
+      {7, true, &AlarmsEnabled, 1},     {7, false, &AlarmsEnabled, 0},
+      {6, true, &CoUnitFault, 0},       {6, false, &CoUnitFault, 1},
+      {1, true, &AhrsValid, 1},         {1, false, &AhrsValid, 0},
+      {2, true, &CompassValid, 1},      {2, false, &CompassValid, 0},
+      {3, true, &SdCardPresent, 1},     {3, false, &SdCardPresent, 0},
       {4, true, &EngineUnitPresent, 1}, {4, false, &EngineUnitPresent, 0},
   };
   for (const SwitchCase& c : cases) {
@@ -104,7 +106,7 @@ TEST_F(Loop, TheCoAlarmBitFollowsItsBoxAndClearsItsAcknowledgement) {
   core.SetCheckBox(5, true);
   core.RunPass();
   EXPECT_EQ(ActiveAlarms & 0x2000, 0x2000u);
-  AcknowledgedAlarms = 0x2000 | 0x40000;  // bit 18: nothing else touches it
+  AcknowledgedAlarms = 0x2000 | 0x40000; // bit 18: nothing else touches it
   core.SetCheckBox(5, false);
   core.RunPass();
   EXPECT_EQ(ActiveAlarms & 0x2000, 0u);
@@ -133,7 +135,7 @@ TEST_F(Loop, OffEndsTheLoopAfterThePassInProgress) {
 TEST_F(Loop, OffDuringTheStartupScreensLetsThemRunThenNoPassRuns) {
   host.onPump = [&](long n) {
     if (n == 2) core.RequestStop();
-    if (n == 5) core.KeyClick(1);  // ends the splash
+    if (n == 5) core.KeyClick(1); // ends the splash
   };
   core.Button1Click();
   EXPECT_EQ(host.lampSets, 0);
@@ -151,14 +153,14 @@ TEST_F(Loop, OnWhileRunningRestartsPowerOnInTheSameLoop) {
     if (afterPass && host.lampSets == 2 && !restarted) {
       restarted = true;
       Settings.CompassFilter = 0;
-      core.Button1Click();  // returns at once: the running loop powers on again
+      core.Button1Click(); // returns at once: the running loop powers on again
     }
     if (host.lampSets == 4) core.RequestStop();
     --depth;
   };
   core.Button1Click();
   EXPECT_EQ(maxDepth, 1);
-  EXPECT_EQ(Settings.CompassFilter, 3);  // power-on ran again
+  EXPECT_EQ(Settings.CompassFilter, 3); // power-on ran again
   // 3 start-up frames, 2 passes, 3 start-up frames again, then passes 3 and 4.
   EXPECT_EQ(host.presented, 3 + 2 + 3 + 2);
   EXPECT_FALSE(core.Running());
@@ -193,7 +195,7 @@ TEST_F(Loop, EachPassTakesThePcClockAsUtcAndTheLocalTime) {
   CurrentPage = OtherPage;
   SetFactoryDefaults();
   Settings.UtcOffset = 90;
-  host.clock = 1709251199;  // 2024-02-29 23:59:59 UTC
+  host.clock = 1709251199; // 2024-02-29 23:59:59 UTC
   core.RunPass();
   EXPECT_EQ(InstrumentClock.Year, 2024);
   EXPECT_EQ(InstrumentClock.Month, 2);
@@ -217,7 +219,7 @@ TEST_F(Loop, FilledSentenceSlotsAreParsedOnceAfterThePageAndReleased) {
   EXPECT_EQ(GpsValid, 1);
   EXPECT_EQ(Gps.FixType, 3);
   GpsValid = 0;
-  core.RunPass();  // nothing new: the slot is not parsed again
+  core.RunPass(); // nothing new: the slot is not parsed again
   EXPECT_EQ(GpsValid, 0);
 }
 
@@ -245,7 +247,7 @@ TEST_F(Loop, TheSimulatedAttitudeReachesTheAttitudeInputsFromTheSensorSource) {
   EXPECT_EQ(Bank, -30);
   EXPECT_EQ(Slip, 12);
   EXPECT_EQ(TurnRate, 900);
-  Settings.AttitudeSource = 1;  // GPS flight path: nothing copied
+  Settings.AttitudeSource = 1; // GPS flight path: nothing copied
   core.ScrollBarChange(1, 9);
   core.RunPass();
   EXPECT_EQ(Pitch, 5);
@@ -262,8 +264,8 @@ TEST_F(Loop, WithTheSerialPortOpenTheAttitudeFreezesAndIsTraced) {
   core.ScrollBarChange(1, 20);
   core.RunPass();
   EXPECT_EQ(Pitch, 5);
-  EXPECT_EQ(host.memo, (std::vector<std::string>{"Pitch:5", "Bank:0", "Slip:0", "Turn:0",
-                                                 "GF:10"}));
+  EXPECT_EQ(host.memo,
+            (std::vector<std::string>{"Pitch:5", "Bank:0", "Slip:0", "Turn:0", "GF:10"}));
 }
 
 // Firmware that waits for a countdown of the time base gets its ticks through the host.
@@ -281,4 +283,4 @@ TEST_F(Loop, FirmwareWaitsLetTheTimeBaseRun) {
   EXPECT_EQ(TickCount, 5u);
 }
 
-}  // namespace
+} // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
@@ -21,7 +22,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 #include "support/ScratchCard.h"
 #include "support/TestHost.h"
 

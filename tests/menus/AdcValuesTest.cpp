@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "menus/AdcValues.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

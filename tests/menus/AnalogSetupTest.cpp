@@ -1,6 +1,8 @@
 // The analog channel pages, CURRENT SETUP and ZERO CURRENT SENSOR, driven from power-on.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/AnalogInputs.h"
@@ -8,9 +10,7 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ConfirmPage.h"
 #include "menus/EmsSetupFixture.h"
-#include "screens/HomePage.h"
 
 namespace {
 

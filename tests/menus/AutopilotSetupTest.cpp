@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/AirData.h"
@@ -15,9 +18,6 @@
 #include "instrument/SettingsFile.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "menus/ConfirmPage.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/ServoFrameLog.h"
 #include "tests/menus/SetupPageFixture.h"
 

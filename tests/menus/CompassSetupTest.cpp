@@ -3,6 +3,9 @@
 // wait, the alignment and COMMUNICATION ERROR.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/CompassCalibration.h"
@@ -10,9 +13,6 @@
 #include "instrument/GpsState.h"
 #include "instrument/TimeBase.h"
 #include "menus/CompassSetup.h"
-#include "menus/ConfirmPage.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

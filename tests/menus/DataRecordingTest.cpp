@@ -2,14 +2,14 @@
 // line with the card, and the CREATE REC FILE confirmation.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DataRecording.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

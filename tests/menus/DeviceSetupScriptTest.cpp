@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PopupScript.h"
+#include "composition/MainMenu.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/Autopilot.h"
@@ -16,7 +17,6 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
-#include "menus/MainMenu.h"
 #include "menus/TransponderSetup.h"
 #include "support/ServoFrameLog.h"
 

@@ -4,11 +4,11 @@
 
 #include <array>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/StoreHooks.h"
 #include "menus/DeviceSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

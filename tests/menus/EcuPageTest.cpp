@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "menus/EcuPage.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

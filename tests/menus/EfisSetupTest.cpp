@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/AirData.h"
@@ -11,11 +14,8 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
-#include "menus/ConfirmPage.h"
 #include "menus/EfisSetup.h"
-#include "menus/MainMenu.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "composition/MainMenu.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "menus/MainMenu.h"
 #include "support/InstrumentFixture.h"
 
 class EmsSetupTest : public InstrumentTest {

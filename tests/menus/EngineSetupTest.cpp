@@ -5,13 +5,13 @@
 
 #include <cstddef>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "instrument/CalibrationRecord.h"
 #include "instrument/Engine.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
 #include "menus/EngineSetup.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

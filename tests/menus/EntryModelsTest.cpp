@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "display/CharEditor.h"
+#include "display/ConfirmPage.h"
+#include "display/DigitEntry.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "menus/CharEditor.h"
-#include "menus/ConfirmPage.h"
-#include "menus/DigitEntry.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -2,6 +2,9 @@
 // confirmation and the export with and without the card.
 #include <gtest/gtest.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -9,10 +12,7 @@
 #include "display/Text.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/ConfirmPage.h"
 #include "menus/FlightLog.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

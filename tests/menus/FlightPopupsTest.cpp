@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PopupScript.h"
+#include "display/DigitEntry.h"
 #include "display/PageFurniture.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -14,7 +15,6 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
-#include "menus/DigitEntry.h"
 #include "menus/FlightPopups.h"
 #include "navigation/WaypointPages.h"
 #include "support/FrameFixture.h"

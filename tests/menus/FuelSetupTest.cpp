@@ -3,16 +3,16 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
+#include "display/ConfirmPage.h"
 #include "display/Image.h"
 #include "display/Pictures.h"
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
-#include "menus/ConfirmPage.h"
 #include "menus/EmsSetupFixture.h"
 #include "menus/FuelSetup.h"
 #include "menus/SenderCalibration.h"
-#include "screens/HomePage.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DisplaySetup.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -3,12 +3,13 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
+#include "menus/DisplaySetup.h"
 #include "support/InstrumentFixture.h"
 
 namespace {
@@ -273,9 +274,9 @@ TEST_F(ListPageTest, ExitAndBackLeaveWithTheirHooks) {
   EXPECT_EQ(ExitHooks, 1);
 }
 
+// A page that the DISPLAY SETUP tile (12) would open.
 void ShowPageUnderMainMenu() {
-  static const ListPage page = {
-      .title = "UNDER MAIN MENU", .parent = ShowMainMenuPage, .backCursor = 12};
+  static const ListPage page = {.title = "UNDER MAIN MENU", .tilePage = ShowDisplaySetupPage};
   const ListRow rows[] = {ToggleRow("SWITCH: ", LIST_FIELD(Record.Switch), OffOn, 2)};
   RunListPage(page, rows);
 }

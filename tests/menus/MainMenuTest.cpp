@@ -2,14 +2,17 @@
 // the quick menu's MENU row, then the tiles.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
+#include "menus/EcuPage.h"
 #include "navigation/WaypointPages.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {
@@ -169,6 +172,54 @@ TEST_F(MainMenuTest, EmsSetupTilesOnTwoScreens) {
   SelectTile(4);
   Keys({6, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
+}
+
+// BACK from the page of every tile comes back to that tile of its menu: MAIN MENU's way
+// (the edit step back to 1) for its own tiles, the plain way for the two setup menus.
+TEST_F(MainMenuTest, BackFromEveryTilesPageHighlightsThatTile) {
+  struct Menu {
+    const char* name;
+    int mainTile; // the MAIN MENU tile that opens it, or -1
+    PageFunction page;
+    int tiles;
+  };
+  const Menu menus[] = {{"MAIN MENU", -1, ShowMainMenuPage, 17},
+                        {"EFIS SETUP", 3, ShowEfisSetupMenuPage, 5},
+                        {"EMS SETUP", 4, ShowEmsSetupMenuPage, 12}};
+  for (const Menu& menu : menus) {
+    for (int tile = 0; tile < menu.tiles; ++tile) {
+      SCOPED_TRACE(std::string(menu.name) + " tile " + std::to_string(tile));
+      GoMainMenu(0);
+      if (menu.mainTile >= 0) {
+        SelectTile(menu.mainTile);
+        Key(6);
+        ASSERT_EQ(CurrentPage, menu.page);
+      }
+      SelectTile(tile);
+      Key(6);
+      ASSERT_NE(CurrentPage, menu.page);
+      EditStep = 10;
+      EditMode = 1;
+      Key(2);
+      EXPECT_EQ(CurrentPage, menu.page);
+      EXPECT_EQ(ListCursor, tile);
+      EXPECT_EQ(EditMode, 0);
+      EXPECT_EQ(EditStep, menu.mainTile < 0 ? 1 : 10);
+    }
+  }
+}
+
+TEST_F(MainMenuTest, AuxOneTileNamesTheCoolantWithAnEngineControlUnit) {
+  SelectTile(4);
+  Key(6);
+  SelectTile(8);
+  EXPECT_TRUE(Shows([] { DrawText(48, 107, "ANALOG", 8, 0, 15); }));
+  EcuPresent = 1;
+  Pass();
+  EcuPresent = 0;
+  EXPECT_TRUE(Shows([] { DrawText(48, 107, "COOLANT", 8, 0, 15); }));
+  EXPECT_TRUE(Shows([] { DrawText(48, 122, "TEMP", 8, 0, 15); }));
+  EXPECT_TRUE(Shows([] { DrawText(48 + 128, 122, "AUX 2", 8, 0, 15); }));
 }
 
 } // namespace

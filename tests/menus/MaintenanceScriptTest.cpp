@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/SettingsRecord.h"
@@ -12,7 +13,6 @@
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 #include "support/ScriptRunner.h"
 
 namespace {

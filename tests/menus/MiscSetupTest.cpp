@@ -7,7 +7,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/CardFiles.h"
+#include "display/CharEditor.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -17,11 +20,8 @@
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "menus/CharEditor.h"
-#include "menus/MainMenu.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "instrument/StoreHooks.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 #include "support/ScriptRunner.h"
 
 class PopupScript : public ScriptTest {

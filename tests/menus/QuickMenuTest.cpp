@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/QuickMenu.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
+#include "instrument/PowerUnitLink.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "menus/QuickMenu.h"
-#include "navigation/WaypointPages.h"
 #include "navigation/Documents.h"
-#include "screens/HomePage.h"
-#include "instrument/PowerUnitLink.h"
-#include "instrument/DeviceLinks.h"
+#include "navigation/WaypointPages.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/AnalogSetup.h"
 #include "menus/EmsSetupFixture.h"
 #include "menus/FuelSetup.h"
 #include "menus/SenderCalibration.h"
-#include "screens/HomePage.h"
 
 namespace {
 

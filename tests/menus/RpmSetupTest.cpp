@@ -4,11 +4,11 @@
 
 #include <cstddef>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "instrument/Engine.h"
 #include "instrument/SettingsFile.h"
-#include "menus/MainMenu.h"
 #include "menus/RpmSetup.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

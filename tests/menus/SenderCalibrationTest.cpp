@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "instrument/AnalogInputs.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
@@ -12,7 +13,6 @@
 #include "menus/EmsSetupFixture.h"
 #include "menus/SenderCalibration.h"
 #include "screens/AuxGauges.h"
-#include "screens/HomePage.h"
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "display/ConfirmPage.h"
+#include "display/DigitEntry.h"
 #include "display/Image.h"
 #include "display/PageFurniture.h"
 #include "display/Pictures.h"
@@ -12,12 +16,8 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/ConfirmPage.h"
-#include "menus/DigitEntry.h"
 #include "menus/HobbsMasterCode.h"
-#include "menus/MainMenu.h"
 #include "menus/TimersSetup.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

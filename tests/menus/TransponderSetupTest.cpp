@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Primitives.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
-#include "menus/MainMenu.h"
 #include "menus/TransponderSetup.h"
-#include "screens/HomePage.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {

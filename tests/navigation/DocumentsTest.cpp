@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/QuickMenu.h"
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
 #include "display/Page.h"
@@ -14,9 +16,7 @@
 #include "display/Text.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/QuickMenu.h"
 #include "navigation/Documents.h"
-#include "screens/HomePage.h"
 #include "screens/InformationDisplay.h"
 #include "support/InstrumentFixture.h"
 

@@ -8,18 +8,18 @@
 #include <iterator>
 
 #include "NavFixture.h"
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/CardFiles.h"
+#include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
-#include "menus/ListPage.h"
-#include "menus/MainMenu.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

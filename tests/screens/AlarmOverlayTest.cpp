@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
@@ -17,9 +19,7 @@
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
@@ -20,7 +21,6 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/TimeBase.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
 #include "support/FrameFixture.h"
 
 class EngineScreenTest : public FrameFixture {

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Primitives.h"
 #include "instrument/RawInputs.h"
 #include "screens/BarGauge.h"
-#include "screens/HomePage.h"
 #include "support/ScriptRunner.h"
 
 namespace {

@@ -6,10 +6,14 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/Primitives.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
+#include "instrument/Autopilot.h"
+#include "instrument/Bugs.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/GpsState.h"
 #include "instrument/InstrumentClock.h"
@@ -19,10 +23,6 @@
 #include "instrument/TimeBase.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisOverlays.h"
-#include "instrument/DeviceLinks.h"
-#include "instrument/Autopilot.h"
-#include "instrument/Bugs.h"
-#include "screens/HomePage.h"
 
 class FlightFixture : public FrameFixture {
 protected:

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "composition/HomePage.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/AirData.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/AttitudeIndicator.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

@@ -4,17 +4,17 @@
 
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/QuickMenu.h"
 #include "display/Page.h"
 #include "instrument/AirData.h"
 #include "instrument/Engine.h"
+#include "instrument/PowerUnitLink.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "menus/QuickMenu.h"
-#include "screens/HomePage.h"
-#include "instrument/PowerUnitLink.h"
-#include "navigation/RouteFiles.h"
 #include "navigation/Documents.h"
+#include "navigation/RouteFiles.h"
 #include "support/InstrumentFixture.h"
 
 namespace {

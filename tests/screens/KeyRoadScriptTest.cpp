@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
+#include "composition/QuickMenu.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "menus/QuickMenu.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "support/ScriptRunner.h"
 

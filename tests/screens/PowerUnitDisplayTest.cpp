@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "composition/HomePage.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/PowerUnitLink.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "screens/HomePage.h"
 #include "screens/PowerUnitDisplay.h"
 #include "support/InstrumentFixture.h"
 

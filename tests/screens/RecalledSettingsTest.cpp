@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "composition/HomePage.h"
+#include "composition/MainMenu.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
 #include "instrument/GpsState.h"
@@ -15,8 +17,6 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsFile.h"
 #include "instrument/SettingsRecord.h"
-#include "menus/MainMenu.h"
-#include "screens/HomePage.h"
 #include "support/InstrumentFixture.h"
 #include "tests/screens/DrawWork.h"
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "screens/HomePage.h"
 #include "support/ScriptRunner.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/Measurements.h"
 #include "screens/AlarmOverlay.h"
-#include "screens/HomePage.h"
 
 InstrumentTest::InstrumentTest() : core(host) {
   // Much of the firmware outlives power-on; every test starts from a fresh program's.

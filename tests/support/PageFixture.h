@@ -3,6 +3,7 @@
 
 #include "support/FrameFixture.h"
 
+#include "composition/HomePage.h"
 #include "display/Page.h"
 
 class PageFixture : public FrameFixture {
@@ -10,6 +11,7 @@ protected:
   void SetUp() override {
     FrameFixture::SetUp();
     ResetPageState();
+    ConnectPages();
   }
   void TearDown() override {
     ResetPageState();

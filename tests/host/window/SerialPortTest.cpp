@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
@@ -22,7 +23,6 @@
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/SettingsRecord.h"
-#include "screens/HomePage.h"
 #include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 

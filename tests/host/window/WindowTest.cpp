@@ -12,8 +12,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <vector>
 #include <malloc.h>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -23,12 +23,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBase.h"
-#include "screens/HomePage.h"
 #include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 #include "tests/support/InstrumentFixture.h"
@@ -39,9 +39,10 @@ namespace {
 // pixel (x, y + 1); the panel's top row stays black.
 long PanelDifferences(TfrmMain& window) {
   DisplayPanel* panel = window.Panel();
-  const QImage shot =
-      panel->screen()->grabWindow(panel->winId(), 0, 0, 480, 273).toImage().convertToFormat(
-          QImage::Format_RGB32);
+  const QImage shot = panel->screen()
+                          ->grabWindow(panel->winId(), 0, 0, 480, 273)
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
   if (shot.width() != 480 || shot.height() != 273) return -1;
   long differences = 0;
   for (int x = 0; x < 480; ++x) differences += (shot.pixel(x, 0) & 0xFFFFFF) != 0;
@@ -113,7 +114,7 @@ TEST(Window, OnThroughTheStartupScreensPresentsTheFrameBufferExactly) {
     case Home:
       if (core.Passes() >= 3) {
         homeDiff = PanelDifferences(window);
-        QTest::mouseClick(window.Image7, Qt::LeftButton);  // soft key 5: the next screen
+        QTest::mouseClick(window.Image7, Qt::LeftButton); // soft key 5: the next screen
         enginePass = core.Passes();
         stage = Engine;
       }
@@ -130,11 +131,12 @@ TEST(Window, OnThroughTheStartupScreensPresentsTheFrameBufferExactly) {
       if (clock.elapsed() >= 2000) {
         measuredFrames = presented - startPresented;
         framesPerSecond = measuredFrames * 1000.0 / clock.elapsed();
-        QTest::mouseClick(window.Button2, Qt::LeftButton);  // "&Off"
+        QTest::mouseClick(window.Button2, Qt::LeftButton); // "&Off"
         stage = Done;
       }
       break;
-    case Done: break;
+    case Done:
+      break;
     }
   });
   scenario.start();
@@ -153,9 +155,8 @@ TEST(Window, OnThroughTheStartupScreensPresentsTheFrameBufferExactly) {
   EXPECT_EQ(engineDiff, 0);
   EXPECT_EQ(HomeScreenIndex, 1);
   EXPECT_EQ(CurrentPage, &ShowHomePage);
-  EXPECT_GT(TickCount, 0u);  // Timer1 ticked while the loop ran
-  std::printf("presented frames per second: %.1f (%ld frames)\n", framesPerSecond,
-              measuredFrames);
+  EXPECT_GT(TickCount, 0u); // Timer1 ticked while the loop ran
+  std::printf("presented frames per second: %.1f (%ld frames)\n", framesPerSecond, measuredFrames);
   ::testing::Test::RecordProperty("FramesPerSecond", static_cast<int>(framesPerSecond));
 }
 
@@ -168,17 +169,18 @@ TEST(Window, PresentationShowsEachPixelInItsPaletteColour) {
   wait.start();
   while (!window.Panel()->isExposed() && wait.elapsed() < 5000) QCoreApplication::processEvents();
   std::vector<uint8_t> frame(ScreenBytes, 0);
-  frame[479 + 480 * 271] = 15;  // the bottom-right pixel, white
-  frame[10 + 480 * 5] = 246;    // blue, as 12 is
+  frame[479 + 480 * 271] = 15; // the bottom-right pixel, white
+  frame[10 + 480 * 5] = 246;   // blue, as 12 is
   frame[11 + 480 * 5] = 12;
-  frame[12 + 480 * 5] = 255;    // no palette colour: black
+  frame[12 + 480 * 5] = 255; // no palette colour: black
   frame[13 + 480 * 5] = 247;
   window.Panel()->Present(frame.data());
   QCoreApplication::processEvents();
   DisplayPanel* panel = window.Panel();
-  const QImage shot =
-      panel->screen()->grabWindow(panel->winId(), 0, 0, 480, 273).toImage().convertToFormat(
-          QImage::Format_RGB32);
+  const QImage shot = panel->screen()
+                          ->grabWindow(panel->winId(), 0, 0, 480, 273)
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.size(), QSize(480, 273));
   auto at = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
   EXPECT_EQ(at(479, 272), 0xFFFFFFu);
@@ -189,7 +191,7 @@ TEST(Window, PresentationShowsEachPixelInItsPaletteColour) {
   long lit = 0;
   for (int y = 0; y < 273; ++y)
     for (int x = 0; x < 480; ++x) lit += at(x, y) != 0;
-  EXPECT_EQ(lit, 4);  // nothing else, and the panel's top row stays black
+  EXPECT_EQ(lit, 4); // nothing else, and the panel's top row stays black
 }
 
 TEST(Window, ClosingTheWindowEndsTheLoopAfterThePassInProgress) {
@@ -218,7 +220,7 @@ TEST(Window, ClosingTheWindowEndsTheLoopAfterThePassInProgress) {
     QCoreApplication::processEvents();
   EXPECT_GE(passesAtClose, 2);
   EXPECT_FALSE(window.Core().Running());
-  EXPECT_EQ(window.Core().Passes(), passesAtClose);  // the close came between two passes
+  EXPECT_EQ(window.Core().Passes(), passesAtClose); // the close came between two passes
   EXPECT_FALSE(window.isVisible());
 }
 
@@ -237,8 +239,8 @@ TEST(Window, DesignValuesOfTheComponents) {
   EXPECT_FALSE(window.CheckBox[7]->isChecked());
   EXPECT_FALSE(window.Button11->isVisibleTo(&window));
   // The diagnostics are hidden; a click still writes its listing into Memo1.
-  for (QPushButton* b : {window.BitBtn1, window.Button6, window.Button7, window.Button8,
-                         window.Button9})
+  for (QPushButton* b :
+       {window.BitBtn1, window.Button6, window.Button7, window.Button8, window.Button9})
     EXPECT_FALSE(b->isVisibleTo(&window)) << b->text().toStdString();
   EXPECT_EQ(window.BitBtn1->text(), "Icons");
   EXPECT_EQ(window.Button8->text(), "Internal Memory");
@@ -248,7 +250,7 @@ TEST(Window, DesignValuesOfTheComponents) {
   EXPECT_EQ(window.Image2->geometry(), QRect(24, 416, 41, 41));
   EXPECT_EQ(window.Image8->geometry(), QRect(464, 400, 49, 49));
   EXPECT_EQ(window.Shape1->BrushColor(), QColor(0x80, 0, 0));
-  EXPECT_FALSE(window.Image1->pixmap().isNull());  // the bezel decoded with libjpeg
+  EXPECT_FALSE(window.Image1->pixmap().isNull()); // the bezel decoded with libjpeg
   // A single fixed border with only the system menu: no minimise, maximise or resize.
   const Qt::WindowFlags flags = window.windowFlags();
   EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
@@ -295,7 +297,7 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
 }
 
 TEST(Window, DisplayCheckFindsOnlyListeningDisplays) {
-  EXPECT_TRUE(XDisplayReachable(std::getenv("DISPLAY")));  // the virtual display of this test
+  EXPECT_TRUE(XDisplayReachable(std::getenv("DISPLAY"))); // the virtual display of this test
   EXPECT_TRUE(DisplayReachable());
   for (const char* name : {":64999", "unix:64999.0", "", ":", ":x", "nocolon"})
     EXPECT_FALSE(XDisplayReachable(name)) << name;
@@ -320,7 +322,7 @@ TEST(Window, DisplayCheckFindsOnlyListeningDisplays) {
   close(fd);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   // As the program does: the software renderer would otherwise trim and regrow the heap

@@ -1,5 +1,5 @@
 // The NO/YES confirmation and the MESSAGE page looks.
-#include "menus/ConfirmPage.h"
+#include "display/ConfirmPage.h"
 
 #include "display/Image.h"
 #include "display/Page.h"

@@ -1,8 +1,9 @@
-// The time base: Timer1 every 100 ms advances the tick counters and runs the firmware's
+// The time base: every 100 ms tick advances the tick counters and runs the firmware's
 // one-second step on every tenth tick, whether the instrument is powered or not.
-#include "instrument/TimeBase.h"
+#include "composition/TimeBase.h"
+
+#include "composition/HomePage.h"
 #include "display/Page.h"
-#include "host/HostCore.h"
 #include "instrument/AirData.h"
 #include "instrument/Alarms.h"
 #include "instrument/AltitudeEncoder.h"
@@ -10,6 +11,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
+#include "instrument/TimeBase.h"
 #include "menus/EfisSetup.h"
 
 namespace {
@@ -49,54 +51,13 @@ void CountDownMinute(uint16_t& hours, uint8_t& minutes) {
     minutes = 59;
   }
 }
-} // namespace
 
-void HostCore::Timer1Timer() {
-  TickCount += 1;
-  if (CommandTimeout != 0) CommandTimeout -= 1;
-  if (BlinkDivider++ == 10) {
-    BlinkDivider = 0;
-    BlinkPhase ^= 1;
-  }
-  if (SlowTickDivider++ == 9) {
-    SlowTickDivider = 0;
-    OneSecondStep();
-  }
-}
-
-void HostCore::OneSecondStep() {
-  if (PopupACountdown != 0) PopupACountdown -= 1;
-  if (PopupBCountdown != 0) PopupBCountdown -= 1;
-  StepEngineScan();
-  SlowBlinkCounter += 1;
-  if (SlowBlinkCounter >= 1 && SlowBlinkCounter <= 3)
-    SlowBlink = 1;
-  else if (SlowBlinkCounter >= 4 && SlowBlinkCounter <= 7)
-    SlowBlink = 0;
-  else if (SlowBlinkCounter >= 8)
-    SlowBlinkCounter = 0;
-  // The sentence built one step earlier (empty the first time) goes to the comms window.
-  if (Settings.AltitudeSerialOutput == 1) AddMemoLine(AltitudeSentence);
-  if (TimerShown == 1 && TimerRunning == 1) {
-    if (TimerCountUp == 1)
-      TimerValue += 1;
-    else if (TimerValue != 0)
-      TimerValue -= 1;
-  }
-  if (CompassTimeout != 0)
-    CompassTimeout -= 1;
-  else
-    CompassValid = 0;
-  if (StartupHold != 0) StartupHold -= 1;
-  if (Settings.AltitudeSerialOutput == 1)
-    BuildAltitudeSentence(CurrentPage == ShowEncoderTestPage ? &EncoderTestAltitude : nullptr);
-  CountHourMeters();
-}
-
-void HostCore::StepEngineScan() {
+// The EGT/CHT scan of the screen shown, as its row of the ring says.
+void StepEngineScan() {
   const int egt = EgtCount();
   const int cht = ChtCount();
-  if (HomeScreenIndex == 1 || HomeScreenIndex == 4) {
+  const EngineScan scan = EngineScanOf(HomeScreenIndex);
+  if (scan == EngineScan::Alternating) {
     if (EngineBarGroup == 0) {
       if (Settings.EgtMode == Scanning) {
         if (DwellDone(EgtScanDwell, Settings.EgtScanTime)) {
@@ -128,7 +89,7 @@ void HostCore::StepEngineScan() {
         EngineBarGroup = 0;
       }
     }
-  } else if (HomeScreenIndex == 5) {
+  } else if (scan == EngineScan::BothGroups) {
     if (Settings.EgtMode == Scanning && DwellDone(EgtScanDwell, Settings.EgtScanTime))
       EgtScanChannel = EgtScanChannel < egt - 1 ? EgtScanChannel + 1 : 0;
     if (Settings.ChtMode == Scanning && DwellDone(ChtScanDwell, Settings.ChtScanTime)) {
@@ -138,7 +99,7 @@ void HostCore::StepEngineScan() {
   }
 }
 
-void HostCore::CountHourMeters() {
+void CountHourMeters() {
   if (EngineUnitPresent == 1 && static_cast<uint32_t>(Rpm1) >= Settings.HobbsMinimumRpm) {
     if (++HobbsSecondCounter > 35) {
       HobbsSecondCounter = 0;
@@ -158,5 +119,50 @@ void HostCore::CountHourMeters() {
       CountDownMinute(AirframeHours, AirframeMinutes);
       OnAirframeTimerChanged();
     }
+  }
+}
+
+// Every tenth tick. The altitude encoder's sentence built one step earlier (empty the first
+// time) goes out on its serial line.
+void OneSecondStep(void (*serialLine)(const char* sentence)) {
+  if (PopupACountdown != 0) PopupACountdown -= 1;
+  if (PopupBCountdown != 0) PopupBCountdown -= 1;
+  StepEngineScan();
+  SlowBlinkCounter += 1;
+  if (SlowBlinkCounter >= 1 && SlowBlinkCounter <= 3)
+    SlowBlink = 1;
+  else if (SlowBlinkCounter >= 4 && SlowBlinkCounter <= 7)
+    SlowBlink = 0;
+  else if (SlowBlinkCounter >= 8)
+    SlowBlinkCounter = 0;
+  if (Settings.AltitudeSerialOutput == 1) serialLine(AltitudeSentence);
+  if (TimerShown == 1 && TimerRunning == 1) {
+    if (TimerCountUp == 1)
+      TimerValue += 1;
+    else if (TimerValue != 0)
+      TimerValue -= 1;
+  }
+  if (CompassTimeout != 0)
+    CompassTimeout -= 1;
+  else
+    CompassValid = 0;
+  if (StartupHold != 0) StartupHold -= 1;
+  if (Settings.AltitudeSerialOutput == 1)
+    BuildAltitudeSentence(CurrentPage == ShowEncoderTestPage ? &EncoderTestAltitude : nullptr);
+  CountHourMeters();
+}
+
+} // namespace
+
+void TickTimeBase(void (*serialLine)(const char* sentence)) {
+  TickCount += 1;
+  if (CommandTimeout != 0) CommandTimeout -= 1;
+  if (BlinkDivider++ == 10) {
+    BlinkDivider = 0;
+    BlinkPhase ^= 1;
+  }
+  if (SlowTickDivider++ == 9) {
+    SlowTickDivider = 0;
+    OneSecondStep(serialLine);
   }
 }

@@ -5,24 +5,16 @@
 
 #include "display/Page.h"
 
-// Analog channel chosen on EMS SETUP (0 OIL TEMP, 1 OIL PRESSURE, 2 AUX 1, 3 AUX 2); the
-// channel page edits the records these pointers name.
-struct TPressureSenderSetup;
-struct TTempSenderSetup;
-struct TCurrentSenderSetup;
-extern uint8_t AnalogChannelIndex;
-extern TPressureSenderSetup* PressureSetupPtr;
-extern TTempSenderSetup* TempSetupPtr;
-extern TCurrentSenderSetup* CurrentSetupPtr;
-// Program start: channel 0, no record named.
-void ResetMainMenu();
-
 void ShowMainMenuPage();
 void ShowEfisSetupMenuPage();
 void ShowEmsSetupMenuPage();
 
 // BACK of the pages directly under MAIN MENU: MAIN MENU with `tile` highlighted.
 void GoMainMenu(uint8_t tile);
+// BackToTile of display/Page.h: the menu whose `nth` tile opening `page` is found first
+// (MAIN MENU, then EFIS SETUP, then EMS SETUP), with that tile highlighted; MAIN MENU is
+// entered through GoMainMenu. A page that no tile opens stays.
+void BackToMenuTile(PageFunction page, uint8_t nth);
 
 // The EGT (kind 0) or CHT (kind 1) probe picture of the EMS SETUP tiles.
 void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y);

@@ -1,6 +1,8 @@
 // The three tile menus, each described as data: tiles of eight to a screen, the screens'
 // headers, arrows and page keys.
-#include "menus/MainMenu.h"
+#include "composition/MainMenu.h"
+
+#include <cstddef>
 
 #include "display/Image.h"
 #include "display/Page.h"
@@ -27,23 +29,12 @@
 #include "menus/RpmSetup.h"
 #include "menus/TimersSetup.h"
 #include "menus/TransponderSetup.h"
-
-uint8_t AnalogChannelIndex = 0;
-TPressureSenderSetup* PressureSetupPtr = nullptr;
-TTempSenderSetup* TempSetupPtr = nullptr;
-TCurrentSenderSetup* CurrentSetupPtr = nullptr;
-
-void ResetMainMenu() {
-  AnalogChannelIndex = 0;
-  PressureSetupPtr = nullptr;
-  TempSetupPtr = nullptr;
-  CurrentSetupPtr = nullptr;
-}
+#include "navigation/RoutePages.h"
+#include "navigation/WaypointPages.h"
 
 namespace {
 
 constexpr uint8_t TilesPerScreen = 8;
-constexpr uint8_t NoTile = 255;
 
 struct Tile {
   const char* line1;
@@ -52,6 +43,16 @@ struct Tile {
   void (*draw)();
   void (*before)();   // on push, before the page opens
   PageFunction opens; // null: the page arrives with its own setup pages
+  // The labels while an engine control unit is present (null: the same).
+  const char* ecuLine1 = nullptr;
+  const char* ecuLine2 = nullptr;
+};
+
+// Where key 4 or key 5 moves the cursor on a screen of tiles.
+enum class ScreenKey : uint8_t {
+  None,
+  PreviousScreen, // the last tile of the screen before (the first screen's is the last)
+  NextScreen,     // the first tile of the screen after (the last screen's is the first)
 };
 
 struct TileScreen {
@@ -59,18 +60,27 @@ struct TileScreen {
   const char* title;
   uint16_t leftArrowX; // 0: no left arrow
   bool rightArrow;
-  uint8_t key4Tile; // where key 4 and key 5 move the cursor (NoTile: nowhere)
-  uint8_t key5Tile;
+  ScreenKey key4;
+  ScreenKey key5;
 };
 
 struct TileMenu {
   const Tile* tiles;
   uint8_t tileCount;
-  const TileScreen* screens;
+  const TileScreen* screens; // one for each eight tiles
   uint8_t softKeyFlags;
-  bool hasBack;
-  uint8_t backTile; // MAIN MENU tile of BACK
+  bool hasBack;      // BACK: to this menu's own tile in MAIN MENU
+  PageFunction page; // the menu's own page
 };
+
+template <size_t Tiles, size_t Screens>
+constexpr TileMenu MakeTileMenu(const Tile (&tiles)[Tiles], const TileScreen (&screens)[Screens],
+                                uint8_t softKeyFlags, bool hasBack, PageFunction page) {
+  static_assert(Screens == (Tiles + TilesPerScreen - 1) / TilesPerScreen,
+                "one screen for each eight tiles");
+  static_assert(Tiles < 256);
+  return {tiles, static_cast<uint8_t>(Tiles), screens, softKeyFlags, hasBack, page};
+}
 
 // --- Tiles drawn from primitives -------------------------------------------------------
 
@@ -111,13 +121,6 @@ void DrawRotaxTile() {
 
 // --- Selections made before a page opens --------------------------------------------
 
-void SelectAnalogChannel(uint8_t channel) {
-  AnalogChannelIndex = channel;
-  PressureSetupPtr = &Settings.AnalogPressureSetup[channel];
-  TempSetupPtr = &Settings.AnalogTempSetup[channel];
-  CurrentSetupPtr = &Settings.AnalogCurrentSetup[channel];
-}
-
 void SelectOilTemp() {
   SelectAnalogChannel(0);
 }
@@ -129,9 +132,6 @@ void SelectAux1() {
 }
 void SelectAux2() {
   SelectAnalogChannel(3);
-}
-void SelectCurrentSetup() {
-  CurrentSetupPtr = &Settings.CurrentSetup;
 }
 
 // --- The menus -----------------------------------------------------------------------
@@ -158,10 +158,13 @@ const Tile MainMenuTiles[] = {
     {"ADC", "VALUES", AdcValuesIcon, nullptr, nullptr, ShowAdcValuesPage},
 };
 
+constexpr ScreenKey NoKey = ScreenKey::None, Previous = ScreenKey::PreviousScreen,
+                    Next = ScreenKey::NextScreen;
+
 const TileScreen MainMenuScreens[] = {
-    {"MAIN MENU", "PAGE 1", 240, true, 16, 8},
-    {"MAIN MENU", "PAGE 2", 240, true, 7, 16},
-    {"MAIN MENU", "PAGE 3", 240, true, 15, 0},
+    {"MAIN MENU", "PAGE 1", 240, true, Previous, Next},
+    {"MAIN MENU", "PAGE 2", 240, true, Previous, Next},
+    {"MAIN MENU", "PAGE 3", 240, true, Previous, Next},
 };
 
 const Tile EfisSetupTiles[] = {
@@ -173,7 +176,7 @@ const Tile EfisSetupTiles[] = {
 };
 
 const TileScreen EfisSetupScreens[] = {
-    {"", "EFIS SETUP", 0, false, NoTile, NoTile},
+    {"", "EFIS SETUP", 0, false, NoKey, NoKey},
 };
 
 const Tile EmsSetupTiles[] = {
@@ -185,30 +188,53 @@ const Tile EmsSetupTiles[] = {
     {"MANIFOLD", "PRESSURE", ManifoldIcon, nullptr, nullptr, ShowMapSetupPage},
     {"OIL", "TEMP", AnalogIcon, nullptr, SelectOilTemp, ShowAnalogChannelSetupPage},
     {"OIL", "PRESSURE", AnalogIcon, nullptr, SelectOilPressure, ShowAnalogChannelSetupPage},
-    {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, ShowAnalogChannelSetupPage},
+    // With an engine control unit the first auxiliary input reads its coolant.
+    {"ANALOG", "AUX 1", AnalogIcon, nullptr, SelectAux1, ShowAnalogChannelSetupPage, "COOLANT",
+     "TEMP"},
     {"ANALOG", "AUX 2", AnalogIcon, nullptr, SelectAux2, ShowAnalogChannelSetupPage},
     {"CURRENT", "SETUP", VoltsIcon, nullptr, SelectCurrentSetup, ShowCurrentSetupPage},
     {"ROTAX", "912iS", nullptr, DrawRotaxTile, nullptr, ShowEngineEcuPage},
 };
 
+// Key 5 turns the two screens over both ways.
 const TileScreen EmsSetupScreens[] = {
-    {"EMS SETUP", "PAGE 1", 0, true, NoTile, 8},
-    {"EMS SETUP", "PAGE 2", 314, false, NoTile, 7},
+    {"EMS SETUP", "PAGE 1", 0, true, NoKey, Next},
+    {"EMS SETUP", "PAGE 2", 314, false, NoKey, Previous},
 };
 
-const TileMenu MainMenu = {MainMenuTiles, 17, MainMenuScreens, 0, false, 0};
-const TileMenu EfisSetupMenu = {EfisSetupTiles, 5, EfisSetupScreens, 1, true, 3};
-const TileMenu EmsSetupMenu = {EmsSetupTiles, 12, EmsSetupScreens, 1, true, 4};
+const TileMenu MainMenu = MakeTileMenu(MainMenuTiles, MainMenuScreens, 0, false, ShowMainMenuPage);
+const TileMenu EfisSetupMenu =
+    MakeTileMenu(EfisSetupTiles, EfisSetupScreens, 1, true, ShowEfisSetupMenuPage);
+const TileMenu EmsSetupMenu =
+    MakeTileMenu(EmsSetupTiles, EmsSetupScreens, 1, true, ShowEmsSetupMenuPage);
 
-const char* TileLine2(const TileMenu& menu, uint8_t tile) {
-  // With an engine control unit the first auxiliary input reads its coolant.
-  if (&menu == &EmsSetupMenu && tile == 8 && EcuPresent != 0) return "TEMP";
-  return menu.tiles[tile].line2;
+// Searched in this order for the tile of a page.
+const TileMenu* const TileMenus[] = {&MainMenu, &EfisSetupMenu, &EmsSetupMenu};
+
+const char* TileLine1(const Tile& tile) {
+  return EcuPresent != 0 && tile.ecuLine1 ? tile.ecuLine1 : tile.line1;
 }
 
-const char* TileLine1(const TileMenu& menu, uint8_t tile) {
-  if (&menu == &EmsSetupMenu && tile == 8 && EcuPresent != 0) return "COOLANT";
-  return menu.tiles[tile].line1;
+const char* TileLine2(const Tile& tile) {
+  return EcuPresent != 0 && tile.ecuLine2 ? tile.ecuLine2 : tile.line2;
+}
+
+// The tile that key 4 or key 5 moves to from `screen`, or the cursor as it is.
+uint8_t TileOfScreenKey(const TileMenu& menu, uint8_t screen, ScreenKey key) {
+  const uint8_t screens =
+      static_cast<uint8_t>((menu.tileCount + TilesPerScreen - 1) / TilesPerScreen);
+  switch (key) {
+  case ScreenKey::PreviousScreen: {
+    const uint8_t before = static_cast<uint8_t>(screen == 0 ? screens - 1 : screen - 1);
+    const int last = (before + 1) * TilesPerScreen - 1;
+    return static_cast<uint8_t>(last < menu.tileCount ? last : menu.tileCount - 1);
+  }
+  case ScreenKey::NextScreen:
+    return static_cast<uint8_t>(screen + 1 < screens ? (screen + 1) * TilesPerScreen : 0);
+  case ScreenKey::None:
+    break;
+  }
+  return ListCursor;
 }
 
 void DrawTileMenu(const TileMenu& menu, uint8_t cursor) {
@@ -224,8 +250,8 @@ void DrawTileMenu(const TileMenu& menu, uint8_t cursor) {
     if (t.picture) DrawImage(static_cast<uint16_t>(23 + 128 * column), lower ? 153 : 54, t.picture);
     if (t.draw) t.draw();
     const uint16_t x = static_cast<uint16_t>(48 + 128 * column);
-    DrawText(x, lower ? 205 : 107, TileLine1(menu, tile), 8, 0, ColourWhite);
-    DrawText(x, lower ? 220 : 122, TileLine2(menu, tile), 8, 0, ColourWhite);
+    DrawText(x, lower ? 205 : 107, TileLine1(t), 8, 0, ColourWhite);
+    DrawText(x, lower ? 220 : 122, TileLine2(t), 8, 0, ColourWhite);
   }
   DrawMenuTileHighlight(cursor % TilesPerScreen);
   if (s.leftArrowX) DrawLeftArrow(s.leftArrowX);
@@ -252,13 +278,13 @@ void RunTileMenu(const TileMenu& menu) {
     GoHome();
     break;
   case KeySoft2:
-    if (menu.hasBack) GoMainMenu(menu.backTile);
+    if (menu.hasBack) BackToMenuTile(menu.page, 0);
     break;
   case KeySoft4:
-    if (menu.screens[screen].key4Tile != NoTile) ListCursor = menu.screens[screen].key4Tile;
+    ListCursor = TileOfScreenKey(menu, screen, menu.screens[screen].key4);
     break;
   case KeySoft5:
-    if (menu.screens[screen].key5Tile != NoTile) ListCursor = menu.screens[screen].key5Tile;
+    ListCursor = TileOfScreenKey(menu, screen, menu.screens[screen].key5);
     break;
   case KeyPush:
     OpenTile(menu.tiles[ListCursor]);
@@ -293,6 +319,23 @@ void GoMainMenu(uint8_t tile) {
   CurrentPage = ShowMainMenuPage;
   EditStep = 1;
   EditMode = 0;
+}
+
+void BackToMenuTile(PageFunction page, uint8_t nth) {
+  for (const TileMenu* menu : TileMenus) {
+    uint8_t seen = 0;
+    for (uint8_t tile = 0; tile < menu->tileCount; ++tile) {
+      if (menu->tiles[tile].opens != page || seen++ != nth) continue;
+      if (menu == &MainMenu) {
+        GoMainMenu(tile);
+      } else {
+        ListCursor = tile;
+        CurrentPage = menu->page;
+        EditMode = 0;
+      }
+      return;
+    }
+  }
 }
 
 void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {

@@ -7,7 +7,8 @@
 //   bool OutputOn() { return Settings.AltitudeSerialOutput != 0; }
 //   void FormatVsiScale(char* text, size_t size) { snprintf(text, size, "%s", ...); }
 //   void ShowVsiSetupPage() {
-//     static const ListPage page = {"EFIS SETUP", "VSI SETUP", ShowEfisSetupMenuPage, 2};
+//     static const ListPage page = {.group = "EFIS SETUP", .title = "VSI SETUP",
+//                                   .tilePage = ShowVsiSetupPage};
 //     static constexpr ListRow rows[] = {
 //         ToggleRow("VSI UNIT: ", LIST_FIELD(Settings.VsiUnit), VsiUnitNames, 2),
 //         CycleRow("VSI SCALE: ", LIST_FIELD(Settings.VsiScale), nullptr, 3)
@@ -28,8 +29,9 @@
 // rewrite EditStep), .FormatWith (value text), .FormatNumber (text of the field's value),
 // .UnitWith (a unit made while drawing), .OnPush (a per-row editor of the push),
 // .Strict (a wrap or stop that always lands inside lo..hi), .OnChange (after each change).
-// Page columns: parent and back cursor (or .backCursorOf), the step set and step key, the
-// soft-key bar flags, labels over keys 3-5 (static or from .keyLabel) and their actions.
+// Page columns: the way back (parent and back cursor, or the page's tile), the step set and
+// step key, the soft-key bar flags, labels over keys 3-5 (static or from .keyLabel) and
+// their actions.
 //
 // Items are numbered over the rows shown on this pass (a row hidden by .When(false) or its
 // ShownIf is left out and the rows after it move up); ListCursor is the selected item.
@@ -197,7 +199,6 @@ struct ListRow {
   constexpr ListRow Strict() const {
     return With([](ListRow& r) { r.strict = true; });
   }
-
 };
 
 constexpr ListRow ActionRow(const char* label, void (*action)()) {
@@ -308,10 +309,12 @@ inline uint8_t TakeExitBackKey(void (*back)()) {
 struct ListPage {
   const char* group = "";
   const char* title = "";
-  // BACK: to this page with ListCursor = backCursor and EditMode 0; MAIN MENU is entered
-  // through GoMainMenu (backCursor its tile). Without a parent BACK does nothing.
+  // BACK of a sub-page: to this page with ListCursor = backCursor and EditMode 0.
   PageFunction parent = nullptr;
   uint8_t backCursor = 0;
+  // BACK of a page that a tile opens (this page's own function): to the tile, through
+  // BackToTile. Without a tile or a parent BACK does nothing.
+  PageFunction tilePage = nullptr;
   // Soft key 3 multiplies EditStep by 10 from stepMin up to stepMax, then returns to
   // stepMin; with stepMax 1 the page has no step key. Unless stepOnAnyRow, the key acts
   // only while the cursor is on a stepped row.
@@ -332,7 +335,8 @@ struct ListPage {
   void (*keyActions[3])() = {};
   // The key that cycles EditStep, and over which the cursor row's step label is drawn.
   uint8_t stepKey = KeySoft3;
-  // BACK's cursor in the parent when it follows the state (overrides backCursor).
+  // BACK's cursor in the parent when it follows the state (overrides backCursor), or
+  // which of the tiles that open tilePage is the way back.
   uint8_t (*backCursorOf)() = nullptr;
 };
 
@@ -340,6 +344,22 @@ struct ListPage {
 uint8_t CountListItems(const ListRow* rows, size_t count);
 // The row of item `item`, or null.
 const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item);
+
+// Where BACK from a sub-page lands in its parent: on the row that opened it, found in the
+// parent's table by the row's action (its push, for a value row). ListRowOf gives the
+// row's place in the table, its item number while no row before it is hidden (a table
+// fixed at compile time); ListItemOf its item number on this pass, over the rows shown
+// (0 when no row runs the action).
+template <size_t N> consteval uint8_t ListRowOf(const ListRow (&rows)[N], void (*action)()) {
+  static_assert(N < 256);
+  for (size_t i = 0; i < N; ++i)
+    if (rows[i].action == action || rows[i].push == action) return static_cast<uint8_t>(i);
+  throw "no row of the table runs this action";
+}
+uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)());
+template <size_t N> uint8_t ListItemOf(const ListRow (&rows)[N], void (*action)()) {
+  return ListItemOf(rows, N, action);
+}
 
 // Header, scroll bar, scrolling, rows, step label and soft-key bar.
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count);

@@ -1,12 +1,12 @@
 // The shared look of the home pop-ups.
-#include "menus/PopupLook.h"
+#include "display/PopupLook.h"
 
 #include <cstdio>
 
+#include "display/DigitEntry.h"
 #include "display/Page.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "menus/DigitEntry.h"
 
 namespace {
 constexpr uint8_t Centred = 0;

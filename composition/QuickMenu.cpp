@@ -1,5 +1,10 @@
 // The quick menus: one row table for the six variants, drawn from the bottom row upwards.
-#include "menus/QuickMenu.h"
+#include "composition/QuickMenu.h"
+
+#include <iterator>
+
+#include "composition/HomeRing.h"
+#include "composition/MainMenu.h"
 
 #include "display/Page.h"
 #include "display/PaletteColours.h"
@@ -18,7 +23,8 @@
 #include "menus/CompassSetup.h"
 #include "menus/EnginePopups.h"
 #include "menus/FlightPopups.h"
-#include "menus/MainMenu.h"
+#include "navigation/Documents.h"
+#include "navigation/WaypointPages.h"
 
 uint8_t QuickMenuItemCount = 0;
 
@@ -28,24 +34,17 @@ void ResetQuickMenu() {
 
 namespace {
 
-enum Variant : uint8_t { Efis, EfisEms, Vfr, Ems, VpxGps, Information, VariantCount };
+constexpr uint8_t VariantCount = QuickMenuVariantCount;
+using enum QuickMenuVariant;
 
-// When a row is shown in a variant.
-enum class When : uint8_t {
-  Never,
-  Always,
-  Ahrs,           // AhrsValid
-  Servo,          // a servo installed and the preflight not blocked
-  ManualFlight,   // flight detection MANUAL
-  Transponder,    // a transponder fitted
-  Flow,           // a flow input on
-  CalculatedTank, // a calculated tank with a fuel system that has one
-  Thermocouples,  // EGT or CHT channels
-  Egt,            // EGT channels
-  Screen4Flow,    // home screen 4 and a flow input
-  Screen4Tank,    // home screen 4 and a calculated tank
-  Screen6,        // home screen 6
-};
+// A variant's column of the row table.
+constexpr uint8_t Column(QuickMenuVariant variant) {
+  return static_cast<uint8_t>(variant);
+}
+
+// When a row is shown in a variant, asked on every pass with the home screen shown (null:
+// never).
+using RowShown = bool (*)(uint8_t screen);
 
 enum Action : uint8_t {
   Menu,
@@ -78,7 +77,7 @@ using RowOpen = void (*)();
 
 struct QuickMenuRow {
   const char* label; // null: START FLIGHT / STOP FLIGHT by FlightRunning
-  When when[VariantCount];
+  RowShown when[VariantCount];
   RowOpen open;
 };
 
@@ -109,62 +108,80 @@ void ToggleFlightAndClose() {
 
 void OpenFuelRefill();
 
-constexpr When A = When::Always, N = When::Never;
+bool HasCalculatedTankSystem() {
+  return FlowFeedsTank(FuelSystemType);
+}
+
+bool Always(uint8_t) {
+  return true;
+}
+bool Ahrs(uint8_t) {
+  return AhrsValid == 1;
+}
+// A servo installed and the preflight not blocked.
+bool Servo(uint8_t) {
+  return (Settings.BankServoInstalled != 0 || Settings.PitchServoInstalled != 0) &&
+         IsApPreflightBlocked() == 0;
+}
+bool ManualFlight(uint8_t) {
+  return Settings.FlightDetectMode == 0;
+}
+bool Transponder(uint8_t) {
+  return Settings.TransponderType != 0;
+}
+bool Flow(uint8_t) {
+  return Settings.Flow1On == 1 || Settings.Flow2On == 1;
+}
+// A calculated tank with a fuel system that has one.
+bool CalculatedTank(uint8_t) {
+  return HasCalculatedTankSystem() && (Settings.Tank1Mode == 1 || Settings.Tank2Mode == 1);
+}
+bool Thermocouples(uint8_t) {
+  return Settings.EgtChannels != 0 || Settings.ChtChannels != 0;
+}
+bool Egt(uint8_t) {
+  return Settings.EgtChannels != 0;
+}
+// The VFR variant serves a screen with fuel and one without: the ring says which.
+bool FuelScreenFlow(uint8_t screen) {
+  return ShowsFuelRows(screen) && Flow(screen);
+}
+bool FuelScreenTank(uint8_t screen) {
+  return ShowsFuelRows(screen) && CalculatedTank(screen);
+}
+bool WigWagScreen(uint8_t screen) {
+  return ShowsWigWag(screen);
+}
+
+constexpr RowShown A = Always, N = nullptr;
 
 // From the bottom row upwards, indexed by Action. Columns: EFIS, EFIS/EMS, VFR, EMS,
 // VPX/GPS, INFORMATION; then the row's open function.
-const QuickMenuRow QuickMenuRows[ActionCount] = {
+const QuickMenuRow QuickMenuRows[] = {
     {"MENU", {A, A, A, A, A, A}, OpenMainMenu},
     {"BACKLIGHT", {A, A, A, A, A, A}, Install<ShowBacklightPopup>},
     {"MIN/MAX", {A, A, A, A, A, A}, Install<ShowMinMaxPopup>},
     {"TIMER", {A, A, A, A, N, N}, OpenTimerPopup},
     {"CHECKLISTS", {N, N, N, N, N, A}, OpenChecklists},
     {"INFO PAGES", {N, N, N, N, N, A}, OpenInfoPages},
-    {"FUEL TOTALS",
-     {N, When::Flow, When::Screen4Flow, When::Flow, N, N},
-     Install<ShowFuelTotalsPopup>},
-    {"CRUISE MODE", {N, N, N, When::Thermocouples, N, N}, Install<ShowCruiseModePopup>},
-    {"LEAN MODE", {N, N, N, When::Egt, N, N}, Install<ShowLeanModePopup>},
-    {"FUEL REFILL",
-     {N, When::CalculatedTank, When::Screen4Tank, When::CalculatedTank, N, N},
-     OpenFuelRefill},
+    {"FUEL TOTALS", {N, Flow, FuelScreenFlow, Flow, N, N}, Install<ShowFuelTotalsPopup>},
+    {"CRUISE MODE", {N, N, N, Thermocouples, N, N}, Install<ShowCruiseModePopup>},
+    {"LEAN MODE", {N, N, N, Egt, N, N}, Install<ShowLeanModePopup>},
+    {"FUEL REFILL", {N, CalculatedTank, FuelScreenTank, CalculatedTank, N, N}, OpenFuelRefill},
     {"HEADING BUG", {A, A, A, N, N, N}, InstallOnFirstField<ShowHeadingBugPopup>},
     {"ALTITUDE BUG", {A, A, N, N, N, N}, InstallOnFirstField<ShowAltitudeBugPopup>},
-    {"LEVEL PITCH", {When::Ahrs, When::Ahrs, N, N, N, N}, ::LevelPitch},
-    {"REALIGN AHRS", {When::Ahrs, When::Ahrs, N, N, N, N}, ::RealignAhrs},
-    {"AP PREFLIGHT", {When::Servo, When::Servo, N, N, N, N}, OpenApPreflightPopup},
+    {"LEVEL PITCH", {Ahrs, Ahrs, N, N, N, N}, ::LevelPitch},
+    {"REALIGN AHRS", {Ahrs, Ahrs, N, N, N, N}, ::RealignAhrs},
+    {"AP PREFLIGHT", {Servo, Servo, N, N, N, N}, OpenApPreflightPopup},
     {nullptr,
-     {When::ManualFlight, When::ManualFlight, When::ManualFlight, When::ManualFlight,
-      When::ManualFlight, When::ManualFlight},
+     {ManualFlight, ManualFlight, ManualFlight, ManualFlight, ManualFlight, ManualFlight},
      ToggleFlightAndClose},
     {"MARK WAYPT", {A, A, A, A, A, A}, MarkWaypoint},
-    {"WIG-WAG", {N, N, N, N, When::Screen6, N}, OpenWigWagPopup},
-    {"TRANSPONDER", {When::Transponder, When::Transponder, N, N, N, N}, OpenSquawkPopup},
+    {"WIG-WAG", {N, N, N, N, WigWagScreen, N}, OpenWigWagPopup},
+    {"TRANSPONDER", {Transponder, Transponder, N, N, N, N}, OpenSquawkPopup},
     {"EXIT", {A, A, A, A, A, A}, CloseQuickMenu},
 };
-
-Variant VariantOf(uint8_t screen) {
-  switch (screen) {
-  case 1:
-    return EfisEms;
-  case 3:
-  case 4:
-    return Vfr;
-  case 5:
-    return Ems;
-  case 6:
-  case 7:
-    return VpxGps;
-  case 8:
-    return Information;
-  default:
-    return Efis;
-  }
-}
-
-bool HasCalculatedTankSystem() {
-  return FlowFeedsTank(FuelSystemType);
-}
+static_assert(std::size(QuickMenuRows) == ActionCount, "one row for each action");
 
 // Tank 1 first when it is CALCULATED, else tank 2; nothing with a system without one.
 void OpenFuelRefill() {
@@ -175,40 +192,8 @@ void OpenFuelRefill() {
     OpenTank2FuelPopup();
 }
 
-bool Holds(When when, uint8_t screen) {
-  const bool flow = Settings.Flow1On == 1 || Settings.Flow2On == 1;
-  const bool tank =
-      HasCalculatedTankSystem() && (Settings.Tank1Mode == 1 || Settings.Tank2Mode == 1);
-  switch (when) {
-  case When::Never:
-    return false;
-  case When::Always:
-    return true;
-  case When::Ahrs:
-    return AhrsValid == 1;
-  case When::Servo:
-    return (Settings.BankServoInstalled != 0 || Settings.PitchServoInstalled != 0) &&
-           IsApPreflightBlocked() == 0;
-  case When::ManualFlight:
-    return Settings.FlightDetectMode == 0;
-  case When::Transponder:
-    return Settings.TransponderType != 0;
-  case When::Flow:
-    return flow;
-  case When::CalculatedTank:
-    return tank;
-  case When::Thermocouples:
-    return Settings.EgtChannels != 0 || Settings.ChtChannels != 0;
-  case When::Egt:
-    return Settings.EgtChannels != 0;
-  case When::Screen4Flow:
-    return screen == 4 && flow;
-  case When::Screen4Tank:
-    return screen == 4 && tank;
-  case When::Screen6:
-    return screen == 6;
-  }
-  return false;
+bool Holds(RowShown when, uint8_t screen) {
+  return when && when(screen);
 }
 
 const char* RowLabel(const QuickMenuRow& row) {
@@ -230,7 +215,7 @@ struct VariantEntry {
   RowHandler handler;
 };
 
-const VariantEntry Variants[VariantCount] = {
+const VariantEntry Variants[] = {
     {ShowEfisQuickMenuPopup, HandleEfisQuickMenuItem},
     {ShowEfisEmsQuickMenuPopup, HandleEfisEmsQuickMenuItem},
     {ShowVfrQuickMenuPopup, HandleVfrQuickMenuItem},
@@ -238,16 +223,17 @@ const VariantEntry Variants[VariantCount] = {
     {ShowVpxGpsQuickMenuPopup, HandleVpxGpsQuickMenuItem},
     {ShowInformationQuickMenuPopup, HandleInformationQuickMenuItem},
 };
+static_assert(std::size(Variants) == VariantCount);
 
-uint8_t CountRows(Variant variant, uint8_t screen) {
+uint8_t CountRows(QuickMenuVariant variant, uint8_t screen) {
   uint8_t n = 0;
   for (const QuickMenuRow& row : QuickMenuRows)
-    if (Holds(row.when[variant], screen)) ++n;
+    if (Holds(row.when[Column(variant)], screen)) ++n;
   return n;
 }
 
 // One pass of a quick menu.
-void RunQuickMenu(Variant variant) {
+void RunQuickMenu(QuickMenuVariant variant) {
   const uint8_t screen = HomeScreenIndex;
   // The box stands on the soft-key bar and grows upwards 18 pixels a row; a menu taller
   // than the display starts at its top row.
@@ -259,11 +245,11 @@ void RunQuickMenu(Variant variant) {
   uint8_t r = 0;
   for (uint8_t action = 0; action < ActionCount; ++action) {
     const QuickMenuRow& row = QuickMenuRows[action];
-    if (!Holds(row.when[variant], screen)) continue;
+    if (!Holds(row.when[Column(variant)], screen)) continue;
     const int y = 247 - 18 * r;
     DrawText(360, static_cast<uint16_t>(y < 0 ? 0 : y), RowLabel(row), 8, 1,
              ListCursor == r ? ColourRed : ColourWhite);
-    Variants[variant].handler(action, r);
+    Variants[Column(variant)].handler(action, r);
     ++r;
   }
   const uint8_t exitRow = r > 0 ? static_cast<uint8_t>(r - 1) : 0;
@@ -286,11 +272,11 @@ void RunQuickMenu(Variant variant) {
 } // namespace
 
 uint8_t QuickMenuRowCount(uint8_t screen) {
-  return CountRows(VariantOf(screen), screen);
+  return CountRows(QuickMenuVariantOf(screen), screen);
 }
 
 PageFunction QuickMenuPopupOf(uint8_t screen) {
-  return Variants[VariantOf(screen)].popup;
+  return Variants[Column(QuickMenuVariantOf(screen))].popup;
 }
 
 void OpenQuickMenu(uint8_t screen) {

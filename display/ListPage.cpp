@@ -1,5 +1,5 @@
 // The list-page engine: drawing, scrolling, the key scheme and the edit kinds.
-#include "menus/ListPage.h"
+#include "display/ListPage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,6 @@
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
 #include "display/Text.h"
-#include "menus/MainMenu.h"
 
 namespace {
 
@@ -71,14 +70,14 @@ void CycleEditStep(const ListPage& page) {
 }
 
 void GoBack(const ListPage& page) {
-  if (!page.parent) return;
-  const uint8_t cursor = page.backCursorOf ? page.backCursorOf() : page.backCursor;
-  if (page.parent == ShowMainMenuPage) {
-    GoMainMenu(cursor);
-  } else {
-    ListCursor = cursor;
+  if (page.tilePage) {
+    BackToTile(page.tilePage, page.backCursorOf ? page.backCursorOf() : 0);
+  } else if (page.parent) {
+    ListCursor = page.backCursorOf ? page.backCursorOf() : page.backCursor;
     CurrentPage = page.parent;
     EditMode = 0;
+  } else {
+    return;
   }
   if (page.onBack) page.onBack();
 }
@@ -244,6 +243,15 @@ const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
     ++n;
   }
   return nullptr;
+}
+
+uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)()) {
+  uint8_t n = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (rows[i].action == action || rows[i].push == action) return n;
+    if (IsShown(rows[i]) && n < 255) ++n;
+  }
+  return 0;
 }
 
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {

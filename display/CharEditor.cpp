@@ -1,5 +1,5 @@
-// The character editor: the rings, the step of bytes outside them, the drawing.
-#include "menus/CharEditor.h"
+// The character editor: the rings, the step with out-of-ring bytes mapped in, the drawing.
+#include "display/CharEditor.h"
 
 #include <array>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The digit-entry model: load with clamping, the digit ring, drawing and the keys.
-#include "menus/DigitEntry.h"
+#include "display/DigitEntry.h"
 
 #include <cstdio>
 
