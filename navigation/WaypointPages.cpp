@@ -52,6 +52,18 @@ template <uint8_t Mode> void ListWaypointsFor() {
   LoadWaypointWindow(0);
 }
 
+// The rows' actions are plain functions: the sanitizer build cannot compare a template
+// instance's address at compile time, which the BACK row lookup below does.
+void ListWaypointsToEdit() {
+  ListWaypointsFor<WaypointEdit>();
+}
+void ListWaypointsToView() {
+  ListWaypointsFor<WaypointView>();
+}
+void ListWaypointsToDelete() {
+  ListWaypointsFor<WaypointDelete>();
+}
+
 void OpenTypeFilter() {
   ListCursor = 0;
   CurrentPage = ShowWaypointTypeFilterPage;
@@ -84,15 +96,15 @@ const ListSource WaypointSource = {ListedWaypoints, DrawListedWaypoint, LoadList
 
 constexpr ListRow WaypointSetupRows[] = {
     ActionRow("NEW WAYPOINT", NewWaypoint),
-    ActionRow("EDIT WAYPOINT", ListWaypointsFor<WaypointEdit>),
-    ActionRow("VIEW WAYPOINT", ListWaypointsFor<WaypointView>),
-    ActionRow("DELETE WAYPOINT", ListWaypointsFor<WaypointDelete>),
+    ActionRow("EDIT WAYPOINT", ListWaypointsToEdit),
+    ActionRow("VIEW WAYPOINT", ListWaypointsToView),
+    ActionRow("DELETE WAYPOINT", ListWaypointsToDelete),
     ActionRow("WAYPOINT DISPLAY TYPES", OpenTypeFilter),
     WrapRow("WAYPOINT MESSAGE ALERT: ", LIST_FIELD(Settings.WaypointAlertDistance), 1, 100)
         .Stepped()
         .FormatWith(FormatAlertDistance),
 };
-constexpr uint8_t DeleteRow = ListRowOf(WaypointSetupRows, ListWaypointsFor<WaypointDelete>);
+constexpr uint8_t DeleteRow = ListRowOf(WaypointSetupRows, ListWaypointsToDelete);
 constexpr uint8_t TypeFilterRow = ListRowOf(WaypointSetupRows, OpenTypeFilter);
 
 void BackToSetup(uint8_t cursor) {
