@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "display/FrameBuffer.h"
 #include "bench/BenchHost.h"
+#include "display/FrameBuffer.h"
 #include "host/HostCore.h"
 
 namespace {
@@ -18,8 +18,8 @@ void BM_HeadlessPass(benchmark::State& state) {
   PowerOnPastStartup(host, core);
   for (auto _ : state) core.RunPass();
   state.SetItemsProcessed(state.iterations());
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessPass);
-}  // namespace
+} // namespace

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "NavDbBuilder.h"
+#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
-#include "composition/ResetFirmware.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"

@@ -5,7 +5,7 @@
 
 constexpr int ScreenWidth = 480;
 constexpr int ScreenHeight = 272;
-constexpr int ScreenBytes = ScreenWidth * ScreenHeight;  // 130560
+constexpr int ScreenBytes = ScreenWidth * ScreenHeight; // 130560
 
 // Pixel (x, y) at offset x + 480 y. Allocated by the host when its window is created.
 extern uint8_t* FrameBuffer;

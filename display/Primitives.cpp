@@ -2,10 +2,10 @@
 //
 // PutPixel clips to the display and everything shaped (lines, circles, arcs, ring sectors)
 // draws through it, or writes directly where every pixel it sets is known to lie on the
-// display (a thick line's point with its four neighbours). The horizontal and vertical runs and the rectangles built from them
-// write straight into the buffer without clipping, so a coordinate past the right edge
-// wraps onto the next row; but no write ever lands past the buffer's end, and with no
-// FrameBuffer at all every write is dropped.
+// display (a thick line's point with its four neighbours). The horizontal and vertical runs and the
+// rectangles built from them write straight into the buffer without clipping, so a coordinate past
+// the right edge wraps onto the next row; but no write ever lands past the buffer's end, and with
+// no FrameBuffer at all every write is dropped.
 #include "display/Primitives.h"
 
 #include <bit>

@@ -5,9 +5,9 @@
 #include "display/Page.h"
 #include "display/Saturate.h"
 #include "display/Trig.h"
-#include "instrument/Bugs.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
+#include "instrument/Bugs.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
@@ -24,7 +24,7 @@ constexpr const char* AnalogGroup = " Analog Inputs ";
 constexpr const char* PowerGroup = " Power ";
 constexpr const char* MiscGroup = " Miscellaneous ";
 constexpr uint32_t RotorAlarmBit = 0x8000;
-}  // namespace
+} // namespace
 
 const ScrollBarDesign ScrollBarDesigns[ScrollBarCount] = {
     {1, "Pitch:", AhrsTab, nullptr, -90, 90, 0, 3},
@@ -73,9 +73,12 @@ const ScrollBarDesign ScrollBarDesigns[ScrollBarCount] = {
 };
 
 const CheckBoxDesign CheckBoxDesigns[CheckBoxCount] = {
-    {1, "AHRS Present", AhrsTab, true},   {2, "Compass Present", AhrsTab, true},
-    {3, "SD Card Mounted", AhrsTab, true}, {4, "ZANT On/Off", EmsTab, true},
-    {5, "Alarm", CoTab, false},           {6, "Unit OK", CoTab, false},
+    {1, "AHRS Present", AhrsTab, true},
+    {2, "Compass Present", AhrsTab, true},
+    {3, "SD Card Mounted", AhrsTab, true},
+    {4, "ZANT On/Off", EmsTab, true},
+    {5, "Alarm", CoTab, false},
+    {6, "Unit OK", CoTab, false},
     {7, "Alarms Active", AhrsTab, false},
 };
 
@@ -99,8 +102,10 @@ uint16_t FilterHeading(uint16_t heading) {
   int32_t sum = 0;
   for (int i = 0; i < n; ++i) {
     int32_t v = HeadingHistory[i];
-    if (v + 1800 < previous) v += 3600;
-    else if (v - 1800 > previous) v -= 3600;
+    if (v + 1800 < previous)
+      v += 3600;
+    else if (v - 1800 > previous)
+      v -= 3600;
     previous = v;
     sum += v;
   }
@@ -139,13 +144,23 @@ void HostCore::ScrollBarChange(int bar, int32_t position) {
   if (position > d->Max) position = d->Max;
   positions_[bar] = position;
   switch (bar) {
-  case 5: HeadingChange(); return;
-  case 34: RotorChange(); return;
-  case 35: FixChange(); return;
+  case 5:
+    HeadingChange();
+    return;
+  case 34:
+    RotorChange();
+    return;
+  case 35:
+    FixChange();
+    return;
   case 36:
-  case 37: VelocityChange(bar); return;
+  case 37:
+    VelocityChange(bar);
+    return;
   case 39:
-  case 40: PositionChange(bar); return;
+  case 40:
+    PositionChange(bar);
+    return;
   default:
     CopyBarToInput(bar);
     ShowLabel(bar, position);
@@ -157,33 +172,80 @@ void HostCore::CopyBarToInput(int bar) {
   const int32_t position = positions_[bar];
   const auto u16 = static_cast<uint16_t>(position);
   switch (bar) {
-  case 1: SimPitch = static_cast<int16_t>(position - PitchOffset); break;
-  case 2: SimBank = static_cast<int16_t>(position); break;
-  case 3: SimSlip = static_cast<int16_t>(position); break;
-  case 4: SimTurn = static_cast<int16_t>(position); break;
-  case 6: GForceRaw = static_cast<int16_t>(position); break;
-  case 7: AltitudeRaw = u16; break;
-  case 8: AirspeedRaw = u16; break;
-  case 9: VsiRaw = position; break;
-  case 10: VoltsRaw = u16; break;
-  case 11: OatRaw = u16; break;
-  case 24: Rpm1Raw = u16; break;
-  case 25: AnalogInput1Raw = u16; break;
-  case 26: AnalogInput2Raw = u16; break;
-  case 27: AnalogInput3Raw = u16; break;
-  case 28: AnalogInput4Raw = u16; break;
-  case 29: Flow1Raw = u16; break;
-  case 30: Tank1Raw = u16; break;
-  case 31: Flow2Raw = u16; break;
-  case 32: Tank2Raw = u16; break;
-  case 33: MapRaw = u16; break;
-  case 38: CjcRaw = u16; break;
-  case 41: CoPpm = u16; break;
-  case 42: CurrentRaw = u16; break;
-  case 43: FuelPressureRaw = u16; break;
+  case 1:
+    SimPitch = static_cast<int16_t>(position - PitchOffset);
+    break;
+  case 2:
+    SimBank = static_cast<int16_t>(position);
+    break;
+  case 3:
+    SimSlip = static_cast<int16_t>(position);
+    break;
+  case 4:
+    SimTurn = static_cast<int16_t>(position);
+    break;
+  case 6:
+    GForceRaw = static_cast<int16_t>(position);
+    break;
+  case 7:
+    AltitudeRaw = u16;
+    break;
+  case 8:
+    AirspeedRaw = u16;
+    break;
+  case 9:
+    VsiRaw = position;
+    break;
+  case 10:
+    VoltsRaw = u16;
+    break;
+  case 11:
+    OatRaw = u16;
+    break;
+  case 24:
+    Rpm1Raw = u16;
+    break;
+  case 25:
+    AnalogInput1Raw = u16;
+    break;
+  case 26:
+    AnalogInput2Raw = u16;
+    break;
+  case 27:
+    AnalogInput3Raw = u16;
+    break;
+  case 28:
+    AnalogInput4Raw = u16;
+    break;
+  case 29:
+    Flow1Raw = u16;
+    break;
+  case 30:
+    Tank1Raw = u16;
+    break;
+  case 31:
+    Flow2Raw = u16;
+    break;
+  case 32:
+    Tank2Raw = u16;
+    break;
+  case 33:
+    MapRaw = u16;
+    break;
+  case 38:
+    CjcRaw = u16;
+    break;
+  case 41:
+    CoPpm = u16;
+    break;
+  case 42:
+    CurrentRaw = u16;
+    break;
+  case 43:
+    FuelPressureRaw = u16;
+    break;
   default:
-    if (bar >= 12 && bar < 12 + ThermocoupleCount)
-      TcRaw[bar - 12] = static_cast<int16_t>(position);
+    if (bar >= 12 && bar < 12 + ThermocoupleCount) TcRaw[bar - 12] = static_cast<int16_t>(position);
     break;
   }
 }
@@ -194,9 +256,8 @@ void HostCore::HeadingChange() {
   MagneticHeading = static_cast<int16_t>(filtered / 10);
   ShowLabel(5, position);
   const bool fix = Gps.FixType == 2 || Gps.FixType == 3;
-  const int32_t variation = fix && Settings.VariationMode == 0
-                                ? Saturate<int32_t>(MagVariation)
-                                : Settings.ManualVariation;
+  const int32_t variation = fix && Settings.VariationMode == 0 ? Saturate<int32_t>(MagVariation)
+                                                               : Settings.ManualVariation;
   // Reduced by whole turns: a recalled variation may be any 16-bit value, and the true
   // heading stays 0..359 like every heading the screens and the GPS course take.
   TrueHeading = static_cast<int16_t>(Modulo360(MagneticHeading + variation));
@@ -208,10 +269,10 @@ void HostCore::RotorChange() {
   // Before the first power-on (and from a recalled file) the 100 % value may be 0.
   const int64_t full = Settings.Rpm2At100Percent;
   Rpm2Percent = full == 0 ? 0 : static_cast<int32_t>(int64_t{Rpm2} * 100 / full);
-  const bool low = Settings.Rpm2LowAlarmOn == 1 &&
-                   int64_t{Rpm2} < static_cast<int32_t>(Settings.Rpm2LowAlarm);
-  const bool high = Settings.Rpm2HighAlarmOn == 1 &&
-                    int64_t{Rpm2} > static_cast<int32_t>(Settings.Rpm2HighAlarm);
+  const bool low =
+      Settings.Rpm2LowAlarmOn == 1 && int64_t{Rpm2} < static_cast<int32_t>(Settings.Rpm2LowAlarm);
+  const bool high =
+      Settings.Rpm2HighAlarmOn == 1 && int64_t{Rpm2} > static_cast<int32_t>(Settings.Rpm2HighAlarm);
   if (Settings.Rpm2DisplayMode != 2 && (low || high)) {
     ActiveAlarms |= RotorAlarmBit;
     host_.SetCaption("Alarm on");
@@ -243,11 +304,15 @@ void HostCore::VelocityChange(int bar) {
 }
 
 void HostCore::WritePosition(int bar) {
-  const int32_t value = positions_[bar] * 10000;  // thousandths of a degree to 1e-7 degree
-  if (bar == 39) GpsPositionMessage.Latitude = value;
-  else GpsPositionMessage.Longitude = value;
+  const int32_t value = positions_[bar] * 10000; // thousandths of a degree to 1e-7 degree
+  if (bar == 39)
+    GpsPositionMessage.Latitude = value;
+  else
+    GpsPositionMessage.Longitude = value;
   ShowLabel(bar, value);
   DecodeBinaryPosition();
 }
 
-void HostCore::PositionChange(int bar) { WritePosition(bar); }
+void HostCore::PositionChange(int bar) {
+  WritePosition(bar);
+}

@@ -15,7 +15,7 @@
 
 constexpr int ScrollBarCount = 43;
 constexpr int CheckBoxCount = 7;
-constexpr int KeyCount = 8;  // 1..5 soft keys, 6 menu / push, 7 "+", 8 "-"
+constexpr int KeyCount = 8; // 1..5 soft keys, 6 menu / push, 7 "+", 8 "-"
 
 class HostCore {
 public:
@@ -36,7 +36,7 @@ public:
   // the loop ends.
   void RequestStop();
   bool Running() const { return inHandler_; }
-  long Passes() const { return passes_; }  // passes of the firmware loop since creation
+  long Passes() const { return passes_; } // passes of the firmware loop since creation
 
   // Timer1 (every 100 ms): one tick of the time base.
   void Timer1Timer();
@@ -89,7 +89,7 @@ private:
   void FixChange();
   void VelocityChange(int bar);
   void PositionChange(int bar);
-  void WritePosition(int bar);  // the bar's value into the position record, then decoded
+  void WritePosition(int bar); // the bar's value into the position record, then decoded
 
   HostInterface& host_;
   MemoStore memo_;
@@ -104,18 +104,18 @@ private:
 
 // The design of one scroll bar of the main window, in the order of its tab's groups.
 struct ScrollBarDesign {
-  uint8_t Bar;          // ScrollBar<Bar>
-  const char* Caption;  // the caption label beside it
-  uint8_t Tab;          // 0 "AHRS&&Compass", 1 "Flight Instruments/GPS", 2 "EMS", 3 "CO Guardian"
-  const char* Group;    // its group box (nullptr: directly on the tab)
+  uint8_t Bar;         // ScrollBar<Bar>
+  const char* Caption; // the caption label beside it
+  uint8_t Tab;         // 0 "AHRS&&Compass", 1 "Flight Instruments/GPS", 2 "EMS", 3 "CO Guardian"
+  const char* Group;   // its group box (nullptr: directly on the tab)
   int32_t Min, Max, Position;
-  uint16_t Label;  // Label<Label>: the value label
+  uint16_t Label; // Label<Label>: the value label
 };
 extern const ScrollBarDesign ScrollBarDesigns[ScrollBarCount];
-const ScrollBarDesign* FindScrollBarDesign(int bar);  // nullptr outside 1..43
+const ScrollBarDesign* FindScrollBarDesign(int bar); // nullptr outside 1..43
 
 struct CheckBoxDesign {
-  uint8_t Box;  // CheckBox<Box>
+  uint8_t Box; // CheckBox<Box>
   const char* Caption;
   uint8_t Tab;
   bool Checked;

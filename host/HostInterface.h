@@ -17,9 +17,9 @@ public:
   // time base has had the chance to advance.
   virtual void WaitWhileFirmwareWaits() = 0;
 
-  virtual void SetLamp(bool red) = 0;            // Shape1: red, else maroon
-  virtual void SetCaption(const char* text) = 0;  // the main window's caption
-  virtual void SetLabel(int label, const char* text) = 0;  // the caption of Label<label>
+  virtual void SetLamp(bool red) = 0;                     // Shape1: red, else maroon
+  virtual void SetCaption(const char* text) = 0;          // the main window's caption
+  virtual void SetLabel(int label, const char* text) = 0; // the caption of Label<label>
   // Memo1, the communications window: the host core keeps its lines (HostCore::Memo) and
   // tells the window each change, so a host that only reads the store leaves these alone.
   virtual void AddMemoLine(const char* /*text*/) {} // a line added at the bottom

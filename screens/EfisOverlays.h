@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 // Pixels per unit of CrossTrack by CdiScale.
 extern const float EfisCdiScale[4];
 extern const char TransponderModeNames[5][8];

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
+#include <jpeglib.h> // after <cstdio>: it needs FILE and size_t
 
 namespace {
 struct JpegError {
@@ -16,7 +16,7 @@ struct JpegError {
 void OnJpegError(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1);
 }
-}  // namespace
+} // namespace
 
 QImage DecodeJpeg(const uint8_t* data, size_t size) {
   if (!data || size == 0) return {};
@@ -50,7 +50,7 @@ QImage DecodeJpeg(const uint8_t* data, size_t size) {
 }
 
 QImage LoadBezelPicture() {
-  Q_INIT_RESOURCE(Window);  // the resource lives in a static library: link it in
+  Q_INIT_RESOURCE(Window); // the resource lives in a static library: link it in
   QFile file(":/pelora/Bezel.jpg");
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();

@@ -18,7 +18,7 @@ DisplayPanel::DisplayPanel() : vertices_(2 * ScreenBytes), colours_(3 * ScreenBy
   format.setGreenBufferSize(8);
   format.setBlueBufferSize(8);
   format.setDepthBufferSize(32);
-  format.setSwapInterval(0);  // vsync would pace the firmware loop at the monitor's rate
+  format.setSwapInterval(0); // vsync would pace the firmware loop at the monitor's rate
   setFormat(format);
 }
 
@@ -45,7 +45,9 @@ const char* DisplayPanel::CreateRenderingContext() {
   return nullptr;
 }
 
-bool DisplayPanel::MakeCurrent() { return usable_ && context_->makeCurrent(this); }
+bool DisplayPanel::MakeCurrent() {
+  return usable_ && context_->makeCurrent(this);
+}
 
 void DisplayPanel::FormResize() {
   const int w = width(), h = height();
@@ -70,9 +72,9 @@ void DisplayPanel::DrawFrameBuffer(const uint8_t* frame) {
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x) {
       const uint8_t value = frame[x + ScreenWidth * y];
-      if (value == 255) continue;  // no palette colour: shows black
+      if (value == 255) continue; // no palette colour: shows black
       const uint32_t c = Palette[value];
-      if (c == 0) continue;  // black is the clear colour
+      if (c == 0) continue; // black is the clear colour
       vertices_[2 * count] = static_cast<int16_t>(x);
       vertices_[2 * count + 1] = static_cast<int16_t>(y);
       colours_[3 * count] = static_cast<uint8_t>(c >> 16);

@@ -21,8 +21,8 @@ public:
   long Presented() const { return presented_; }
 
 protected:
-  void exposeEvent(QExposeEvent* event) override;  // FormPaint: redraws without a swap
-  void resizeEvent(QResizeEvent* event) override;  // FormResize: the projection
+  void exposeEvent(QExposeEvent* event) override; // FormPaint: redraws without a swap
+  void resizeEvent(QResizeEvent* event) override; // FormResize: the projection
 
 private:
   bool MakeCurrent();

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);
   QApplication application(argc, argv);
-  setlocale(LC_NUMERIC, "C");  // "%.1f" and atof with a dot, whatever the user's locale
+  setlocale(LC_NUMERIC, "C"); // "%.1f" and atof with a dot, whatever the user's locale
   QApplication::setApplicationName("Pelora");
   try {
     TfrmMain frmMain;

@@ -21,9 +21,8 @@
 
 namespace {
 constexpr int ClientWidth = 1070, ClientHeight = 496, StatusBarHeight = 19;
-const char* const TabCaptions[] = {"AHRS&&Compass", "Flight Instruments/GPS", "EMS",
-                                   "CO Guardian"};
-}  // namespace
+const char* const TabCaptions[] = {"AHRS&&Compass", "Flight Instruments/GPS", "EMS", "CO Guardian"};
+} // namespace
 
 void KeyImage::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
@@ -87,13 +86,15 @@ TfrmMain::TfrmMain() : core_(*this) {
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmMain::~TfrmMain() { core_.FormDestroy(); }
+TfrmMain::~TfrmMain() {
+  core_.FormDestroy();
+}
 
 void TfrmMain::BuildBezel(QWidget* client) {
   Image1 = new QLabel(client);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 0, 550, 477);
-  Image1->setScaledContents(true);  // the photograph is stretched to the image
+  Image1->setScaledContents(true); // the photograph is stretched to the image
   const QImage bezel = LoadBezelPicture();
   if (!bezel.isNull()) Image1->setPixmap(QPixmap::fromImage(bezel));
 
@@ -149,7 +150,7 @@ QWidget* TfrmMain::BuildScrollBarRow(const ScrollBarDesign& d, QWidget* parent) 
   auto* bar = new QScrollBar(Qt::Horizontal, row);
   bar->setObjectName(QString("ScrollBar%1").arg(d.Bar));
   bar->setRange(d.Min, d.Max);
-  bar->setValue(d.Position);  // design positions reach the firmware only when moved
+  bar->setValue(d.Position); // design positions reach the firmware only when moved
   bar->setPageStep(std::max(1, (d.Max - d.Min) / 20));
   bar->setMinimumWidth(d.Tab == 2 ? 90 : 220);
   auto* value = new QLabel("0", row);
@@ -261,7 +262,7 @@ void TfrmMain::BuildTabs(QWidget* client) {
   emsLeft->addStretch();
   emsRight->addStretch();
 
-#define PELORA_CONNECT_HANDLER(n) \
+#define PELORA_CONNECT_HANDLER(n)                                                                  \
   connect(ScrollBar[n], &QScrollBar::valueChanged, this, &TfrmMain::ScrollBar##n##Change);
   PELORA_SCROLLBAR_HANDLERS(PELORA_CONNECT_HANDLER)
 #undef PELORA_CONNECT_HANDLER
@@ -274,7 +275,9 @@ void TfrmMain::FormCreate() {
   Timer1->start();
 }
 
-void TfrmMain::PresentFrame() { panel_->Present(FrameBuffer); }
+void TfrmMain::PresentFrame() {
+  panel_->Present(FrameBuffer);
+}
 
 void TfrmMain::ProcessMessages() {
   ShowMemo(); // the lines of the pass
@@ -288,9 +291,13 @@ void TfrmMain::WaitWhileFirmwareWaits() {
                                   QEventLoop::WaitForMoreEvents);
 }
 
-void TfrmMain::SetLamp(bool red) { Shape1->SetBrushColor(red ? QColor(0xFF, 0, 0) : QColor(0x80, 0, 0)); }
+void TfrmMain::SetLamp(bool red) {
+  Shape1->SetBrushColor(red ? QColor(0xFF, 0, 0) : QColor(0x80, 0, 0));
+}
 
-void TfrmMain::SetCaption(const char* text) { setWindowTitle(QString::fromLatin1(text)); }
+void TfrmMain::SetCaption(const char* text) {
+  setWindowTitle(QString::fromLatin1(text));
+}
 
 void TfrmMain::SetLabel(int label, const char* text) {
   if (label >= 0 && label < static_cast<int>(Label.size()) && Label[label])
@@ -350,10 +357,16 @@ void TfrmMain::Button9Click() {
   ShowMemo();
 }
 
-std::time_t TfrmMain::ReadClock() { return std::time(nullptr); }
+std::time_t TfrmMain::ReadClock() {
+  return std::time(nullptr);
+}
 
-void TfrmMain::Button1Click() { core_.Button1Click(); }
-void TfrmMain::Button2Click() { core_.RequestStop(); }
+void TfrmMain::Button1Click() {
+  core_.Button1Click();
+}
+void TfrmMain::Button2Click() {
+  core_.RequestStop();
+}
 
 void TfrmMain::Exit1Click() {
   core_.RequestStop();
@@ -370,14 +383,30 @@ void TfrmMain::Timer1Timer() {
   ShowMemo(); // the altitude sentence of a second step
 }
 
-void TfrmMain::Image2Click() { core_.KeyClick(1); }
-void TfrmMain::Image3Click() { core_.KeyClick(2); }
-void TfrmMain::Image4Click() { core_.KeyClick(3); }
-void TfrmMain::Image5Click() { core_.KeyClick(4); }
-void TfrmMain::Image7Click() { core_.KeyClick(5); }
-void TfrmMain::Image8Click() { core_.KeyClick(6); }
-void TfrmMain::Button3Click() { core_.KeyClick(7); }
-void TfrmMain::Button4Click() { core_.KeyClick(8); }
+void TfrmMain::Image2Click() {
+  core_.KeyClick(1);
+}
+void TfrmMain::Image3Click() {
+  core_.KeyClick(2);
+}
+void TfrmMain::Image4Click() {
+  core_.KeyClick(3);
+}
+void TfrmMain::Image5Click() {
+  core_.KeyClick(4);
+}
+void TfrmMain::Image7Click() {
+  core_.KeyClick(5);
+}
+void TfrmMain::Image8Click() {
+  core_.KeyClick(6);
+}
+void TfrmMain::Button3Click() {
+  core_.KeyClick(7);
+}
+void TfrmMain::Button4Click() {
+  core_.KeyClick(8);
+}
 
 void TfrmMain::Button11Click() {
   if (!ComPort1->Connected() && ComPort1->Open(19200)) ComPort1->SetDtr(true);
@@ -400,9 +429,13 @@ void TfrmMain::ComPort1RxChar(int) {
   }
 }
 
-void TfrmMain::ScrollBarChange(int bar) { core_.ScrollBarChange(bar, ScrollBar[bar]->value()); }
+void TfrmMain::ScrollBarChange(int bar) {
+  core_.ScrollBarChange(bar, ScrollBar[bar]->value());
+}
 
-#define PELORA_DEFINE_HANDLER(n) \
-  void TfrmMain::ScrollBar##n##Change() { ScrollBarChange(n); }
+#define PELORA_DEFINE_HANDLER(n)                                                                   \
+  void TfrmMain::ScrollBar##n##Change() {                                                          \
+    ScrollBarChange(n);                                                                            \
+  }
 PELORA_SCROLLBAR_HANDLERS(PELORA_DEFINE_HANDLER)
 #undef PELORA_DEFINE_HANDLER

@@ -45,19 +45,21 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  QColor colour_{0x80, 0, 0};  // maroon
+  QColor colour_{0x80, 0, 0}; // maroon
 };
 
+// clang-format off
 #define PELORA_SCROLLBAR_HANDLERS(X)                                                         \
   X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16)    \
   X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30)       \
   X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43)
+// clang-format on
 
 class TfrmMain : public QMainWindow, public HostInterface {
   Q_OBJECT
 public:
   TfrmMain();
-  ~TfrmMain() override;  // FormDestroy
+  ~TfrmMain() override; // FormDestroy
 
   // Window creation, after the window is shown: the rendering context (a message box on
   // failure), the frame buffer, the home page, and the time base from now on.
@@ -65,7 +67,7 @@ public:
 
   // HostInterface
   void PresentFrame() override;
-  void ProcessMessages() override;  // PumpMessages
+  void ProcessMessages() override; // PumpMessages
   void WaitWhileFirmwareWaits() override;
   void SetLamp(bool red) override;
   void SetCaption(const char* text) override;
@@ -85,22 +87,22 @@ public:
   KeyImage *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr,
            *Image7 = nullptr, *Image8 = nullptr;
   QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
-  QPushButton *Button5 = nullptr, *Button11 = nullptr, *Button12 = nullptr;  // COM1, hidden
+  QPushButton *Button5 = nullptr, *Button11 = nullptr, *Button12 = nullptr; // COM1, hidden
   QPushButton *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr, *Button9 = nullptr,
-              *BitBtn1 = nullptr;  // diagnostics, hidden
+              *BitBtn1 = nullptr; // diagnostics, hidden
   LampShape* Shape1 = nullptr;
   QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QTimer* Timer1 = nullptr;
-  ComPort* ComPort1 = nullptr;  // COM1
+  ComPort* ComPort1 = nullptr; // COM1
   std::array<QScrollBar*, ScrollBarCount + 1> ScrollBar{};
   std::array<QCheckBox*, CheckBoxCount + 1> CheckBox{};
   std::array<QLabel*, 100> Label{};
 
 public slots:
-  void Button1Click();  // "&On"
-  void Button2Click();  // "&Off"
-  void Exit1Click();    // File > Exit
+  void Button1Click(); // "&On"
+  void Button2Click(); // "&Off"
+  void Exit1Click();   // File > Exit
   void Timer1Timer();
   void Image2Click();
   void Image3Click();
@@ -108,12 +110,12 @@ public slots:
   void Image5Click();
   void Image7Click();
   void Image8Click();
-  void Button3Click();  // "+"
-  void Button4Click();  // "-"
+  void Button3Click(); // "+"
+  void Button4Click(); // "-"
   // The serial port's hidden controls; their port is wired by the serial module.
-  void Button11Click();  // "&AHRS Connect"
-  void Button5Click();   // "&GPS Connect"
-  void Button12Click();  // "&Disconnect"
+  void Button11Click(); // "&AHRS Connect"
+  void Button5Click();  // "&GPS Connect"
+  void Button12Click(); // "&Disconnect"
   // The hidden diagnostics; they write their listings into Memo1.
   void BitBtn1Click(); // "Icons"
   void Button6Click(); // "All"
@@ -130,7 +132,7 @@ public:
 #undef PELORA_DECLARE_HANDLER
 
 protected:
-  void closeEvent(QCloseEvent* event) override;  // FormClose
+  void closeEvent(QCloseEvent* event) override; // FormClose
 
 private:
   void BuildBezel(QWidget* client);

@@ -10,12 +10,13 @@ namespace {
 struct BarCase {
   int bar;
   int32_t position;
-  std::function<int64_t()> input;  // the raw input the bar writes
+  std::function<int64_t()> input; // the raw input the bar writes
   int label;
   const char* labelText;
 };
-void PrintTo(const BarCase& c, std::ostream* os) { *os << "ScrollBar" << c.bar; }
-
+void PrintTo(const BarCase& c, std::ostream* os) {
+  *os << "ScrollBar" << c.bar;
+}
 
 class Bars : public HostTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -126,8 +127,9 @@ struct HeadingCase {
   std::vector<int> positions;
   int magnetic;
 };
-void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Heading : public HostTest, public ::testing::WithParamInterface<HeadingCase> {};
 
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadingCase{"Settled", 2, {90, 90, 90, 90, 90, 90, 90, 90}, 90},
                       HeadingCase{"FirstMoveAveragesZeros", 1, {100}, 25},
                       // A recalled filter beyond 3 uses the twelve entries there are.
-                      HeadingCase{"RecalledFilterClamped", 200,
+                      HeadingCase{"RecalledFilterClamped",
+                                  200,
                                   {120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 0},
                                   110}),
     [](const auto& info) { return info.param.name; });
@@ -162,7 +165,7 @@ TEST_F(HostTest, TrueHeadingAddsTheManualVariation) {
   EXPECT_EQ(TrueHeading, 5);
   Settings.ManualVariation = 5;
   core.ScrollBarChange(5, 355);
-  EXPECT_EQ(TrueHeading, 0);  // north is 0, like every heading the screens take
+  EXPECT_EQ(TrueHeading, 0); // north is 0, like every heading the screens take
   Settings.ManualVariation = -10;
   core.ScrollBarChange(5, 5);
   EXPECT_EQ(TrueHeading, 355);
@@ -194,8 +197,9 @@ struct RotorCase {
   bool alarm;
   int32_t percent;
 };
-void PrintTo(const RotorCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const RotorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Rotor : public HostTest, public ::testing::WithParamInterface<RotorCase> {};
 
@@ -211,8 +215,8 @@ TEST_P(Rotor, SetsTheAlarmBitAndCaption) {
   core.ScrollBarChange(34, c.position);
   EXPECT_EQ(host.caption, c.alarm ? "Alarm on" : "Alarm off");
   EXPECT_EQ((ActiveAlarms & 0x8000) != 0, c.alarm);
-  EXPECT_EQ((AcknowledgedAlarms & 0x8000) != 0, c.alarm);  // cleared only with the alarm
-  EXPECT_EQ(ActiveAlarms | 0x8000, 0xFFFFFFFFu);             // no other bit touched
+  EXPECT_EQ((AcknowledgedAlarms & 0x8000) != 0, c.alarm); // cleared only with the alarm
+  EXPECT_EQ(ActiveAlarms | 0x8000, 0xFFFFFFFFu);          // no other bit touched
   EXPECT_EQ(Rpm2Percent, c.percent);
 }
 
@@ -228,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RotorCase{"NoFullScale", 0, 0, 0, 0, 0, 0, 2999, false, 0}),
     [](const auto& info) { return info.param.name; });
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -266,11 +270,11 @@ TEST_F(HostTest, TrueHeadingTakesTheGpsVariationOnlyWithAFixInAutoMode) {
   MagVariation = -7.9f;
   core.ScrollBarChange(35, 3);
   core.ScrollBarChange(5, 100);
-  EXPECT_EQ(TrueHeading, 93);  // the automatic variation, truncated
+  EXPECT_EQ(TrueHeading, 93); // the automatic variation, truncated
   core.ScrollBarChange(35, 1);
   core.ScrollBarChange(5, 100);
   EXPECT_EQ(TrueHeading, 103);
   MagVariation = 0;
 }
 
-}  // namespace
+} // namespace

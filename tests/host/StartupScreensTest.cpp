@@ -4,12 +4,12 @@
 
 #include "display/Primitives.h"
 #include "display/Text.h"
+#include "instrument/Bugs.h"
+#include "instrument/DeviceLinks.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/Fuel.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
-#include "instrument/DeviceLinks.h"
-#include "instrument/Bugs.h"
 #include "support/FrameChecks.h"
 #include "tests/host/HostFixture.h"
 
@@ -89,17 +89,17 @@ TEST_F(StartupScreens, AKeyEndsOnlyTheScreenShowingAndIsNotPresented) {
   });
   // The splash ended after its 10th frame; the boxes ran their full counts.
   EXPECT_EQ(presentedBeforeFirstPass, 10 + MaintenanceBoxFrames + AirframeBoxFrames);
-  EXPECT_EQ(PendingKey, 0);  // discarded before the loop
+  EXPECT_EQ(PendingKey, 0); // discarded before the loop
 }
 
 TEST_F(StartupScreens, KeysOnEveryScreenLeadToTheFirstPassAfterThreeFrames) {
   PowerOnAndRun(1);
-  EXPECT_EQ(host.presented, 4);  // one frame per screen, then the first pass
+  EXPECT_EQ(host.presented, 4); // one frame per screen, then the first pass
   EXPECT_EQ(host.lampSets, 1);
 }
 
 TEST_F(StartupScreens, PowerOnReadsItsBarsAndOnlyThose) {
-  core.ScrollBarChange(38, 100);  // the CJC bar reaches the firmware only when moved
+  core.ScrollBarChange(38, 100); // the CJC bar reaches the firmware only when moved
   CjcRaw = 7;
   AltitudeRaw = AirspeedRaw = VoltsRaw = OatRaw = Rpm1Raw = 0;
   // Positions set without their handlers, as a bar at a design position is.
@@ -111,7 +111,7 @@ TEST_F(StartupScreens, PowerOnReadsItsBarsAndOnlyThose) {
   core.ScrollBarChange(40, 12345);
   host.labels.clear();
   PowerOnAndRun(1);
-  EXPECT_EQ(AltitudeRaw, 3218);  // the design position
+  EXPECT_EQ(AltitudeRaw, 3218); // the design position
   EXPECT_EQ(AirspeedRaw, 1234);
   EXPECT_EQ(VoltsRaw, 2000);
   EXPECT_EQ(OatRaw, 2457);
@@ -156,4 +156,4 @@ TEST_F(StartupScreens, PowerOnLoadsFactorySettingsAndZeroesTheHourMeters) {
   EXPECT_EQ(HomeScreenIndex, 0);
 }
 
-}  // namespace
+} // namespace

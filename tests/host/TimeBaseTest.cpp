@@ -26,7 +26,7 @@ TEST_F(TimeBase, OneSecondStepRunsOnTheTenthTick) {
   EXPECT_EQ(PopupBCountdown, 4);
   EXPECT_EQ(PopupACountdown, 0);
   Ticks(10);
-  EXPECT_EQ(PopupACountdown, 0);  // stops at 0
+  EXPECT_EQ(PopupACountdown, 0); // stops at 0
   EXPECT_EQ(PopupBCountdown, 3);
 }
 
@@ -63,7 +63,7 @@ TEST_F(TimeBase, UserTimerCountsOnlyWhileShownAndRunning) {
   TimerShown = 1;
   TimerRunning = 1;
   Steps(3);
-  EXPECT_EQ(TimerValue, 0u);  // a count-down stops at 0
+  EXPECT_EQ(TimerValue, 0u); // a count-down stops at 0
   TimerCountUp = 1;
   Steps(2);
   EXPECT_EQ(TimerValue, 2u);
@@ -90,10 +90,10 @@ TEST_F(TimeBase, HobbsGainsAHundredthEvery36StepsWithTheEngineRunning) {
   EXPECT_EQ(HobbsHundredths, 0);
   Steps(1);
   EXPECT_EQ(HobbsHundredths, 1);
-  Steps(24);  // 60 steps: one minute off the maintenance timer
+  Steps(24); // 60 steps: one minute off the maintenance timer
   EXPECT_EQ(MaintenanceHours, 0);
   EXPECT_EQ(MaintenanceMinutes, 59);
-  Steps(3600 - 60);  // 100 hundredths
+  Steps(3600 - 60); // 100 hundredths
   EXPECT_EQ(HobbsHours, 1);
   EXPECT_EQ(HobbsHundredths, 0);
 }
@@ -173,8 +173,9 @@ struct ScanCase {
   // EngineBarGroup, EgtScanChannel, ChtScanChannel after each step, as "g:e:c"
   std::vector<std::string> expected;
 };
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ScanCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EngineScan : public TimeBase, public ::testing::WithParamInterface<ScanCase> {};
 
@@ -201,26 +202,42 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, EngineScan,
     ::testing::Values(
         // Scanning 4 EGT channels at 3 s on screen 1, then the CHT group (2 channels, 1 s).
-        ScanCase{"ScanningEgtThenCht", 1, 1, 1, 1, 0, 4, 2, 14,
-                 {"0:0:4", "0:0:4", "0:1:4", "0:1:4", "0:1:4", "0:2:4", "0:2:4", "0:2:4",
-                  "0:3:4", "0:3:4", "0:3:4", "1:0:4", "1:0:5", "0:0:4"}},
+        ScanCase{"ScanningEgtThenCht",
+                 1,
+                 1,
+                 1,
+                 1,
+                 0,
+                 4,
+                 2,
+                 14,
+                 {"0:0:4", "0:0:4", "0:1:4", "0:1:4", "0:1:4", "0:2:4", "0:2:4", "0:2:4", "0:3:4",
+                  "0:3:4", "0:3:4", "1:0:4", "1:0:5", "0:0:4"}},
         // Both groups HIGHEST on screen 4: five steps each.
-        ScanCase{"HighestAlternatesEveryFive", 4, 0, 0, 0, 0, 4, 4, 11,
-                 {"0:0:4", "0:0:4", "0:0:4", "0:0:4", "1:0:4", "1:0:4", "1:0:4", "1:0:4",
-                  "1:0:4", "0:0:4", "0:0:4"}},
+        ScanCase{"HighestAlternatesEveryFive",
+                 4,
+                 0,
+                 0,
+                 0,
+                 0,
+                 4,
+                 4,
+                 11,
+                 {"0:0:4", "0:0:4", "0:0:4", "0:0:4", "1:0:4", "1:0:4", "1:0:4", "1:0:4", "1:0:4",
+                  "0:0:4", "0:0:4"}},
         // Screen 5 shows both: each scan wraps within its group.
-        ScanCase{"BothShownWrapInGroup", 5, 1, 1, 0, 0, 2, 2, 4,
-                 {"0:1:3", "0:0:2", "0:1:3", "0:0:2"}},
+        ScanCase{
+            "BothShownWrapInGroup", 5, 1, 1, 0, 0, 2, 2, 4, {"0:1:3", "0:0:2", "0:1:3", "0:0:2"}},
         // Other screens do not scan.
         ScanCase{"NoScanOnScreen0", 0, 1, 1, 0, 0, 4, 4, 3, {"0:0:4", "0:0:4", "0:0:4"}},
         // A recalled scan time outside the dwell table takes its first entry (1 s).
         ScanCase{"ScanTimeOutsideTable", 5, 1, 0, 200, 0, 3, 2, 3, {"0:1:3", "0:2:3", "0:0:3"}},
         // Channel counts beyond the 12 thermocouples are limited to them.
-        ScanCase{"ChannelsLimitedToTwelve", 5, 1, 1, 0, 0, 10, 10, 3,
-                 {"0:1:11", "0:2:10", "0:3:11"}}),
+        ScanCase{
+            "ChannelsLimitedToTwelve", 5, 1, 1, 0, 0, 10, 10, 3, {"0:1:11", "0:2:10", "0:3:11"}}),
     [](const auto& info) { return info.param.name; });
 
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -39,6 +39,10 @@ std::string ScratchCard::Read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool ScratchCard::Exists(const std::string& name) const { return fs::exists(Path(name)); }
+bool ScratchCard::Exists(const std::string& name) const {
+  return fs::exists(Path(name));
+}
 
-void ScratchCard::RemoveCard() const { fs::remove_all(fs::path(root_) / "SDCARD"); }
+void ScratchCard::RemoveCard() const {
+  fs::remove_all(fs::path(root_) / "SDCARD");
+}

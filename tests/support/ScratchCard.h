@@ -5,8 +5,8 @@
 
 class ScratchCard {
 public:
-  ScratchCard();   // makes a fresh folder with SDCARD/ inside and changes into it
-  ~ScratchCard();  // changes back and removes the folder
+  ScratchCard();  // makes a fresh folder with SDCARD/ inside and changes into it
+  ~ScratchCard(); // changes back and removes the folder
 
   std::string Root() const { return root_; }
   // Host path of a file on the card ("SETTINGS.JW" -> ".../SDCARD/SETTINGS.JW").
@@ -14,7 +14,7 @@ public:
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
-  void RemoveCard() const;  // takes the SDCARD/ folder away entirely
+  void RemoveCard() const; // takes the SDCARD/ folder away entirely
 
 private:
   std::string root_;

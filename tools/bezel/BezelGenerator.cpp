@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
+#include <jpeglib.h> // after <cstdio>: it needs FILE and size_t
 
 namespace {
 constexpr int Width = 550, Height = 477;
@@ -34,8 +34,7 @@ private:
 };
 
 // Signed distance from (x, y) to a rounded rectangle (negative inside).
-double RoundRectDistance(double x, double y, double x0, double y0, double x1, double y1,
-                         double r) {
+double RoundRectDistance(double x, double y, double x0, double y0, double x1, double y1, double r) {
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   const double hx = (x1 - x0) / 2 - r, hy = (y1 - y0) / 2 - r;
   const double dx = std::max(std::fabs(x - cx) - hx, 0.0);
@@ -106,7 +105,7 @@ bool WriteJpeg(const char* path, const Canvas& canvas) {
   jpeg_destroy_compress(&cinfo);
   return fclose(f) == 0;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
