@@ -44,7 +44,7 @@ void BM_DrawComposition(benchmark::State& state) {
   uint8_t* const previous = FrameBuffer;
   ResetFirmware();
   FrameBuffer = frame.data();
-  SetFactoryDefaults();
+  PowerOnSettingsRecord();
   FitEverything();
   const bool page = state.range(0) == 5;
   HomeScreenIndex = static_cast<uint8_t>(state.range(0));

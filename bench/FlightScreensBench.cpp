@@ -4,10 +4,9 @@
 
 #include <cstring>
 
+#include "bench/BenchHost.h"
 #include "composition/HomePage.h"
-#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
-#include "display/Trig.h"
 #include "instrument/Bugs.h"
 #include "instrument/GpsState.h"
 #include "instrument/Measurements.h"
@@ -22,11 +21,7 @@ namespace {
 uint8_t BenchFrame[ScreenBytes];
 
 void SetUpFlight(uint8_t screen) {
-  ResetFirmware();
-  FrameBuffer = BenchFrame;
-  BuildTrigTables();
-  SetFactoryDefaults();
-  AllocateRasterPoints();
+  PowerOnForDrawing(BenchFrame);
   HomeScreenIndex = screen;
   Pitch = 5;
   Bank = 15;

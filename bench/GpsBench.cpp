@@ -43,7 +43,7 @@ void FrameAndParse() {
 
 void BM_FrameAndParseOneSecond(benchmark::State& state) {
   ResetFirmware();
-  SetFactoryDefaults();
+  PowerOnSettingsRecord();
   for (auto _ : state) {
     FrameAndParse();
     benchmark::DoNotOptimize(Gps);
@@ -57,8 +57,8 @@ void BM_DrawGpsDisplay(benchmark::State& state) {
   uint8_t* previous = FrameBuffer;
   ResetFirmware();
   FrameBuffer = frame.data();
-  SetFactoryDefaults();
-  BuildTrigTables();
+  PowerOnSettingsRecord();
+  PowerOnTrig();
   InstrumentClock = TClockRecord{59, 35, 8, 9, 12, 2002};
   GpsPresent = 1;
   FrameAndParse(); // a 3D fix: sun times, and the first GSV message's satellites

@@ -15,8 +15,8 @@ namespace {
 
 void PowerOnWithLiveInputs() {
   ResetFirmware();
-  SetCalibrationDefaults();
-  SetFactoryDefaults();
+  PowerOnCalibrationRecord();
+  PowerOnSettingsRecord();
   PowerOnAirData();
   PowerOnFuel();
   AltitudeRaw = 3218;

@@ -90,7 +90,7 @@ constexpr Position Positions[] = {
 void Open(const char* which, const Position& at) {
   Card().Use(which);
   ResetFirmware();
-  SetFactoryDefaults();
+  PowerOnSettingsRecord();
   SdCardPresent = 1;
   Gps.Latitude = at.latitude;
   Gps.Longitude = at.longitude;

@@ -8,9 +8,7 @@
 
 #include "bench/BenchHost.h"
 #include "composition/HomePage.h"
-#include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
-#include "display/Trig.h"
 #include "host/HostCore.h"
 #include "instrument/Fuel.h"
 #include "instrument/GpsState.h"
@@ -63,11 +61,7 @@ void DrawScreen5() {
 
 // state.range(0): the screen; state.range(1): HomeInfoPanelMode.
 template <void (*Draw)()> void BM_ScreenPass(benchmark::State& state) {
-  ResetFirmware();
-  FrameBuffer = BenchFrame;
-  BuildTrigTables();
-  SetFactoryDefaults();
-  AllocateRasterPoints();
+  PowerOnForDrawing(BenchFrame);
   SetUpClimb();
   HomeScreenIndex = static_cast<uint8_t>(state.range(0));
   HomeInfoPanelMode = static_cast<uint8_t>(state.range(1));

@@ -90,6 +90,10 @@ const ScrollBarDesign* FindScrollBarDesign(int bar) {
 
 uint16_t HeadingHistory[HeadingHistoryCount] = {};
 
+namespace {
+
+// The compass filter: the average of the last 4 x CompassFilter headings (tenths of a
+// degree), unwrapped around the newest; the result 0..3599.
 uint16_t FilterHeading(uint16_t heading) {
   // A recalled settings file may hold any filter value: the history has room for 12.
   int filter = Settings.CompassFilter;
@@ -111,6 +115,8 @@ uint16_t FilterHeading(uint16_t heading) {
   }
   return static_cast<uint16_t>(Modulo3600(sum / n));
 }
+
+} // namespace
 
 int32_t HostCore::ScrollBarPosition(int bar) const {
   return (bar >= 1 && bar <= ScrollBarCount) ? positions_[bar] : 0;

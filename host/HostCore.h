@@ -122,8 +122,7 @@ struct CheckBoxDesign {
 };
 extern const CheckBoxDesign CheckBoxDesigns[CheckBoxCount];
 
-// The compass filter: the average of the last 4 x CompassFilter headings (tenths of a
-// degree), unwrapped around the newest; the result 0..3599.
+// The compass filter's history: the last 4 x CompassFilter headings (tenths of a degree),
+// the newest first.
 constexpr int HeadingHistoryCount = 12;
 extern uint16_t HeadingHistory[HeadingHistoryCount];
-uint16_t FilterHeading(uint16_t heading);

@@ -6,12 +6,13 @@
 #include "instrument/NmeaSentences.h"
 
 uint8_t NmeaState = NmeaWaitStart;
-char NmeaBuffer[NmeaBodyMax + 1] = {};
 uint16_t NmeaLength = 0;
-char NmeaChecksumText[3] = {};
-uint8_t SerialRxByte = 0;
 
 namespace {
+
+char NmeaBuffer[NmeaBodyMax + 1] = {}; // the body, NUL-terminated once complete
+char NmeaChecksumText[3] = {};
+uint8_t SerialRxByte = 0; // the byte being framed
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -19,10 +19,7 @@ enum NmeaFramerState : uint8_t {
 constexpr int NmeaBodyMax = 200;
 
 extern uint8_t NmeaState;
-extern char NmeaBuffer[NmeaBodyMax + 1];
-extern uint16_t NmeaLength;
-extern char NmeaChecksumText[3];
-extern uint8_t SerialRxByte;
+extern uint16_t NmeaLength; // body characters held so far
 
 // Frames one received byte.
 void FrameNmeaByte(uint8_t b);

@@ -31,16 +31,18 @@ int16_t GlideRatio = 0;
 int16_t GForce = 0;
 uint16_t WindSpeed = 0;
 
-uint32_t VoltsFilter = 0;
 int32_t PressureAltitudeFilter = 0;
 int32_t BaroAltitudeFilter = 0;
-int32_t VsiFilter1 = 0;
-int32_t VsiFilter2 = 0;
-uint32_t AirspeedFilter = 0;
 
 uint32_t AltimeterSetting = 0;
 
 namespace {
+
+// Filter states (0 at program start, kept across power-on).
+uint32_t VoltsFilter = 0;    // 4 x value
+int32_t VsiFilter1 = 0;      // 16 x value
+int32_t VsiFilter2 = 0;      // 2 x value
+uint32_t AirspeedFilter = 0; // 2 x or 4 x value by AsiFilter
 
 // Feet of the standard atmosphere for a pressure ratio.
 int32_t PressureRatioToFeet(long double ratio) {

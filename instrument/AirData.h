@@ -26,12 +26,8 @@ extern int16_t GForce;        // 0.1 g
 extern uint16_t WindSpeed;
 
 // Filter states (0 at program start, kept across power-on).
-extern uint32_t VoltsFilter;           // 4 x value
 extern int32_t PressureAltitudeFilter; // 8 x value
 extern int32_t BaroAltitudeFilter;     // 8 x value
-extern int32_t VsiFilter1;             // 16 x value
-extern int32_t VsiFilter2;             // 2 x value
-extern uint32_t AirspeedFilter;        // 2 x or 4 x value by AsiFilter
 
 // The altimeter setting, mb x 1000 (1013250 at power-on; the home screens change it).
 extern uint32_t AltimeterSetting;

@@ -183,10 +183,6 @@ int16_t ClampPressure(int32_t p) {
   return static_cast<int16_t>(std::clamp<int32_t>(p, 0, 999));
 }
 
-void LookupFuelPressureByChannel(uint8_t) {
-  LookupFuelPressureCurve();
-}
-
 bool BeyondLimits(int32_t v, int16_t low, uint8_t lowOn, int16_t high, uint8_t highOn) {
   return (v < low && lowOn == 1) || (v > high && highOn == 1);
 }
@@ -207,8 +203,7 @@ TCurrentSenderSetup& CurrentSetupOf(uint8_t k) {
   return CurrentChannelPtr ? *CurrentChannelPtr : Settings.AnalogCurrentSetup[k];
 }
 
-} // namespace
-
+// The raw reading of analog channel k (AnalogInput1Raw .. AnalogInput4Raw).
 uint16_t AnalogChannelRaw(uint8_t channel) {
   switch (channel) {
   case 0:
@@ -223,6 +218,32 @@ uint16_t AnalogChannelRaw(uint8_t channel) {
     return 0;
   }
 }
+
+// Curve lookups writing AnalogPressure[k], AnalogTemperature[k] or FuelPressure (the
+// curve's own unit, before any conversion).
+void LookupAuxPressureCurve(uint8_t channel) {
+  if (channel >= AnalogChannelCount) return;
+  const TPressureSenderSetup& s = PressureSetupOf(channel);
+  LookupCurve(PressureCurveOf(s, channel == OilPressureChannel), AnalogChannelRaw(channel), false,
+              AnalogPressure[channel]);
+}
+
+void LookupFuelPressureCurve() {
+  LookupCurve(PressureCurveOf(Settings.FuelPressureSetup, false), FuelPressureRaw, false,
+              FuelPressure);
+}
+
+void LookupAuxTempCurve(uint8_t channel) {
+  if (channel >= AnalogChannelCount) return;
+  LookupCurve(TempCurveOf(TempSetupOf(channel)), AnalogChannelRaw(channel), false,
+              AnalogTemperature[channel]);
+}
+
+void LookupFuelPressureByChannel(uint8_t) {
+  LookupFuelPressureCurve();
+}
+
+} // namespace
 
 int32_t InterpolateLinear(float x0, float x1, float y0, float y1, int32_t x) {
   double tenths;
@@ -241,24 +262,6 @@ int32_t InterpolateLinear(float x0, float x1, float y0, float y1, int32_t x) {
 
 int32_t RoundTenth(int32_t x) {
   return static_cast<int32_t>(std::lround(static_cast<float>(x) * 0.1f));
-}
-
-void LookupAuxPressureCurve(uint8_t channel) {
-  if (channel >= AnalogChannelCount) return;
-  const TPressureSenderSetup& s = PressureSetupOf(channel);
-  LookupCurve(PressureCurveOf(s, channel == OilPressureChannel), AnalogChannelRaw(channel), false,
-              AnalogPressure[channel]);
-}
-
-void LookupFuelPressureCurve() {
-  LookupCurve(PressureCurveOf(Settings.FuelPressureSetup, false), FuelPressureRaw, false,
-              FuelPressure);
-}
-
-void LookupAuxTempCurve(uint8_t channel) {
-  if (channel >= AnalogChannelCount) return;
-  LookupCurve(TempCurveOf(TempSetupOf(channel)), AnalogChannelRaw(channel), false,
-              AnalogTemperature[channel]);
 }
 
 int16_t LookupChtCurve(uint16_t raw) {

@@ -40,11 +40,6 @@ void UpdateAuxCurrent(uint8_t channel);
 void UpdateFuelPressure();
 void UpdateAmps();
 
-// Curve lookups writing AnalogPressure[k], AnalogTemperature[k] or FuelPressure (the
-// curve's own unit, before any conversion).
-void LookupAuxPressureCurve(uint8_t channel);
-void LookupAuxTempCurve(uint8_t channel);
-void LookupFuelPressureCurve();
 // Degrees C of an NTC cylinder-head sender, with the setup at TempChannelPtr.
 int16_t LookupChtCurve(uint16_t raw);
 
@@ -53,6 +48,3 @@ int16_t LookupChtCurve(uint16_t raw);
 int32_t InterpolateLinear(float x0, float x1, float y0, float y1, int32_t x);
 // x / 10 rounded half away from zero (computed as x x 0.1 in float).
 int32_t RoundTenth(int32_t x);
-
-// The raw reading of analog channel k (AnalogInput1Raw .. AnalogInput4Raw).
-uint16_t AnalogChannelRaw(uint8_t channel);

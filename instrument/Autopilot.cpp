@@ -32,9 +32,10 @@ uint8_t PitchChannelEngaged = 0;
 uint8_t AutopilotFailReason = 0;
 uint8_t AutopilotMode = 0;
 uint32_t ApControlA = 0;
-uint32_t ApControlB = 0;
 
 namespace {
+
+uint32_t ApControlB = 0;
 
 constexpr int32_t ServoCircle = 4096;
 constexpr int32_t HalfCircle = 2047;
@@ -56,6 +57,17 @@ uint16_t LimitB() {
 
 void MoveServoToPart(uint32_t k) {
   MoveServoTo(static_cast<uint16_t>(InterpolateServoPosition(LimitA(), LimitB(), k)));
+}
+
+void ClearServoFrames() {
+  BankServoFrame = {};
+  PitchServoFrame = {};
+}
+
+// 1 when the servo's last status is older than 1000 ticks or reports a fault.
+bool IsServoFaulty(const TServoStatus& status) {
+  const uint8_t s = status.Tick + 1000u < TickCount ? 0x80 : status.Status;
+  return (s & 0x80) != 0;
 }
 
 } // namespace
@@ -80,11 +92,6 @@ void SendServoCommand(uint8_t axis, uint8_t enable, uint16_t position, uint8_t s
   uint8_t bytes[sizeof(TServoFrame)];
   memcpy(bytes, &frame, sizeof bytes);
   SendServoFrame(ServoFrameId, bytes);
-}
-
-void ClearServoFrames() {
-  BankServoFrame = {};
-  PitchServoFrame = {};
 }
 
 void MoveServoTo(uint16_t position) {
@@ -134,11 +141,6 @@ void UpdateServoDirections() {
       SecondBelowFirst(ServoLimit(Settings.BankLeftLimit), ServoLimit(Settings.BankRightLimit));
   PitchServoReversed =
       SecondBelowFirst(ServoLimit(Settings.PitchDownLimit), ServoLimit(Settings.PitchUpLimit));
-}
-
-bool IsServoFaulty(const TServoStatus& status) {
-  const uint8_t s = status.Tick + 1000u < TickCount ? 0x80 : status.Status;
-  return (s & 0x80) != 0;
 }
 
 void ResetAutopilot() {

@@ -54,7 +54,6 @@ extern uint8_t PitchServoReversed; // the up limit lies below the down one
 // Fills the axis's frame (axis 0 bank, 1 pitch) and sends it. A position beyond the circle
 // is taken as 4095 and a speed above 100 as 100, so the frame's fields keep their widths.
 void SendServoCommand(uint8_t axis, uint8_t enable, uint16_t position, uint8_t speed);
-void ClearServoFrames();
 // Drives the servo of ServoAxis, when it is installed, at its torque setting.
 void MoveServoTo(uint16_t position);
 void ReleaseServo();
@@ -71,8 +70,6 @@ void UpdateServoDirections();
 // A travel limit from the settings as a point of the circle (a larger value is taken as
 // 4095).
 uint16_t ServoLimit(uint16_t stored);
-// 1 when the servo's last status is older than 1000 ticks or reports a fault.
-bool IsServoFaulty(const TServoStatus& status);
 
 // Engagement (run-time, not saved; disengaged at program start).
 extern uint8_t BankChannelEngaged;
@@ -80,7 +77,6 @@ extern uint8_t PitchChannelEngaged;
 extern uint8_t AutopilotFailReason; // 0 none, 1 NO AHRS, 2 GPS AHRS, 3 PITCH SERVO, 4 BANK SERVO
 extern uint8_t AutopilotMode;       // 0 follow the bugs, 1 follow the active waypoint
 extern uint32_t ApControlA;
-extern uint32_t ApControlB;
 
 // Program start: disengaged, no reason, no message or advice, no servo commanded or
 // reported (power-on leaves the autopilot alone).

@@ -15,7 +15,6 @@
 #include "instrument/TimeBase.h"
 
 uint16_t Flow1InjectorRaw = 0;
-uint16_t Flow2InjectorRaw = 0;
 uint32_t FlowPeriod[4] = {};
 
 uint8_t FuelSystemType = 0;
@@ -24,11 +23,9 @@ uint16_t Tank2SenderReading = 0;
 uint8_t Tank1SenderFault = 0;
 uint8_t Tank2SenderFault = 0;
 uint32_t Tank1Filter = 0;
-uint32_t Tank2Filter = 0;
 uint16_t Tank1Level = 0;
 uint16_t Tank2Level = 0;
 uint16_t Flow1Pulses = 0;
-uint16_t Flow2Pulses = 0;
 uint16_t FuelFlow1 = 0;
 uint16_t FuelFlow2 = 0;
 int32_t FuelRemaining1 = 0;
@@ -43,6 +40,12 @@ int32_t FuelAtWaypoint = 0;
 uint32_t FuelTickMark = 0;
 
 namespace {
+
+// The second sender's injector duty (nothing writes it here), tank 2's level filter and
+// flow 2's pulses of the last period.
+uint16_t Flow2InjectorRaw = 0;
+uint32_t Tank2Filter = 0;
+uint16_t Flow2Pulses = 0;
 
 constexpr uint8_t TankSender = 0;
 constexpr uint8_t TankCalculated = 1;

@@ -9,7 +9,6 @@
 // 0..1000 (nothing writes it here) and the flow measuring periods in 0.1 ms (power-on
 // sets all four to 10000; the computer uses entry 0).
 extern uint16_t Flow1InjectorRaw;
-extern uint16_t Flow2InjectorRaw;
 extern uint32_t FlowPeriod[4];
 
 extern uint8_t FuelSystemType; // 0..14, derived by SelectFuelSystemType
@@ -18,11 +17,9 @@ extern uint16_t Tank2SenderReading;
 extern uint8_t Tank1SenderFault; // 1: the level sender reads above 4000
 extern uint8_t Tank2SenderFault;
 extern uint32_t Tank1Filter;
-extern uint32_t Tank2Filter;
 extern uint16_t Tank1Level;
 extern uint16_t Tank2Level;
 extern uint16_t Flow1Pulses;
-extern uint16_t Flow2Pulses;
 extern uint16_t FuelFlow1;
 extern uint16_t FuelFlow2;
 extern int32_t FuelRemaining1; // CALCULATED tank contents, sender pulses

@@ -78,6 +78,9 @@ uint16_t ComputeInitialBearing(float lat1, float lon1, float lat2, float lon2) {
   return TruncateOrZero<uint16_t>(std::fmod(b * (1 / Pi) * 180 + 360, 360), 0, 360);
 }
 
+namespace {
+
+// TargetDistance, CrossTrackNm and CrossTrack from the present position.
 void UpdateGotoNav() {
   float d =
       static_cast<float>(ComputeGreatCircleKm(Gps.Latitude, Gps.Longitude, TargetLat, TargetLon));
@@ -89,6 +92,8 @@ void UpdateGotoNav() {
   CrossTrackNm = static_cast<float>(x * 180 * 60 * (1 / Pi));
   CrossTrack = TruncateOrZero<int32_t>(CrossTrackNm * 10.0, -2147483648.0, 2147483648.0);
 }
+
+} // namespace
 
 void UpdateActiveNavigation() {
   if (NavActive != 1) return;

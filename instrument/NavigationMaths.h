@@ -31,9 +31,8 @@ constexpr int TimeTextSize = 8;
 long double ComputeGreatCircleKm(float lat1, float lon1, float lat2, float lon2);
 // Whole degrees 0..359 from point 1 to point 2; 1 when any coordinate is exactly 0.
 uint16_t ComputeInitialBearing(float lat1, float lon1, float lat2, float lon2);
-// TargetDistance, CrossTrackNm and CrossTrack from the present position.
-void UpdateGotoNav();
-// The pass's navigation step: bearing, course, then UpdateGotoNav, while NavActive is 1.
+// The pass's navigation step while NavActive is 1: bearing, course, then TargetDistance,
+// CrossTrackNm and CrossTrack from the present position.
 void UpdateActiveNavigation();
 void FormatEte(char* out); // out: at least TimeTextSize characters
 void FormatEta(char* out);

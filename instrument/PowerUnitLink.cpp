@@ -27,8 +27,6 @@ uint8_t VpxFaultsB = 0;
 uint8_t VpxEepromError = 0;
 uint8_t VpxRawChannelBits[4] = {};
 uint8_t VpxRawChannelCurrents[62] = {};
-TVpxCommand VpxCommand = {};
-uint8_t VpxFrame[VpxFrameMax] = {};
 uint8_t VpxFrameLength = 0;
 
 const char VpxDefaultNames[VpxChannelSlots][11] = {
@@ -40,8 +38,34 @@ const char VpxDefaultNames[VpxChannelSlots][11] = {
 
 namespace {
 
+struct TVpxCommand {
+  uint8_t Command;
+  uint8_t SubCommand;
+  uint8_t Payload[3];
+};
+TVpxCommand VpxCommand = {};
+
+// A frame: E7 7E, command, sub-command, 00 01 00, payload length, payload, check.
+constexpr int VpxFrameMax = 12;
+uint8_t VpxFrame[VpxFrameMax] = {};
+
 uint16_t BigEndianWord(const uint8_t* bytes) {
   return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+// Frames VpxCommand with n payload bytes (1..3) and hands the frame to the send hook.
+void BuildVpxCommandFrame(uint8_t n) {
+  if (n < 1) n = 1;
+  if (n > 3) n = 3;
+  const uint8_t head[8] = {0xE7, 0x7E, VpxCommand.Command, VpxCommand.SubCommand, 0x00, 0x01,
+                           0x00, n};
+  std::memcpy(VpxFrame, head, sizeof head);
+  std::memcpy(VpxFrame + 8, VpxCommand.Payload, n);
+  uint8_t check = 0;
+  for (int i = 0; i < 8 + n; ++i) check ^= VpxFrame[i];
+  VpxFrame[8 + n] = static_cast<uint8_t>(~check);
+  VpxFrameLength = static_cast<uint8_t>(9 + n);
+  SendVpxFrame(VpxFrame, VpxFrameLength);
 }
 
 void SendCommand(uint8_t command, uint8_t sub, const uint8_t* payload, uint8_t n) {
@@ -98,20 +122,6 @@ void DecodeVpxChannels() {
     VpxChannels[channel].On = (VpxRawChannelBits[channel / 8] >> (channel % 8)) & 1;
     VpxChannels[channel].Current = BigEndianWord(VpxRawChannelCurrents + 2 * channel);
   }
-}
-
-void BuildVpxCommandFrame(uint8_t n) {
-  if (n < 1) n = 1;
-  if (n > 3) n = 3;
-  const uint8_t head[8] = {0xE7, 0x7E, VpxCommand.Command, VpxCommand.SubCommand, 0x00, 0x01,
-                           0x00, n};
-  std::memcpy(VpxFrame, head, sizeof head);
-  std::memcpy(VpxFrame + 8, VpxCommand.Payload, n);
-  uint8_t check = 0;
-  for (int i = 0; i < 8 + n; ++i) check ^= VpxFrame[i];
-  VpxFrame[8 + n] = static_cast<uint8_t>(~check);
-  VpxFrameLength = static_cast<uint8_t>(9 + n);
-  SendVpxFrame(VpxFrame, VpxFrameLength);
 }
 
 void SendVpxChannelSwitch(uint8_t channel, uint8_t on) {

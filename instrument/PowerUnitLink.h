@@ -40,16 +40,7 @@ extern uint8_t VpxEepromError;
 extern uint8_t VpxRawChannelBits[4];      // bit i of byte k: channel 8k + i on
 extern uint8_t VpxRawChannelCurrents[62]; // 31 big-endian u16, 0.1 A
 
-struct TVpxCommand {
-  uint8_t Command;
-  uint8_t SubCommand;
-  uint8_t Payload[3];
-};
-extern TVpxCommand VpxCommand;
-
-// A frame: E7 7E, command, sub-command, 00 01 00, payload length, payload, check.
-constexpr int VpxFrameMax = 12;
-extern uint8_t VpxFrame[VpxFrameMax];
+// The length of the last command frame sent: 9 bytes and its payload's.
 extern uint8_t VpxFrameLength;
 
 extern const char VpxDefaultNames[VpxChannelSlots][11];
@@ -62,8 +53,6 @@ void PowerOnPowerUnitLink();
 void ResetPowerUnitLink();
 void DecodeVpxVoltages();
 void DecodeVpxChannels();
-// Frames VpxCommand with n payload bytes (1..3) and hands the frame to the send hook.
-void BuildVpxCommandFrame(uint8_t n);
 
 void SendVpxChannelSwitch(uint8_t channel, uint8_t on);
 void SendVpxTrimCommand(uint8_t a, uint8_t b, uint8_t c);

@@ -37,27 +37,30 @@ uint8_t AirframeSecondCounter = 0;
 
 void (*TimeBaseWaitHook)() = nullptr;
 
+namespace {
+// The Hobbs, maintenance and airframe meters at 0:0; the steps counted towards their next
+// unit are left as they are.
+void ZeroHourMeters() {
+  HobbsHundredths = 0;
+  HobbsHours = 0;
+  MaintenanceMinutes = 0;
+  MaintenanceHours = 0;
+  AirframeMinutes = 0;
+  AirframeHours = 0;
+}
+} // namespace
+
 void WaitForTimeBase() {
   if (TimeBaseWaitHook) TimeBaseWaitHook();
 }
 
 void PowerOnTimeBase() {
-  HobbsHundredths = 0;
-  HobbsHours = 0;
-  MaintenanceMinutes = 0;
-  MaintenanceHours = 0;
-  AirframeMinutes = 0;
-  AirframeHours = 0;
+  ZeroHourMeters();
   OnLoadHourMeters();
 }
 
 void ResetTimeBase() {
-  HobbsHundredths = 0;
-  HobbsHours = 0;
-  MaintenanceMinutes = 0;
-  MaintenanceHours = 0;
-  AirframeMinutes = 0;
-  AirframeHours = 0;
+  ZeroHourMeters();
   TickCount = 0;
   CommandTimeout = 0;
   BlinkDivider = BlinkPhase = SlowTickDivider = 0;

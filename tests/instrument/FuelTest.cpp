@@ -20,16 +20,21 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
       << int(c.tank1) << int(c.tank2);
 }
 
-class FuelSystemTypeTest : public MeasureFixture, public ::testing::WithParamInterface<TypeCase> {};
-
-TEST_P(FuelSystemTypeTest, Derives) {
-  const TypeCase& c = GetParam();
+// A case's flow senders and tanks set, and the fuel-system type selected from them.
+template <class Case> void ApplyFuelCase(const Case& c) {
   Settings.Flow1On = c.flow1;
   Settings.Flow2On = c.flow2;
   Settings.FlowMode = c.flowMode;
   Settings.Tank1Mode = c.tank1;
   Settings.Tank2Mode = c.tank2;
   SelectFuelSystemType();
+}
+
+class FuelSystemTypeTest : public MeasureFixture, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(FuelSystemTypeTest, Derives) {
+  const TypeCase& c = GetParam();
+  ApplyFuelCase(c);
   EXPECT_EQ(FuelSystemType, c.type);
 }
 
@@ -425,12 +430,7 @@ class FuelRangeTest : public MeasureFixture, public ::testing::WithParamInterfac
 
 TEST_P(FuelRangeTest, TakesTheFlowAndTanksOfTheType) {
   const RangeCase& c = GetParam();
-  Settings.Flow1On = c.flow1;
-  Settings.Flow2On = c.flow2;
-  Settings.FlowMode = c.flowMode;
-  Settings.Tank1Mode = c.tank1;
-  Settings.Tank2Mode = c.tank2;
-  SelectFuelSystemType();
+  ApplyFuelCase(c);
   ASSERT_EQ(FuelSystemType, c.type);
   Flow1Raw = 100;
   Flow2Raw = 40;
