@@ -12,6 +12,7 @@
 #include "composition/HomePage.h"
 #include "composition/ResetFirmware.h"
 #include "display/FrameBuffer.h"
+#include "display/Trig.h"
 #include "host/HostCore.h"
 #include "instrument/SettingsRecord.h"
 #include "screens/EngineDisplay.h"
@@ -45,6 +46,7 @@ void BM_DrawComposition(benchmark::State& state) {
   ResetFirmware();
   FrameBuffer = frame.data();
   PowerOnSettingsRecord();
+  PowerOnTrig(); // the dials and arcs need the sine table
   FitEverything();
   const bool page = state.range(0) == 5;
   HomeScreenIndex = static_cast<uint8_t>(state.range(0));
