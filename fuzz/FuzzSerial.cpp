@@ -12,8 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore& core = FuzzInstrument();
   ResetToFactoryState();
-  NmeaState = NmeaWaitStart;
-  NmeaLength = 0;
+  ResetNmeaFramer();
   HomeScreenIndex = 7;
   // In pieces, as a port delivers them, with a pass after each piece.
   const size_t piece = 64;

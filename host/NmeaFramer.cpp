@@ -8,6 +8,11 @@
 uint8_t NmeaState = NmeaWaitStart;
 uint16_t NmeaLength = 0;
 
+void ResetNmeaFramer() {
+  NmeaState = NmeaWaitStart;
+  NmeaLength = 0;
+}
+
 namespace {
 
 char NmeaBuffer[NmeaBodyMax + 1] = {}; // the body, NUL-terminated once complete

@@ -21,6 +21,8 @@ constexpr int NmeaBodyMax = 200;
 extern uint8_t NmeaState;
 extern uint16_t NmeaLength; // body characters held so far
 
+// Waiting for a sentence's start with nothing held, as at program start.
+void ResetNmeaFramer();
 // Frames one received byte.
 void FrameNmeaByte(uint8_t b);
 // Frames received bytes in order.

@@ -246,7 +246,7 @@ namespace {
 class SerialScript : public Script {
 protected:
   SerialScript() {
-    NmeaState = NmeaWaitStart;
+    ResetNmeaFramer();
     for (uint8_t* flag : {&RmcReady, &GgaReady, &GsaReady, &GsvReady}) *flag = 0;
   }
 };

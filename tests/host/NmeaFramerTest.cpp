@@ -29,8 +29,7 @@ void Feed(const std::string& bytes) {
 class NmeaFramerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    NmeaState = NmeaWaitStart;
-    NmeaLength = 0;
+    ResetNmeaFramer();
     GpsPresent = 0;
     GpsReceiverKind = 7;
     for (uint8_t* flag : {&RmcReady, &GgaReady, &GsaReady, &GsvReady}) *flag = 0;
