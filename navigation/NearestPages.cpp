@@ -133,7 +133,7 @@ void HandleNearestKey(uint8_t key) {
   case KeySoft2:
     if (InRouteMode()) {
       CloseNavigationFiles();
-      ListCursor = 1;
+      ListCursor = RouteSetupRowOf(RouteAddInsert);
       CurrentPage = ShowRouteSetupPage;
     } else if (NavActive == 1) {
       NavActive = 0;
