@@ -6,8 +6,8 @@
 #include "display/CardFiles.h"
 #include "display/Text.h"
 #include "instrument/GpsState.h"
-#include "navigation/NearestPages.h"
 #include "navigation/RecordReader.h"
+#include "navigation/SearchText.h"
 #include "navigation/WaypointFile.h"
 
 uint8_t NavDbHeader[NavDbHeaderSize] = {};
@@ -138,9 +138,9 @@ bool ReadDatabaseRecord(uint32_t offset, void* record) {
 void SearchDatabaseByIdent() {
   SearchResultCount = 0;
   if (NavDbOpen != 1) return;
-  char key[6];
-  for (int i = 0; i < 6; ++i) key[i] = ToUpperChar(SearchText[i]);
-  const uint8_t length = SearchLength < 1 ? 1 : SearchLength > 6 ? 6 : SearchLength;
+  char key[SearchTextCells];
+  for (int i = 0; i < SearchTextCells; ++i) key[i] = ToUpperChar(SearchText[i]);
+  const uint8_t length = std::clamp<uint8_t>(SearchLength, 1, SearchTextCells);
   const uint32_t filter = BuildTypeFilter();
 
   // The whole tile index in one read, as far as it lies inside the file.
