@@ -142,7 +142,7 @@ void ShowFileListPopup() {
   }
   DrawSoftKeyBar(0);
   PopupBCountdown = PopupOpenSeconds;
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     PopupBCountdown = 0;
     break;
@@ -166,7 +166,6 @@ void ShowFileListPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowNoFilesPage() {
