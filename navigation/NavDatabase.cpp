@@ -10,7 +10,6 @@
 #include "navigation/SearchText.h"
 #include "navigation/WaypointFile.h"
 
-uint8_t NavDbHeader[NavDbHeaderSize] = {};
 CardFile* NavDbFile = nullptr;
 uint8_t NavDbOpen = 0;
 uint8_t SearchResultCount = 0;
@@ -19,6 +18,7 @@ namespace {
 
 constexpr const char* DatabasePath = "SDCARD\\NAVIDATA.NVB";
 int64_t DatabaseSize = 0; // bytes of the open database, measured when it was opened
+uint8_t NavDbHeader[NavDbHeaderSize] = {}; // the header of the open database
 
 uint32_t HeaderU32(uint32_t offset) {
   uint32_t v;

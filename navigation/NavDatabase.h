@@ -27,7 +27,6 @@ constexpr uint32_t NavDbRecordAreaOffset = 468;
 constexpr uint32_t NavDbTileIndexOffset = 472;
 constexpr uint16_t NavDbMinimumVersion = 5;
 
-extern uint8_t NavDbHeader[NavDbHeaderSize];
 extern CardFile* NavDbFile;
 extern uint8_t NavDbOpen;
 extern uint8_t SearchResultCount;

@@ -17,9 +17,11 @@
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointFile.h"
 
-uint8_t SearchCharPos = 0;
-uint8_t SearchListMode = 0;
-uint8_t SearchPending = 0;
+namespace {
+uint8_t SearchCharPos = 0;  // the cell edited, 0..5
+uint8_t SearchListMode = 0; // 0 the rotary edits the text, 1 it moves through the results
+uint8_t SearchPending = 0;  // 1: the search runs on the next pass
+} // namespace
 
 void ResetNearestPages() {
   ResetSearchText();
@@ -55,12 +57,13 @@ void SetTargetFromRecord(const TWaypointRecord& record) {
   ClearAlarm(AlarmWaypointReached);
 }
 
+namespace {
+
+// A record becomes the destination of a direct flight (ends any route).
 void GotoRecord(const TWaypointRecord& record) {
   SetTargetFromRecord(record);
   RouteActive = 0;
 }
-
-namespace {
 
 bool InRouteMode() {
   return RouteMode == RouteAddInsert;

@@ -10,9 +10,6 @@
 
 struct TWaypointRecord;
 
-extern uint8_t SearchCharPos;  // the cell edited, 0..5
-extern uint8_t SearchListMode; // 0 the rotary edits the text, 1 it moves through the results
-extern uint8_t SearchPending;  // 1: the search runs on the next pass
 // Program start: the text AAAAAA searched by its first character, no search pending.
 void ResetNearestPages();
 
@@ -24,7 +21,5 @@ void LoadNearestWindow(uint32_t first);
 void OpenNearestPage(PageFunction previous);
 void ShowNearestPage();
 void ShowWaypointSearchPage();
-// A record becomes the destination of a direct flight (ends any route).
-void GotoRecord(const TWaypointRecord& record);
 // The destination is a record: identifier, position, leg start at the present position.
 void SetTargetFromRecord(const TWaypointRecord& record);

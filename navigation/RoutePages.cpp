@@ -110,6 +110,17 @@ void LoadRouteFrom(uint16_t first) {
 
 const ListSource RouteSource = {RouteEntries, DrawRouteEntry, LoadRouteFrom};
 
+// The route message pages: any key returns to PreviousPage, the cursor on the mode's row.
+void RunRouteMessage(const char* line1, const char* line2) {
+  DrawMessagePage(60, 280, line1, 105, line2, 145);
+  if (PendingKey != 0) ListCursor = RouteSetupRowOf(RouteMode);
+  ReturnToPreviousOnAnyKey();
+}
+
+void ShowNoWaypointsInRoutePage() {
+  RunRouteMessage("NO WAYPOINTS", "IN ROUTE");
+}
+
 void OpenRouteList(const char* name) {
   RouteCount = 0;
   std::snprintf(EditRoutePath, sizeof EditRoutePath, "SDCARD\\%s", name);
@@ -203,12 +214,6 @@ void RunRouteNamePage(bool editing) {
   default:
     break;
   }
-}
-
-void RunRouteMessage(const char* line1, const char* line2) {
-  DrawMessagePage(60, 280, line1, 105, line2, 145);
-  if (PendingKey != 0) ListCursor = RouteSetupRowOf(RouteMode);
-  ReturnToPreviousOnAnyKey();
 }
 
 } // namespace
@@ -349,10 +354,6 @@ void ShowRouteWaypointListPage() {
   default:
     break;
   }
-}
-
-void ShowNoWaypointsInRoutePage() {
-  RunRouteMessage("NO WAYPOINTS", "IN ROUTE");
 }
 
 void ShowNoRoutesPage() {

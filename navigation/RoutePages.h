@@ -19,7 +19,6 @@ void ShowRouteChooserPage();
 void ShowNewRoutePage();
 void ShowEditRouteNamePage();
 void ShowRouteWaypointListPage();
-void ShowNoWaypointsInRoutePage();
 void ShowNoRoutesPage();
 // The waypoint picked on GOTO/NEAREST or SEARCH in route mode: the first waypoint of an
 // empty route, else the SELECT POSITION list of the route.
