@@ -82,12 +82,12 @@ void ResetNavDatabase() {
   SearchResultCount = 0;
 }
 
-void NearestTiles(float longitude, uint16_t tiles[5]) {
+void NearestTiles(float longitude, uint16_t tiles[NearestTileCount]) {
   // Truncation toward zero; a position that is no longitude counts as 0.
   const int32_t degree =
       longitude > -1000.0f && longitude < 1000.0f ? static_cast<int32_t>(longitude) : 0;
-  static constexpr int8_t Steps[5] = {0, 1, -1, 2, -2};
-  for (int i = 0; i < 5; ++i) {
+  static constexpr int8_t Steps[NearestTileCount] = {0, 1, -1, 2, -2};
+  for (int i = 0; i < NearestTileCount; ++i) {
     int32_t t = degree + 180 + Steps[i];
     while (t > 360) t -= 360;
     while (t < 0) t += 360;
@@ -112,7 +112,7 @@ void BuildNearestFromDatabase() {
   const float latitude = Gps.Latitude;
   const int64_t latU =
       latitude > -1000.0f && latitude < 1000.0f ? static_cast<int64_t>(latitude * 180000.0f) : 0;
-  uint16_t tiles[5];
+  uint16_t tiles[NearestTileCount];
   NearestTiles(Gps.Longitude, tiles);
   TWaypointRecord record;
   TileRecords records = DatabaseTiles();

@@ -47,7 +47,8 @@ void PowerOnNavDatabase();
 void ResetNavDatabase();
 
 // The five tiles visited for a present longitude, in their order.
-void NearestTiles(float longitude, uint16_t tiles[5]);
+constexpr uint8_t NearestTileCount = 5;
+void NearestTiles(float longitude, uint16_t tiles[NearestTileCount]);
 // Reads the record at a byte offset of the open database (false on a short read).
 bool ReadDatabaseRecord(uint32_t offset, void* record);
 
