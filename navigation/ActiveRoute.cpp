@@ -24,6 +24,10 @@ void ResetActiveRoute() {
   RouteForward = 1;
 }
 
+namespace {
+
+// Record ActiveLeg of the active route becomes the destination (unchanged when it cannot
+// be read). False when it could not.
 bool ActivateRouteLeg() {
   CardFile* file = CardOpen(ActiveRoutePath, "rb");
   if (!file) return false;
@@ -34,6 +38,8 @@ bool ActivateRouteLeg() {
   if (read) SetTargetFromRecord(record);
   return read;
 }
+
+} // namespace
 
 void StartActiveRoute() {
   LoadRouteTotals(ActiveRoutePath);
@@ -101,6 +107,14 @@ void MoveActiveCursor(uint8_t key) {
   }
 }
 
+// The way to ACTIVE ROUTE while a route is flown: its totals and its first seven records.
+void OpenActiveRoutePage() {
+  ResetLongList();
+  LoadRouteTotals(ActiveRoutePath);
+  LoadRouteWindow(0, ActiveRows);
+  CurrentPage = ShowActiveRoutePage;
+}
+
 } // namespace
 
 void ShowStartRoutePage() {
@@ -134,13 +148,6 @@ void OpenRoutePages() {
   } else {
     OpenActiveRoutePage();
   }
-}
-
-void OpenActiveRoutePage() {
-  ResetLongList();
-  LoadRouteTotals(ActiveRoutePath);
-  LoadRouteWindow(0, ActiveRows);
-  CurrentPage = ShowActiveRoutePage;
 }
 
 void ShowActiveRoutePage() {

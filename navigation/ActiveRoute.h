@@ -12,9 +12,6 @@ extern uint8_t RouteForward;                // 1 forward, 0 reverse
 // Program start: no route path, the first leg, forward.
 void ResetActiveRoute();
 
-// Record ActiveLeg of the active route becomes the destination (unchanged when it cannot
-// be read). False when it could not.
-bool ActivateRouteLeg();
 // The push of START ROUTE: the route becomes active with its first destination (its last
 // in reverse). A route without waypoints is active without a destination, either way.
 void StartActiveRoute();
@@ -26,5 +23,3 @@ void ShowActiveRoutePage();
 // Soft key 3 of the home screens: START ROUTE through the chooser (installed as the page
 // of the next pass) while no route is flown, else ACTIVE ROUTE.
 void OpenRoutePages();
-// The home page's way to ACTIVE ROUTE: the route's totals and its first seven records.
-void OpenActiveRoutePage();

@@ -16,9 +16,12 @@
 
 uint8_t FileBrowserKind = 0;
 uint16_t FileMatchCount = 0;
-uint16_t FileDirEntryCount = 0;
 uint16_t FileIndex = 0;
 char FileNameWindow[FileNameRows][FileNameSlot] = {};
+
+namespace {
+uint16_t FileDirEntryCount = 0; // every entry of the folder, counted when the browser opens
+} // namespace
 
 void ResetDocuments() {
   FileBrowserKind = 0;
@@ -47,6 +50,25 @@ bool HasExtension(const char* name, const char* extension) {
 bool Wanted(const char* name) {
   if (strlen(name) >= FileNameSlot) return false;
   return HasExtension(name, FileBrowserKind == 0 ? "YMF" : "KTZ");
+}
+
+// The names of up to 11 files around the selected one.
+void LoadFileNameWindow(uint16_t index) {
+  if (index > FileMatchCount) return;
+  CardDirectory* dir = CardOpenDir(FolderOf(FileBrowserKind));
+  if (!dir) return;
+  memset(FileNameWindow, 0, sizeof FileNameWindow);
+  const uint32_t start = index < FileNameRows ? 0 : index - (FileNameRows - 1);
+  uint32_t match = 0;
+  int filled = 0;
+  for (uint32_t walked = 0; walked < FileDirEntryCount && filled < FileNameRows; ++walked) {
+    const char* name = CardReadDir(dir);
+    if (!name) break;
+    if (!Wanted(name)) continue;
+    if (match++ < start) continue;
+    snprintf(FileNameWindow[filled++], FileNameSlot, "%s", name);
+  }
+  CardCloseDir(dir);
 }
 
 } // namespace
@@ -87,24 +109,6 @@ void OpenInfoPages() {
   OpenFileBrowser();
 }
 
-void LoadFileNameWindow(uint16_t index) {
-  if (index > FileMatchCount) return;
-  CardDirectory* dir = CardOpenDir(FolderOf(FileBrowserKind));
-  if (!dir) return;
-  memset(FileNameWindow, 0, sizeof FileNameWindow);
-  const uint32_t start = index < FileNameRows ? 0 : index - (FileNameRows - 1);
-  uint32_t match = 0;
-  int filled = 0;
-  for (uint32_t walked = 0; walked < FileDirEntryCount && filled < FileNameRows; ++walked) {
-    const char* name = CardReadDir(dir);
-    if (!name) break;
-    if (!Wanted(name)) continue;
-    if (match++ < start) continue;
-    snprintf(FileNameWindow[filled++], FileNameSlot, "%s", name);
-  }
-  CardCloseDir(dir);
-}
-
 namespace {
 
 void OpenChosenFile() {
@@ -142,7 +146,7 @@ void ShowFileListPopup() {
   }
   DrawSoftKeyBar(0);
   PopupBCountdown = PopupOpenSeconds;
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     PopupBCountdown = 0;
     break;
@@ -166,7 +170,6 @@ void ShowFileListPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowNoFilesPage() {

@@ -12,7 +12,6 @@ constexpr int FileNameSlot = 20; // 19 characters and a NUL; longer names are no
 
 extern uint8_t FileBrowserKind; // 0 pictures, 1 checklists; set by the quick menu
 extern uint16_t FileMatchCount;
-extern uint16_t FileDirEntryCount;
 extern uint16_t FileIndex;
 extern char FileNameWindow[FileNameRows][FileNameSlot];
 // Program start: the pictures, no files counted or listed.
@@ -24,8 +23,6 @@ void OpenFileBrowser();
 // The quick menu's CHECKLISTS and INFO PAGES: the folder to browse, then the browser.
 void OpenChecklists();
 void OpenInfoPages();
-// The names of up to 11 files around the selected one.
-void LoadFileNameWindow(uint16_t index);
 void ShowFileListPopup();
 void ShowNoFilesPage();
 // Reads a checklist: LF ends a line, CR is skipped, 60 characters a line, 30 lines; a

@@ -6,11 +6,10 @@
 #include "display/CardFiles.h"
 #include "display/Text.h"
 #include "instrument/GpsState.h"
-#include "navigation/NearestPages.h"
 #include "navigation/RecordReader.h"
+#include "navigation/SearchText.h"
 #include "navigation/WaypointFile.h"
 
-uint8_t NavDbHeader[NavDbHeaderSize] = {};
 CardFile* NavDbFile = nullptr;
 uint8_t NavDbOpen = 0;
 uint8_t SearchResultCount = 0;
@@ -19,6 +18,7 @@ namespace {
 
 constexpr const char* DatabasePath = "SDCARD\\NAVIDATA.NVB";
 int64_t DatabaseSize = 0; // bytes of the open database, measured when it was opened
+uint8_t NavDbHeader[NavDbHeaderSize] = {}; // the header of the open database
 
 uint32_t HeaderU32(uint32_t offset) {
   uint32_t v;
@@ -82,12 +82,12 @@ void ResetNavDatabase() {
   SearchResultCount = 0;
 }
 
-void NearestTiles(float longitude, uint16_t tiles[5]) {
+void NearestTiles(float longitude, uint16_t tiles[NearestTileCount]) {
   // Truncation toward zero; a position that is no longitude counts as 0.
   const int32_t degree =
       longitude > -1000.0f && longitude < 1000.0f ? static_cast<int32_t>(longitude) : 0;
-  static constexpr int8_t Steps[5] = {0, 1, -1, 2, -2};
-  for (int i = 0; i < 5; ++i) {
+  static constexpr int8_t Steps[NearestTileCount] = {0, 1, -1, 2, -2};
+  for (int i = 0; i < NearestTileCount; ++i) {
     int32_t t = degree + 180 + Steps[i];
     while (t > 360) t -= 360;
     while (t < 0) t += 360;
@@ -112,7 +112,7 @@ void BuildNearestFromDatabase() {
   const float latitude = Gps.Latitude;
   const int64_t latU =
       latitude > -1000.0f && latitude < 1000.0f ? static_cast<int64_t>(latitude * 180000.0f) : 0;
-  uint16_t tiles[5];
+  uint16_t tiles[NearestTileCount];
   NearestTiles(Gps.Longitude, tiles);
   TWaypointRecord record;
   TileRecords records = DatabaseTiles();
@@ -138,9 +138,9 @@ bool ReadDatabaseRecord(uint32_t offset, void* record) {
 void SearchDatabaseByIdent() {
   SearchResultCount = 0;
   if (NavDbOpen != 1) return;
-  char key[6];
-  for (int i = 0; i < 6; ++i) key[i] = ToUpperChar(SearchText[i]);
-  const uint8_t length = SearchLength < 1 ? 1 : SearchLength > 6 ? 6 : SearchLength;
+  char key[SearchTextCells];
+  for (int i = 0; i < SearchTextCells; ++i) key[i] = ToUpperChar(SearchText[i]);
+  const uint8_t length = std::clamp<uint8_t>(SearchLength, 1, SearchTextCells);
   const uint32_t filter = BuildTypeFilter();
 
   // The whole tile index in one read, as far as it lies inside the file.

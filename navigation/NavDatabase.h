@@ -27,7 +27,6 @@ constexpr uint32_t NavDbRecordAreaOffset = 468;
 constexpr uint32_t NavDbTileIndexOffset = 472;
 constexpr uint16_t NavDbMinimumVersion = 5;
 
-extern uint8_t NavDbHeader[NavDbHeaderSize];
 extern CardFile* NavDbFile;
 extern uint8_t NavDbOpen;
 extern uint8_t SearchResultCount;
@@ -48,7 +47,8 @@ void PowerOnNavDatabase();
 void ResetNavDatabase();
 
 // The five tiles visited for a present longitude, in their order.
-void NearestTiles(float longitude, uint16_t tiles[5]);
+constexpr uint8_t NearestTileCount = 5;
+void NearestTiles(float longitude, uint16_t tiles[NearestTileCount]);
 // Reads the record at a byte offset of the open database (false on a short read).
 bool ReadDatabaseRecord(uint32_t offset, void* record);
 

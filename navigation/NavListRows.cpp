@@ -1,6 +1,7 @@
 #include "navigation/NavListRows.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "display/ListPage.h"
 #include "display/Text.h"
@@ -33,7 +34,7 @@ void DrawWaypointRow(const TWaypointRecord& record, uint16_t y, uint8_t colour, 
 }
 
 void DrawKeyLabels(const char* key2, const char* key3, const char* key4, const char* key5) {
-  const char* labels[4] = {key2, key3, key4, key5};
-  for (int i = 0; i < 4; ++i)
+  const char* const labels[] = {key2, key3, key4, key5};
+  for (size_t i = 0; i < std::size(labels); ++i)
     if (labels[i]) DrawText(static_cast<uint16_t>(112 + 74 * i), 254, labels[i], 8, 0, RowWhite);
 }

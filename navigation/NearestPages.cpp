@@ -1,7 +1,5 @@
 #include "navigation/NearestPages.h"
 
-#include <cstring>
-
 #include "display/CardFiles.h"
 #include "display/CharEditor.h"
 #include "display/ListPage.h"
@@ -19,15 +17,14 @@
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointFile.h"
 
-char SearchText[7] = "AAAAAA";
-uint8_t SearchLength = 1;
-uint8_t SearchCharPos = 0;
-uint8_t SearchListMode = 0;
-uint8_t SearchPending = 0;
+namespace {
+uint8_t SearchCharPos = 0;  // the cell edited, 0..5
+uint8_t SearchListMode = 0; // 0 the rotary edits the text, 1 it moves through the results
+uint8_t SearchPending = 0;  // 1: the search runs on the next pass
+} // namespace
 
 void ResetNearestPages() {
-  std::memcpy(SearchText, "AAAAAA", sizeof SearchText);
-  SearchLength = 1;
+  ResetSearchText();
   SearchCharPos = SearchListMode = SearchPending = 0;
 }
 
@@ -60,12 +57,13 @@ void SetTargetFromRecord(const TWaypointRecord& record) {
   ClearAlarm(AlarmWaypointReached);
 }
 
+namespace {
+
+// A record becomes the destination of a direct flight (ends any route).
 void GotoRecord(const TWaypointRecord& record) {
   SetTargetFromRecord(record);
   RouteActive = 0;
 }
-
-namespace {
 
 bool InRouteMode() {
   return RouteMode == RouteAddInsert;
@@ -117,10 +115,9 @@ void OpenSearchPage() {
   CurrentPage = ShowWaypointSearchPage;
   ListCursor = 0;
   EditMode = 0;
-  std::memcpy(SearchText, "AAAAAA", sizeof SearchText);
+  ResetSearchText();
   SearchListMode = 0;
   SearchCharPos = 0;
-  SearchLength = 1;
   SearchPending = 1;
 }
 
@@ -133,7 +130,7 @@ void HandleNearestKey(uint8_t key) {
   case KeySoft2:
     if (InRouteMode()) {
       CloseNavigationFiles();
-      ListCursor = 1;
+      ListCursor = RouteSetupRowOf(RouteAddInsert);
       CurrentPage = ShowRouteSetupPage;
     } else if (NavActive == 1) {
       NavActive = 0;
@@ -158,7 +155,7 @@ void HandleNearestKey(uint8_t key) {
 }
 
 void DrawSearchCells() {
-  for (uint8_t i = 0; i < 6; ++i) {
+  for (uint8_t i = 0; i < SearchTextCells; ++i) {
     const uint8_t colour = i == SearchCharPos ? RowRed : RowWhite;
     const uint16_t x = static_cast<uint16_t>(150 + 34 * i);
     if (i >= SearchLength) {
@@ -201,11 +198,11 @@ void HandleSearchKey(uint8_t key) {
     }
     return;
   }
-  if (SearchCharPos > 5) SearchCharPos = 0;
+  if (SearchCharPos >= SearchTextCells) SearchCharPos = 0;
   switch (key) {
   case KeyPush:
-    SearchCharPos = SearchCharPos < 5 ? SearchCharPos + 1 : 0;
-    if (SearchLength < 6) ++SearchLength;
+    SearchCharPos = SearchCharPos + 1 < SearchTextCells ? SearchCharPos + 1 : 0;
+    if (SearchLength < SearchTextCells) ++SearchLength;
     SearchPending = 1;
     break;
   case KeyPlus:

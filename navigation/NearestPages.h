@@ -6,14 +6,10 @@
 #include <cstdint>
 
 #include "display/Page.h"
+#include "navigation/SearchText.h" // the search page's typed text
 
 struct TWaypointRecord;
 
-extern char SearchText[7];     // six typed characters and a NUL
-extern uint8_t SearchLength;   // characters that take part in the search, 1..6
-extern uint8_t SearchCharPos;  // the cell edited, 0..5
-extern uint8_t SearchListMode; // 0 the rotary edits the text, 1 it moves through the results
-extern uint8_t SearchPending;  // 1: the search runs on the next pass
 // Program start: the text AAAAAA searched by its first character, no search pending.
 void ResetNearestPages();
 
@@ -25,7 +21,5 @@ void LoadNearestWindow(uint32_t first);
 void OpenNearestPage(PageFunction previous);
 void ShowNearestPage();
 void ShowWaypointSearchPage();
-// A record becomes the destination of a direct flight (ends any route).
-void GotoRecord(const TWaypointRecord& record);
 // The destination is a record: identifier, position, leg start at the present position.
 void SetTargetFromRecord(const TWaypointRecord& record);

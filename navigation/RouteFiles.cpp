@@ -18,13 +18,14 @@ char RouteNameEdit[RouteNameSize] = "ROUTE000";
 char OldRouteFile[RoutePathSize] = {};
 char EditRoutePath[RoutePathSize] = {};
 char EditRouteName[RoutePathSize] = {};
-CardFile* RouteFile = nullptr;
 uint8_t RouteFileOpen = 0;
 uint32_t RouteCount = 0;
 uint32_t RouteDistance = 0;
 TWaypointRecord RecordToAdd = {};
 
 namespace {
+
+CardFile* RouteFile = nullptr; // the route file open for the lists (RouteFileOpen 1)
 
 constexpr const char* CardFolder = "SDCARD";
 constexpr const char* RouteTempPath = "SDCARD\\TEMP.RUX";
@@ -40,8 +41,8 @@ void RoutePathOfName(const char* name, char* out, size_t size) {
   std::snprintf(out, size, "SDCARD\\%.8s.RUX", name);
 }
 
-} // namespace
-
+// A name of the route list: ends in RUX (any case), fits the name fields, and is not the
+// rewrite's temporary file.
 bool IsRouteFileName(const char* name) {
   const size_t n = strnlen(name, RouteNameSize);
   if (n < 3 || n >= RouteNameSize) return false;
@@ -50,6 +51,8 @@ bool IsRouteFileName(const char* name) {
     return false;
   return !SameIgnoringCase(name, "TEMP.RUX");
 }
+
+} // namespace
 
 bool CountRouteFiles() {
   DirEntryCount = 0;

@@ -7,8 +7,6 @@
 
 #include "navigation/WaypointFile.h"
 
-struct CardFile;
-
 // What the route chooser was opened for.
 enum RouteModes : uint8_t {
   RouteNone = 0,
@@ -31,15 +29,11 @@ constexpr uint8_t RoutePathSize = 30;     // "SDCARD\" + any listed name + NUL
 extern char OldRouteFile[RoutePathSize];  // the route renamed: its file name, then its path
 extern char EditRoutePath[RoutePathSize];
 extern char EditRouteName[RoutePathSize];
-extern CardFile* RouteFile;
 extern uint8_t RouteFileOpen;
 extern uint32_t RouteCount;    // records of the route last opened
 extern uint32_t RouteDistance; // the sum of its legs, km
 extern TWaypointRecord RecordToAdd;
 
-// A name of the route list: ends in RUX (any case), fits the name fields, and is not the
-// rewrite's temporary file.
-bool IsRouteFileName(const char* name);
 // Counts the directory's entries and its route files; false without the card folder.
 bool CountRouteFiles();
 // Up to 8 names of the route list from the window of position `pos`.

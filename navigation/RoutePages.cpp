@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/CharEditor.h"
 #include "display/ConfirmPage.h"
@@ -49,6 +50,34 @@ template <uint8_t Mode> void ChooseRouteFor() {
   OpenRouteChooser();
 }
 
+// The rows' actions are plain functions: the sanitizer build cannot compare a template
+// instance's address at compile time, which the row lookups below do.
+void ChooseRouteToAddInsert() {
+  ChooseRouteFor<RouteAddInsert>();
+}
+void ChooseRouteToRemove() {
+  ChooseRouteFor<RouteRemove>();
+}
+void ChooseRouteToView() {
+  ChooseRouteFor<RouteView>();
+}
+void ChooseRouteToEditName() {
+  ChooseRouteFor<RouteEditName>();
+}
+void ChooseRouteToDelete() {
+  ChooseRouteFor<RouteDelete>();
+}
+
+constexpr ListRow RouteSetupRows[] = {
+    ActionRow("NEW ROUTE", NewRoute),
+    ActionRow("ADD/INSERT WAYPOINT TO ROUTE", ChooseRouteToAddInsert),
+    ActionRow("REMOVE WAYPOINT FROM ROUTE", ChooseRouteToRemove),
+    ActionRow("VIEW ROUTE", ChooseRouteToView),
+    ActionRow("EDIT ROUTE NAME", ChooseRouteToEditName),
+    ActionRow("DELETE ROUTE", ChooseRouteToDelete),
+};
+constexpr uint8_t NewRouteRow = ListRowOf(RouteSetupRows, NewRoute);
+
 void BackToRouteSetup(uint8_t cursor) {
   ListCursor = cursor;
   EditMode = 0;
@@ -80,6 +109,17 @@ void LoadRouteFrom(uint16_t first) {
 }
 
 const ListSource RouteSource = {RouteEntries, DrawRouteEntry, LoadRouteFrom};
+
+// The route message pages: any key returns to PreviousPage, the cursor on the mode's row.
+void RunRouteMessage(const char* line1, const char* line2) {
+  DrawMessagePage(60, 280, line1, 105, line2, 145);
+  if (PendingKey != 0) ListCursor = RouteSetupRowOf(RouteMode);
+  ReturnToPreviousOnAnyKey();
+}
+
+void ShowNoWaypointsInRoutePage() {
+  RunRouteMessage("NO WAYPOINTS", "IN ROUTE");
+}
 
 void OpenRouteList(const char* name) {
   RouteCount = 0;
@@ -113,7 +153,7 @@ void PushRouteName(const char* name) {
     break;
   }
   case RouteDelete:
-    ShowResult(DeleteRouteFile(name), 5);
+    ShowResult(DeleteRouteFile(name), RouteSetupRowOf(RouteDelete));
     break;
   case RouteStart:
     RouteForward = 1;
@@ -132,7 +172,7 @@ struct ChooserText {
   uint16_t y1;
   const char* line2;
 };
-constexpr ChooserText ChooserTexts[7] = {
+constexpr ChooserText ChooserTexts[] = {
     {"ROUTE SETUP", "", "", 70, nullptr},
     {"ROUTE SETUP", "ADD/INSERT WPT TO ROUTE", "SELECT A ROUTE TO ADD/INSERT", 55, "A WAYPOINT TO"},
     {"ROUTE SETUP", "REMOVE WPT FROM ROUTE", "SELECT A ROUTE TO REMOVE", 55, "A WAYPOINT FROM"},
@@ -160,15 +200,15 @@ void RunRouteNamePage(bool editing) {
     GoHome();
     break;
   case CharKey::Back:
-    BackToRouteSetup(editing ? 4 : 0);
+    BackToRouteSetup(editing ? RouteSetupRowOf(RouteEditName) : NewRouteRow);
     break;
   case CharKey::Completed:
     if (editing) {
       const bool renamed = RenameRouteFile();
       if (renamed) FollowRenamedRoute(OldRouteFile, RouteNameEdit);
-      ShowResult(renamed, 4);
+      ShowResult(renamed, RouteSetupRowOf(RouteEditName));
     } else {
-      ShowResult(CreateRouteFile(RouteNameEdit), 0);
+      ShowResult(CreateRouteFile(RouteNameEdit), NewRouteRow);
     }
     break;
   default:
@@ -176,25 +216,28 @@ void RunRouteNamePage(bool editing) {
   }
 }
 
-void RunRouteMessage(const char* line1, const char* line2) {
-  DrawMessagePage(60, 280, line1, 105, line2, 145);
-  if (PendingKey != 0) ListCursor = RouteMode;
-  ReturnToPreviousOnAnyKey();
-}
-
 } // namespace
 
 void ShowRouteSetupPage() {
   static const ListPage page = {.title = "ROUTE SETUP", .tilePage = ShowRouteSetupPage};
-  static constexpr ListRow rows[] = {
-      ActionRow("NEW ROUTE", NewRoute),
-      ActionRow("ADD/INSERT WAYPOINT TO ROUTE", ChooseRouteFor<RouteAddInsert>),
-      ActionRow("REMOVE WAYPOINT FROM ROUTE", ChooseRouteFor<RouteRemove>),
-      ActionRow("VIEW ROUTE", ChooseRouteFor<RouteView>),
-      ActionRow("EDIT ROUTE NAME", ChooseRouteFor<RouteEditName>),
-      ActionRow("DELETE ROUTE", ChooseRouteFor<RouteDelete>),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, RouteSetupRows);
+}
+
+uint8_t RouteSetupRowOf(uint8_t mode) {
+  switch (mode) {
+  case RouteAddInsert:
+    return ListRowOf(RouteSetupRows, ChooseRouteToAddInsert);
+  case RouteRemove:
+    return ListRowOf(RouteSetupRows, ChooseRouteToRemove);
+  case RouteView:
+    return ListRowOf(RouteSetupRows, ChooseRouteToView);
+  case RouteEditName:
+    return ListRowOf(RouteSetupRows, ChooseRouteToEditName);
+  case RouteDelete:
+    return ListRowOf(RouteSetupRows, ChooseRouteToDelete);
+  default:
+    return mode; // no row chooses it (START is the home page's): the cursor takes the mode
+  }
 }
 
 void OpenRouteChooser() {
@@ -211,7 +254,7 @@ void OpenRouteChooser() {
 
 void ShowRouteChooserPage() {
   const bool start = RouteMode == RouteStart;
-  const ChooserText& text = ChooserTexts[RouteMode < 7 ? RouteMode : 0];
+  const ChooserText& text = ChooserTexts[RouteMode < std::size(ChooserTexts) ? RouteMode : 0];
   DrawPageHeader(text.group, text.title);
   DrawText(240, text.y1, text.line1, 10, 0, RowWhite);
   if (text.line2) DrawText(240, 75, text.line2, 10, 0, RowWhite);
@@ -233,7 +276,7 @@ void ShowRouteChooserPage() {
     }
     break;
   case KeySoft2:
-    if (!start) BackToRouteSetup(RouteMode);
+    if (!start) BackToRouteSetup(RouteSetupRowOf(RouteMode));
     break;
   case KeyPlus:
     if (RouteListPos + 1 < RouteFileCount) {
@@ -299,22 +342,18 @@ void ShowRouteWaypointListPage() {
     GoHome();
     break;
   case KeySoft2:
-    BackToRouteSetup(RouteMode);
+    BackToRouteSetup(RouteSetupRowOf(RouteMode));
     CloseRouteFile();
     break;
   case KeyPush:
     if (RouteEntries() == 0 || (RouteMode != RouteAddInsert && RouteMode != RouteRemove)) break;
     ShowResult(RouteMode == RouteAddInsert ? InsertRouteWaypoint(LongListCursor)
                                            : RemoveRouteWaypoint(LongListCursor),
-               RouteMode);
+               RouteSetupRowOf(RouteMode));
     break;
   default:
     break;
   }
-}
-
-void ShowNoWaypointsInRoutePage() {
-  RunRouteMessage("NO WAYPOINTS", "IN ROUTE");
 }
 
 void ShowNoRoutesPage() {
@@ -328,7 +367,7 @@ void PickRouteWaypoint(const TWaypointRecord& record) {
   LoadRouteTotals(EditRoutePath);
   LoadRouteWindow(0, WindowSize);
   if (RouteCount == 0) {
-    ShowResult(AppendFirstRouteWaypoint(), 1);
+    ShowResult(AppendFirstRouteWaypoint(), RouteSetupRowOf(RouteAddInsert));
     return;
   }
   CurrentPage = ShowRouteWaypointListPage;

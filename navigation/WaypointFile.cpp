@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "display/CardFiles.h"
 #include "display/Page.h"
@@ -14,33 +15,6 @@
 #include "navigation/NearestIndex.h"
 #include "navigation/RecordReader.h"
 #include "screens/CoordinateFormats.h"
-
-const char WaypointTypeNames[WaypointTypeCount][17] = {"WAYPOINT",
-                                                       "AIRPORT",
-                                                       "MAJOR AIRPORT",
-                                                       "SEAPLANE BASE",
-                                                       "AIRFIELD",
-                                                       "PRIVATE AIRFIELD",
-                                                       "ULTRALIGHT FIELD",
-                                                       "INTERSECTION",
-                                                       "HELIPORT",
-                                                       "TACAN",
-                                                       "NDB/DME",
-                                                       "NDB",
-                                                       "VOR/DME",
-                                                       "VORTAC",
-                                                       "FAN MARKER",
-                                                       "VOR",
-                                                       "REP-PT",
-                                                       "LFR",
-                                                       "UHF-NDB",
-                                                       "M-NDB",
-                                                       "M-NDB/DME",
-                                                       "LOM",
-                                                       "LMM",
-                                                       "LOC/SDF",
-                                                       "MLS/ISMLS",
-                                                       "OTHER NAV"};
 
 uint8_t WaypointMode = WaypointNew;
 char ShortNameEdit[7] = "WPT   ";
@@ -62,6 +36,35 @@ namespace {
 
 constexpr const char* UserFilePath = "SDCARD\\WAYPOINT.NVB";
 constexpr const char* UserTempPath = "SDCARD\\TEMP.NVB";
+
+// The type names by Type (16 characters at most).
+constexpr char WaypointTypeNames[][17] = {"WAYPOINT",
+                                          "AIRPORT",
+                                          "MAJOR AIRPORT",
+                                          "SEAPLANE BASE",
+                                          "AIRFIELD",
+                                          "PRIVATE AIRFIELD",
+                                          "ULTRALIGHT FIELD",
+                                          "INTERSECTION",
+                                          "HELIPORT",
+                                          "TACAN",
+                                          "NDB/DME",
+                                          "NDB",
+                                          "VOR/DME",
+                                          "VORTAC",
+                                          "FAN MARKER",
+                                          "VOR",
+                                          "REP-PT",
+                                          "LFR",
+                                          "UHF-NDB",
+                                          "M-NDB",
+                                          "M-NDB/DME",
+                                          "LOM",
+                                          "LMM",
+                                          "LOC/SDF",
+                                          "MLS/ISMLS",
+                                          "OTHER NAV"};
+static_assert(std::size(WaypointTypeNames) == WaypointTypeCount);
 
 // Character positions of the parts of a coordinate text, by PositionFormat (0, 1, 2).
 struct CoordinateFields {

@@ -32,7 +32,6 @@ static_assert(offsetof(TWaypointRecord, LongName) == 21);
 
 constexpr uint32_t WaypointRecordSize = sizeof(TWaypointRecord);
 constexpr uint8_t WaypointTypeCount = 26;
-extern const char WaypointTypeNames[WaypointTypeCount][17];
 // The name of a type; a type past the table is shown as its last entry.
 const char* WaypointTypeName(uint8_t type);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/CharEditor.h"
 #include "display/ListPage.h"
@@ -53,7 +54,7 @@ template <uint8_t Mode> void ListWaypointsFor() {
 }
 
 // The rows' actions are plain functions: the sanitizer build cannot compare a template
-// instance's address at compile time, which the BACK row lookup below does.
+// instance's address at compile time, which the row lookups below do.
 void ListWaypointsToEdit() {
   ListWaypointsFor<WaypointEdit>();
 }
@@ -107,6 +108,23 @@ constexpr ListRow WaypointSetupRows[] = {
 constexpr uint8_t DeleteRow = ListRowOf(WaypointSetupRows, ListWaypointsToDelete);
 constexpr uint8_t TypeFilterRow = ListRowOf(WaypointSetupRows, OpenTypeFilter);
 
+// The WAYPOINT SETUP row that opened a WaypointMode's pages, where BACK and SAVE return; a
+// mode that no row opens (MARK is the quick menu's) is its own cursor.
+uint8_t WaypointSetupRowOf(uint8_t mode) {
+  switch (mode) {
+  case WaypointNew:
+    return ListRowOf(WaypointSetupRows, NewWaypoint);
+  case WaypointEdit:
+    return ListRowOf(WaypointSetupRows, ListWaypointsToEdit);
+  case WaypointView:
+    return ListRowOf(WaypointSetupRows, ListWaypointsToView);
+  case WaypointDelete:
+    return DeleteRow;
+  default:
+    return mode;
+  }
+}
+
 void BackToSetup(uint8_t cursor) {
   ListCursor = cursor;
   EditMode = 0;
@@ -116,7 +134,9 @@ void BackToSetup(uint8_t cursor) {
 
 // ---- The editor ---------------------------------------------------------------------
 
-constexpr uint8_t EditorRows = 6;
+constexpr const char* EditorLabels[] = {
+    "WAYPOINT TYPE: ", "SHORT NAME: ", "LONG NAME: ", "LATITUDE: ", "LONGITUDE: ", "ALTITUDE: "};
+constexpr uint8_t EditorRows = std::size(EditorLabels);
 
 // The last position of a text row and whether a position is a separator.
 uint8_t LastPosition(uint8_t row) {
@@ -180,8 +200,6 @@ void EditorValue(uint8_t row, char* text, size_t size) {
 }
 
 void DrawEditorRows() {
-  static const char* const Labels[EditorRows] = {
-      "WAYPOINT TYPE: ", "SHORT NAME: ", "LONG NAME: ", "LATITUDE: ", "LONGITUDE: ", "ALTITUDE: "};
   char value[40];
   for (uint8_t row = 0; row < EditorRows; ++row) {
     const uint16_t y = static_cast<uint16_t>(50 + 18 * row);
@@ -190,7 +208,7 @@ void DrawEditorRows() {
     const bool textEditing = selected && EditMode == 1 && row >= 1 && row <= 4;
     const uint8_t labelColour = selected && EditMode == 0 ? RowRed : RowWhite;
     const uint8_t valueColour = selected && !textEditing ? RowRed : RowWhite;
-    DrawText(100, y, Labels[row], 8, 1, labelColour);
+    DrawText(100, y, EditorLabels[row], 8, 1, labelColour);
     const uint16_t valueX = TextEndX;
     DrawText(valueX, y, value, 8, 1, valueColour);
     if (textEditing && CharPos < std::strlen(value)) {
@@ -270,7 +288,7 @@ void SaveEditor() {
     PopupBCountdown = 0;
     ListScroll = 0;
   } else {
-    ListCursor = WaypointMode;
+    ListCursor = WaypointSetupRowOf(WaypointMode);
     PreviousPage = ShowWaypointSetupPage;
   }
   CurrentPage = saved ? ShowMessageDonePage : ShowFileErrorPage;
@@ -307,9 +325,9 @@ void ShowWaypointTypeFilterPage() {
 }
 
 void ShowWaypointListPage() {
-  static const char* const Titles[4] = {"EDIT WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT",
-                                        "DELETE WAYPOINT"};
-  DrawPageHeader("WAYPOINT SETUP", Titles[WaypointMode < 4 ? WaypointMode : 1]);
+  static const char* const Titles[] = {"EDIT WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT",
+                                       "DELETE WAYPOINT"};
+  DrawPageHeader("WAYPOINT SETUP", Titles[WaypointMode < std::size(Titles) ? WaypointMode : 1]);
   char text[16];
   std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(WaypointCount));
   DrawText(220, 10, text, 10, 0, RowWhite);
@@ -325,7 +343,7 @@ void ShowWaypointListPage() {
     CloseUserWaypointFile();
     break;
   case KeySoft2:
-    BackToSetup(WaypointMode);
+    BackToSetup(WaypointSetupRowOf(WaypointMode));
     break;
   case KeyPush: {
     const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
@@ -352,8 +370,8 @@ void ShowWaypointListPage() {
 }
 
 void ShowWaypointEditorPage() {
-  static const char* const Titles[5] = {"NEW WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT",
-                                        "VIEW WAYPOINT", "MARK WAYPOINT"};
+  static const char* const Titles[WaypointMark + 1] = {
+      "NEW WAYPOINT", "EDIT WAYPOINT", "VIEW WAYPOINT", "VIEW WAYPOINT", "MARK WAYPOINT"};
   const uint8_t mode =
       WaypointMode <= WaypointMark ? WaypointMode : static_cast<uint8_t>(WaypointView);
   DrawPageHeader(mode == WaypointMark ? "" : "WAYPOINT SETUP", Titles[mode]);
@@ -372,7 +390,7 @@ void ShowWaypointEditorPage() {
     CloseUserWaypointFile();
     break;
   case KeySoft2:
-    if (mode != WaypointMark) BackToSetup(mode);
+    if (mode != WaypointMark) BackToSetup(WaypointSetupRowOf(mode));
     break;
   case KeySoft3:
     if (!view) SaveEditor();

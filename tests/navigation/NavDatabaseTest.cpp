@@ -92,16 +92,17 @@ protected:
 TEST_F(NavDatabaseTest, TheFiveTilesAroundThePresentLongitude) {
   struct {
     float longitude;
-    uint16_t tiles[5];
+    uint16_t tiles[NearestTileCount];
   } cases[] = {
       {-0.5f, {180, 181, 179, 182, 178}}, {179.5f, {359, 360, 358, 1, 357}},
       {-179.5f, {1, 2, 0, 3, 359}},       {180.0f, {360, 1, 359, 2, 358}},
       {8.9f, {188, 189, 187, 190, 186}},
   };
   for (auto& c : cases) {
-    uint16_t tiles[5];
+    uint16_t tiles[NearestTileCount];
     NearestTiles(c.longitude, tiles);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(tiles[i], c.tiles[i]) << c.longitude << " " << i;
+    for (int i = 0; i < NearestTileCount; ++i)
+      EXPECT_EQ(tiles[i], c.tiles[i]) << c.longitude << " " << i;
   }
 }
 
@@ -444,7 +445,7 @@ TEST_F(NavDatabaseTest, TheSampleCardsResultsAreThoseOfItsTableAsWritten) {
   for (const auto& at : positions) {
     Gps.Latitude = at.latitude;
     Gps.Longitude = at.longitude;
-    uint16_t tiles[5];
+    uint16_t tiles[NearestTileCount];
     NearestTiles(at.longitude, tiles);
     const int64_t latU = static_cast<int64_t>(at.latitude * 180000.0f);
     // Distance, then the order met (equal distances keep it), then the offset.
