@@ -273,7 +273,7 @@ void RunTileMenu(const TileMenu& menu) {
   if (ListCursor >= menu.tileCount) ListCursor = 0;
   const uint8_t screen = ListCursor / TilesPerScreen;
   DrawTileMenu(menu, ListCursor);
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     GoHome();
     break;
@@ -299,7 +299,6 @@ void RunTileMenu(const TileMenu& menu) {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 } // namespace

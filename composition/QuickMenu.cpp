@@ -254,7 +254,7 @@ void RunQuickMenu(QuickMenuVariant variant) {
   }
   const uint8_t exitRow = r > 0 ? static_cast<uint8_t>(r - 1) : 0;
 
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeyPlus:
     PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor == 0 ? exitRow : static_cast<uint8_t>(ListCursor - 1);
@@ -266,7 +266,6 @@ void RunQuickMenu(QuickMenuVariant variant) {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 } // namespace
@@ -348,7 +347,7 @@ void ShowWigWagPopup() {
   DrawText(240, 85, "WIG-WAG MODE", 8, 0, ColourWhite);
   DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? ColourRed : ColourWhite);
   DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? ColourRed : ColourWhite);
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeyPush:
     PopupBCountdown = 0;
     if (VpxPresent == 1 && VpxState == 'U') SendVpxWigWagMode(ListCursor);
@@ -360,5 +359,4 @@ void ShowWigWagPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }

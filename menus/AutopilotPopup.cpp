@@ -153,7 +153,7 @@ void ShowAutopilotPopup() {
                 AutopilotEngaged == 1 ? "ON" : "OFF", "");
   if (AutopilotFailReason != 0)
     DrawMessageBox(PopupRed, "AUTOPILOT FAIL", AutopilotFailText(AutopilotFailReason));
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     PopupBCountdown = 0;
     break;
@@ -180,7 +180,6 @@ void ShowAutopilotPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void OpenApPreflightPopup() {
@@ -200,7 +199,7 @@ void ShowApPreflightPopup() {
     DrawMessageBox(PopupRed, "AIRSPEED ABOVE", "30mph");
     PopupBCountdown = PopupOpenSeconds;
   }
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     ReleaseServo();
     PopupBCountdown = 0;
@@ -211,5 +210,4 @@ void ShowApPreflightPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
