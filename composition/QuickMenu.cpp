@@ -335,7 +335,7 @@ void OpenMainMenu() {
     ListCursor = 0;
     CurrentPage = ShowMainMenuPage;
   } else {
-    ListCursor = 3;
+    ListCursor = EndInFlightCalibrationRow();
     CurrentPage = ShowCompassSetupPage;
   }
 }

@@ -59,8 +59,6 @@ const char* const TempSenderNames[] = {"KVD NTC",
                                        "C"};
 const char* const TempLabelNames[] = {"OIL", "COOLANT", "WATER", "AUX"};
 
-constexpr uint8_t ZeroCurrentRow = 9;
-constexpr uint8_t CurrentGainRow = 10;
 constexpr size_t MaxRows = 48; // the function row and the three blocks
 
 // The channel of this pass (AnalogChannelIndex is set only by the EMS SETUP tiles).
@@ -293,6 +291,53 @@ void EditOilPressureFunction(int8_t) {
   Settings.AnalogFunction[1] ^= 1;
 }
 
+// ---- The pages' rows ------------------------------------------------------------------
+
+// The rows of the channel page on this pass: the function row, then the block of the
+// channel's function (the others are hidden).
+RowList ChannelRows() {
+  const uint8_t channel = Channel();
+  const uint8_t f = Settings.AnalogFunction[channel]; // read once for the whole pass
+  RowList list;
+  if (channel == 0)
+    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
+  else if (channel == 1)
+    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnNames[f != 0]));
+  else
+    list.Add(CycleRow("FUNCTION: ", LIST_FIELD(Settings.AnalogFunction[channel]),
+                      AnalogFunctionNames, 4));
+  AddPressureBlock(list, f == AnalogPressureFunction, channel != 1);
+  AddTemperatureBlock(list, f == AnalogTemperatureFunction, channel != 0);
+  AddCurrentBlock(list, f == AnalogCurrentFunction, OpenZeroAnalogCurrent, FormatChannelGain);
+  return list;
+}
+
+RowList FuelPressureRows() {
+  RowList list;
+  list.Add(ToggleRow("FUEL PRESSURE DISPLAY: ", LIST_FIELD(Settings.FuelPressureDisplay),
+                     OffOnNames, 2));
+  AddPressureBlock(list, Settings.FuelPressureDisplay == 1, false);
+  return list;
+}
+
+RowList CurrentSetupRows() {
+  RowList list;
+  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnNames, 2));
+  AddCurrentBlock(list, Settings.CurrentDisplay == 1, OpenZeroCurrentSensor, FormatDedicatedGain);
+  return list;
+}
+
+uint8_t ItemOf(const RowList& list, void (*action)()) {
+  return ListItemOf(list.rows, list.count, action);
+}
+
+// Whether the cursor stands on the gain row of the channel page.
+bool OnChannelGainRow() {
+  const RowList list = ChannelRows();
+  const ListRow* row = FindListItem(list.rows, list.count, ListCursor);
+  return row && row->field.address == &CurrentRecord().Gain;
+}
+
 // BACK: the channel's own tile among the four that open the channel page.
 uint8_t ChannelTile() {
   return Channel();
@@ -301,7 +346,7 @@ uint8_t ChannelTile() {
 // Key 3: the gain of a current channel steps by 1, 10 and 100; every other row by 1 and 10.
 void ChannelStepKey() {
   const bool gain =
-      ListCursor == CurrentGainRow && Settings.AnalogFunction[Channel()] == AnalogCurrentFunction;
+      Settings.AnalogFunction[Channel()] == AnalogCurrentFunction && OnChannelGainRow();
   if (gain && (EditStep == 1 || EditStep == 10))
     EditStep = static_cast<uint16_t>(EditStep * 10);
   else if (!gain && EditStep == 1)
@@ -316,9 +361,17 @@ void ResetScrollOnBack() {
 
 // ---- ZERO CURRENT SENSOR -------------------------------------------------------------
 
+// Back on the ZERO CURRENT SENSOR row that opened the confirmation.
+uint8_t ZeroAnalogCurrentRow() {
+  return ItemOf(ChannelRows(), OpenZeroAnalogCurrent);
+}
+uint8_t ZeroCurrentSensorRow() {
+  return ItemOf(CurrentSetupRows(), OpenZeroCurrentSensor);
+}
+
 void ReturnToChannelPage() {
   CurrentPage = ShowAnalogChannelSetupPage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroAnalogCurrentRow();
 }
 void ZeroAnalogCurrent() {
   const uint8_t k = Channel();
@@ -326,19 +379,19 @@ void ZeroAnalogCurrent() {
   OnCalibrationChanged();
   PreviousPage = ShowAnalogChannelSetupPage;
   CurrentPage = ShowMessageDonePage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroAnalogCurrentRow();
 }
 
 void ReturnToCurrentSetup() {
   CurrentPage = ShowCurrentSetupPage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroCurrentSensorRow();
 }
 void ZeroDedicatedCurrent() {
   Calibration.CurrentZero = static_cast<uint16_t>(CurrentRaw * 16u);
   OnCalibrationChanged();
   PreviousPage = ShowCurrentSetupPage;
   CurrentPage = ShowMessageDonePage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroCurrentSensorRow();
 }
 
 const ConfirmPage ZeroAnalogConfirm = {"CURRENT SETUP",
@@ -380,28 +433,22 @@ void ClampPressureLimits() {
   p.HighCaution = clamp(p.HighCaution);
 }
 
+uint8_t CalibrateSenderRow(uint8_t kind, PageFunction page) {
+  const RowList list = page == ShowFuelPressureSetupPage ? FuelPressureRows() : ChannelRows();
+  return ItemOf(list, kind == 0 ? OpenPressureCalibration : OpenTemperatureCalibration);
+}
+
 void ShowAnalogChannelSetupPage() {
   static const char* const Titles[] = {"OIL TEMPERATURE SETUP", "OIL PRESSURE SETUP",
                                        "ANALOG AUX 1", "ANALOG AUX 2"};
   const uint8_t channel = Channel();
-  const uint8_t f = Settings.AnalogFunction[channel]; // read once for the whole pass
   const ListPage page = {.group = "EMS SETUP",
                          .title =
                              channel == 2 && EcuPresent != 0 ? "COOLANT TEMP" : Titles[channel],
                          .tilePage = ShowAnalogChannelSetupPage,
                          .keyActions = {ChannelStepKey},
                          .backCursorOf = ChannelTile};
-  RowList list;
-  if (channel == 0)
-    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
-  else if (channel == 1)
-    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnNames[f != 0]));
-  else
-    list.Add(CycleRow("FUNCTION: ", LIST_FIELD(Settings.AnalogFunction[channel]),
-                      AnalogFunctionNames, 4));
-  AddPressureBlock(list, f == AnalogPressureFunction, channel != 1);
-  AddTemperatureBlock(list, f == AnalogTemperatureFunction, channel != 0);
-  AddCurrentBlock(list, f == AnalogCurrentFunction, OpenZeroAnalogCurrent, FormatChannelGain);
+  const RowList list = ChannelRows();
   RunListPage(page, list.rows, list.count);
 }
 
@@ -413,10 +460,7 @@ void ShowFuelPressureSetupPage() {
                                 .stepOnAnyRow = true,
                                 .onBack = ResetScrollOnBack,
                                 .backCursorOf = FuelSetupBackCursor};
-  RowList list;
-  list.Add(ToggleRow("FUEL PRESSURE DISPLAY: ", LIST_FIELD(Settings.FuelPressureDisplay),
-                     OffOnNames, 2));
-  AddPressureBlock(list, Settings.FuelPressureDisplay == 1, false);
+  const RowList list = FuelPressureRows();
   RunListPage(page, list.rows, list.count);
 }
 
@@ -426,9 +470,7 @@ void ShowCurrentSetupPage() {
                                 .tilePage = ShowCurrentSetupPage,
                                 .stepMax = 100,
                                 .stepOnAnyRow = true};
-  RowList list;
-  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnNames, 2));
-  AddCurrentBlock(list, Settings.CurrentDisplay == 1, OpenZeroCurrentSensor, FormatDedicatedGain);
+  const RowList list = CurrentSetupRows();
   RunListPage(page, list.rows, list.count);
 }
 

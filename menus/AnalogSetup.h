@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "display/Page.h"
+
 // Analog channel chosen on EMS SETUP (0 OIL TEMP, 1 OIL PRESSURE, 2 AUX 1, 3 AUX 2); the
 // channel page edits the records these pointers name.
 struct TPressureSenderSetup;
@@ -25,6 +27,9 @@ void SelectCurrentSetup();
 
 // One page for the four channels; its rows follow the channel's AnalogFunction.
 void ShowAnalogChannelSetupPage();
+// The item on `page` (FUEL PRESSURE SETUP, else the channel page) of the CALIBRATE SENDER
+// row of the pressure table (kind 0) or the temperature table (kind 1), on this pass.
+uint8_t CalibrateSenderRow(uint8_t kind, PageFunction page);
 // FUEL PRESSURE SETUP, on the record at PressureSetupPtr (FUEL SETUP points it at
 // FuelPressureSetup).
 void ShowFuelPressureSetupPage();

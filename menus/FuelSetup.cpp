@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
@@ -31,7 +32,6 @@ const char* const FlowModeNames[] = {"DUAL", "DIFFERENTIAL", "SUMMATION"};
 const char* const TankModeNames[] = {"SENDER", "CALCULATED", "OFF"};
 const char* const LitreResolutionNames[] = {"1L", "0.1L"};
 
-constexpr uint8_t CalibrateTankRow = 6;
 constexpr uint8_t CalibrationPoints = 6;
 
 // ---- FUEL SETUP ----------------------------------------------------------------------
@@ -140,20 +140,16 @@ TankFields Tank(uint8_t n) {
           "%.1fG",        Tank1SenderReading, ShowTank1SetupPage,       ShowTank1CalibrationPage};
 }
 
-void RunTankSetupPage(uint8_t n) {
+using RowAction = void (*)();
+RowAction CalibrationOpener(uint8_t n) {
+  return n == 2 ? OpenCalibration2 : OpenCalibration1;
+}
+
+// Hands the rows of TANK n SETUP on this pass to `use`; the page makes their value texts.
+template <class Use> auto WithTankSetupRows(uint8_t n, Use use) {
   TankFields t = Tank(n);
-  const ListPage page = {.group = "FUEL SETUP",
-                         .title = t.title,
-                         .parent = ShowFuelSetupPage,
-                         .stepMax = 100,
-                         .onExit = SelectFuelSystemType,
-                         .backCursorOf = FuelSetupBackCursor};
   const bool used = t.mode == 0 || t.mode == 1;
   const bool sender = t.mode == 0;
-  const TTankSetup tank = t.tank;
-  FormatTankQuantity(SizeText[0], sizeof SizeText[0], tank.Size, t.gallonFormat);
-  FormatTankQuantity(SizeText[1], sizeof SizeText[1], tank.LowAlarm, t.gallonFormat);
-  FormatTankQuantity(SizeText[2], sizeof SizeText[2], tank.LowCaution, t.gallonFormat);
   const ListRow rows[] = {
       CycleRow(t.name, LIST_FIELD(t.mode), TankModeNames, 3),
       WrapRow("TANK SIZE: ", LIST_FIELD(t.tank.Size), 0, 999)
@@ -172,13 +168,34 @@ void RunTankSetupPage(uint8_t n) {
           .Text(SizeText[2])
           .When(used),
       ToggleRow("ADD TO RANGE: ", LIST_FIELD(t.addToRange), NoYesNames, 2).When(used),
-      ActionRow("CALIBRATE TANK", n == 2 ? OpenCalibration2 : OpenCalibration1).When(sender),
+      ActionRow("CALIBRATE TANK", CalibrationOpener(n)).When(sender),
       CycleRow(t.filterLabel, LIST_FIELD(t.tank.Filter), FilterLevelNames, 4).When(sender),
       ToggleRow("TANK LITRE RESOLUTION: ", LIST_FIELD(Settings.TankLitreResolution),
                 LitreResolutionNames, 2)
           .When(used && LitreUnit()),
   };
-  RunListPage(page, rows);
+  return use(rows);
+}
+
+// BACK from TANK n CALIBRATE: the CALIBRATE TANK row.
+uint8_t CalibrateTankRow(uint8_t n) {
+  return WithTankSetupRows(
+      n, [n](const auto& rows) { return ListItemOf(rows, CalibrationOpener(n)); });
+}
+
+void RunTankSetupPage(uint8_t n) {
+  TankFields t = Tank(n);
+  const ListPage page = {.group = "FUEL SETUP",
+                         .title = t.title,
+                         .parent = ShowFuelSetupPage,
+                         .stepMax = 100,
+                         .onExit = SelectFuelSystemType,
+                         .backCursorOf = FuelSetupBackCursor};
+  const TTankSetup tank = t.tank;
+  FormatTankQuantity(SizeText[0], sizeof SizeText[0], tank.Size, t.gallonFormat);
+  FormatTankQuantity(SizeText[1], sizeof SizeText[1], tank.LowAlarm, t.gallonFormat);
+  FormatTankQuantity(SizeText[2], sizeof SizeText[2], tank.LowCaution, t.gallonFormat);
+  WithTankSetupRows(n, [&page](const auto& rows) { RunListPage(page, rows); });
 }
 
 // ---- TANK n CALIBRATE ----------------------------------------------------------------
@@ -269,11 +286,11 @@ void RunTankCalibrationPage(uint8_t n) {
       point(4),
       point(5),
   };
-  DrawListPage(page, rows, 7);
+  DrawListPage(page, rows, std::size(rows));
   char line[32];
   snprintf(line, sizeof line, t.adcFormat, static_cast<unsigned>(t.reading));
   DrawText(100, 200, line, 10, 1, ColourRed);
-  HandleListPageKey(page, rows, 7);
+  HandleListPageKey(page, rows, std::size(rows));
 }
 
 // Strictly rising (c0 <= c5) or strictly falling (c0 > c5) over every neighbouring pair.
@@ -299,7 +316,7 @@ void CheckTankCalibration(uint8_t n, uint8_t fromExit) {
     GoHome();
   } else {
     CurrentPage = t.setupPage;
-    ListCursor = CalibrateTankRow;
+    ListCursor = CalibrateTankRow(n);
     EditMode = 0;
   }
 }

@@ -117,8 +117,9 @@ void DrawStepLabel() {
 void Commit() {
   EditMode = 0;
   if (TSenderCurve* owner = OwnerCurve()) memcpy(owner, &CalibrationScratch, sizeof *owner);
-  ListCursor = IsPressureTable() ? 3 : 2; // the parent's CALIBRATE SENDER row
-  CurrentPage = PreviousPage ? PreviousPage : ShowAnalogChannelSetupPage;
+  const PageFunction parent = PreviousPage ? PreviousPage : ShowAnalogChannelSetupPage;
+  ListCursor = CalibrateSenderRow(CalibrationKind, parent);
+  CurrentPage = parent;
 }
 
 void StepItem(int8_t direction) {
