@@ -107,6 +107,8 @@ void ToggleFlightAndClose() {
 }
 
 void OpenFuelRefill();
+// The MENU row: closes the pop-up and opens MAIN MENU on tile 0.
+void OpenMainMenu();
 
 bool HasCalculatedTankSystem() {
   return FlowFeedsTank(FuelSystemType);
@@ -192,6 +194,22 @@ void OpenFuelRefill() {
     OpenTank2FuelPopup();
 }
 
+void OpenMainMenu() {
+  EditMode = 0;
+  ListScroll = 0;
+  EditStep = 1;
+  PopupBCountdown = 0;
+  // While an in-flight compass calibration runs the row opens COMPASS SETUP on its
+  // END IN-FLIGHT CALIBRATION row instead.
+  if (CompassCalibrating == 0) {
+    ListCursor = 0;
+    CurrentPage = ShowMainMenuPage;
+  } else {
+    ListCursor = EndInFlightCalibrationRow();
+    CurrentPage = ShowCompassSetupPage;
+  }
+}
+
 bool Holds(RowShown when, uint8_t screen) {
   return when && when(screen);
 }
@@ -206,6 +224,27 @@ void HandleQuickMenuItem(uint8_t action, uint8_t row) {
   PopupBCountdown = PopupOpenSeconds;
   if (QuickMenuRows[action].open) QuickMenuRows[action].open();
   PendingKey = 0;
+}
+
+// The row handlers, the same in every variant that has the row: each acts only when
+// PendingKey is 6 and ListCursor is its row.
+void HandleEfisQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleEfisEmsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleVfrQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleEmsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleVpxGpsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleInformationQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
 }
 
 using RowHandler = void (*)(uint8_t action, uint8_t row);
@@ -268,14 +307,15 @@ void RunQuickMenu(QuickMenuVariant variant) {
   }
 }
 
+// The quick menu pop-up of a home screen, from its variant's entry.
+PageFunction QuickMenuPopupOf(uint8_t screen) {
+  return Variants[Column(QuickMenuVariantOf(screen))].popup;
+}
+
 } // namespace
 
 uint8_t QuickMenuRowCount(uint8_t screen) {
   return CountRows(QuickMenuVariantOf(screen), screen);
-}
-
-PageFunction QuickMenuPopupOf(uint8_t screen) {
-  return Variants[Column(QuickMenuVariantOf(screen))].popup;
 }
 
 void OpenQuickMenu(uint8_t screen) {
@@ -302,42 +342,6 @@ void ShowVpxGpsQuickMenuPopup() {
 }
 void ShowInformationQuickMenuPopup() {
   RunQuickMenu(Information);
-}
-
-// The row actions are the same in every variant that has the row.
-void HandleEfisQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleEfisEmsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleVfrQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleEmsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleVpxGpsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleInformationQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-
-void OpenMainMenu() {
-  EditMode = 0;
-  ListScroll = 0;
-  EditStep = 1;
-  PopupBCountdown = 0;
-  // While an in-flight compass calibration runs the row opens COMPASS SETUP on its
-  // END IN-FLIGHT CALIBRATION row instead.
-  if (CompassCalibrating == 0) {
-    ListCursor = 0;
-    CurrentPage = ShowMainMenuPage;
-  } else {
-    ListCursor = EndInFlightCalibrationRow();
-    CurrentPage = ShowCompassSetupPage;
-  }
 }
 
 void ShowWigWagPopup() {

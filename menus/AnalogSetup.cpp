@@ -21,7 +21,11 @@
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;
 TTempSenderSetup* TempSetupPtr = nullptr;
+
+namespace {
+// The current record the pages edit: a channel's, or the dedicated input's.
 TCurrentSenderSetup* CurrentSetupPtr = nullptr;
+} // namespace
 
 void ResetAnalogSetup() {
   AnalogChannelIndex = 0;
@@ -172,6 +176,36 @@ void FormatDedicatedGain(char* text, size_t size) {
   FormatGain(text, size, CurrentRecord().Gain, CurrentTenths, CurrentAmps);
 }
 
+// The step label of a pressure row by its record's Unit: psi "X1", "X10", "X100", the
+// tenths units "X0.1", "X1.0", "X10.0"; none for any other step.
+const char* PressureStepLabel() {
+  const bool psi = PressureRecord().Unit == 1;
+  switch (EditStep) {
+  case 1:
+    return psi ? "X1" : "X0.1";
+  case 10:
+    return psi ? "X10" : "X1.0";
+  case 100:
+    return psi ? "X100" : "X10.0";
+  default:
+    return nullptr;
+  }
+}
+
+// Pulls the six limits of the record at PressureSetupPtr into 1..the maximum of its Unit
+// (100 bar tenths, 150 psi, 999 psi tenths); nothing is converted between units.
+void ClampPressureLimits() {
+  TPressureSenderSetup& p = PressureRecord();
+  const int16_t hi = static_cast<int16_t>(PressureMax(p.Unit));
+  auto clamp = [hi](int16_t v) -> int16_t { return v > hi ? hi : v < 1 ? int16_t{1} : v; };
+  p.DisplayMax = clamp(p.DisplayMax);
+  p.DisplayMin = clamp(p.DisplayMin);
+  p.LowAlarm = clamp(p.LowAlarm);
+  p.HighAlarm = clamp(p.HighAlarm);
+  p.LowCaution = clamp(p.LowCaution);
+  p.HighCaution = clamp(p.HighCaution);
+}
+
 // ---- The blocks ----------------------------------------------------------------------
 
 struct RowList {
@@ -249,6 +283,8 @@ void AddTemperatureBlock(RowList& list, bool shown, bool withLabel) {
   list.Add(ToggleRow("LOW ALARM: ", LIST_FIELD(t.LowAlarmOn), OffOnNames, 2).When(shown));
   list.Add(value("LOW ALARM: ", LIST_FIELD(t.LowAlarm)));
 }
+
+void ShowZeroCurrentSensorPage();
 
 void OpenZeroAnalogCurrent() {
   ListCursor = 0;
@@ -405,33 +441,12 @@ const ConfirmPage ZeroDedicatedConfirm = {"CURRENT SETUP",
                                           ZeroDedicatedCurrent,
                                           ReturnToCurrentSetup};
 
+// ZERO CURRENT SENSOR of the dedicated current input.
+void ShowZeroCurrentSensorPage() {
+  RunConfirmPage(ZeroDedicatedConfirm);
+}
+
 } // namespace
-
-const char* PressureStepLabel() {
-  const bool psi = PressureRecord().Unit == 1;
-  switch (EditStep) {
-  case 1:
-    return psi ? "X1" : "X0.1";
-  case 10:
-    return psi ? "X10" : "X1.0";
-  case 100:
-    return psi ? "X100" : "X10.0";
-  default:
-    return nullptr;
-  }
-}
-
-void ClampPressureLimits() {
-  TPressureSenderSetup& p = PressureRecord();
-  const int16_t hi = static_cast<int16_t>(PressureMax(p.Unit));
-  auto clamp = [hi](int16_t v) -> int16_t { return v > hi ? hi : v < 1 ? int16_t{1} : v; };
-  p.DisplayMax = clamp(p.DisplayMax);
-  p.DisplayMin = clamp(p.DisplayMin);
-  p.LowAlarm = clamp(p.LowAlarm);
-  p.HighAlarm = clamp(p.HighAlarm);
-  p.LowCaution = clamp(p.LowCaution);
-  p.HighCaution = clamp(p.HighCaution);
-}
 
 uint8_t CalibrateSenderRow(uint8_t kind, PageFunction page) {
   const RowList list = page == ShowFuelPressureSetupPage ? FuelPressureRows() : ChannelRows();
@@ -476,8 +491,4 @@ void ShowCurrentSetupPage() {
 
 void ShowZeroAnalogCurrentPage() {
   RunConfirmPage(ZeroAnalogConfirm);
-}
-
-void ShowZeroCurrentSensorPage() {
-  RunConfirmPage(ZeroDedicatedConfirm);
 }

@@ -17,7 +17,10 @@
 #include "menus/FlightPopups.h"
 
 uint8_t ApPreflightStep = 0;
-uint32_t ApPreflightStepTick = 0;
+
+namespace {
+uint32_t ApPreflightStepTick = 0; // TickCount when the present step started
+} // namespace
 
 void ResetAutopilotPopup() {
   ApPreflightStep = 0;

@@ -336,8 +336,8 @@ TankEntry Tank2Entry() {
           Settings.Tank2, Settings.Flow2KFactor,     false};
 }
 
-} // namespace
-
+// The fuel used per flow as FUEL TOTALS shows it, in the tank unit (whole litres, 0.1
+// litre or 0.1 gallon).
 int64_t FuelUsedInTankUnit(uint32_t used, uint16_t kFactor) {
   const uint32_t k = ScaleFuelFactor(kFactor);
   if (k == 0) return 0;
@@ -345,6 +345,8 @@ int64_t FuelUsedInTankUnit(uint32_t used, uint16_t kFactor) {
   const int64_t scale = !IsGallonUnit() && Settings.TankLitreResolution != 0 ? 10 : 1;
   return int64_t{used} * scale / k;
 }
+
+} // namespace
 
 void ShowMinMaxPopup() {
   KeepOpen();

@@ -20,9 +20,10 @@
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
-PageFunction SlopeErrorReturnPage = nullptr;
 
 namespace {
+
+PageFunction SlopeErrorReturnPage = nullptr; // where SLOPE ERROR returns
 
 const char* const FuelUnitNames[] = {"LITRE/SM", "GAL/SM",   "LITRE/NM",
                                      "GAL/NM",   "LITRE/KM", "GAL/KM"};
@@ -99,6 +100,7 @@ struct TankFields {
 };
 
 TankFields Tank(uint8_t n);
+void ShowTank2CalibrationPage();
 
 // Litres whole or in tenths, or tenths of a gallon.
 void FormatTankQuantity(char* text, size_t size, int32_t value, const char* gallonFormat) {
@@ -237,6 +239,11 @@ void CalibrationStepKey() {
   EditStep = EditStep == 1 ? 10 : EditStep == 10 ? 100 : 1;
 }
 
+// The slope check of leaving a calibration page (fromExit 1 by EXIT, 0 by BACK): a table
+// that is not strictly monotonic shows SLOPE ERROR and returns to the page.
+void CheckTank1Calibration(uint8_t fromExit);
+void CheckTank2Calibration(uint8_t fromExit);
+
 // The calibration page is left only through the slope check.
 bool CalibrationLeaveKey() {
   if (PendingKey != KeySoft1 && PendingKey != KeySoft2) return false;
@@ -321,6 +328,17 @@ void CheckTankCalibration(uint8_t n, uint8_t fromExit) {
   }
 }
 
+void CheckTank1Calibration(uint8_t fromExit) {
+  CheckTankCalibration(1, fromExit);
+}
+void CheckTank2Calibration(uint8_t fromExit) {
+  CheckTankCalibration(2, fromExit);
+}
+
+void ShowTank2CalibrationPage() {
+  RunTankCalibrationPage(2);
+}
+
 } // namespace
 
 uint8_t FuelSetupBackCursor() {
@@ -369,17 +387,6 @@ void ShowTank2SetupPage() {
 void ShowTank1CalibrationPage() {
   RunTankCalibrationPage(1);
 }
-void ShowTank2CalibrationPage() {
-  RunTankCalibrationPage(2);
-}
-
-void CheckTank1Calibration(uint8_t fromExit) {
-  CheckTankCalibration(1, fromExit);
-}
-void CheckTank2Calibration(uint8_t fromExit) {
-  CheckTankCalibration(2, fromExit);
-}
-
 void ShowSlopeErrorPage() {
   DrawMessagePage(60, 260, "SLOPE ERROR", 120, nullptr, 0);
   if (TakeKey() == 0) return;

@@ -16,7 +16,12 @@
 #include "screens/BarGauge.h"
 
 TSenderCurve CalibrationScratch{};
+
+namespace {
+// 0: the table of the pressure record at PressureSetupPtr; 1: of the temperature record
+// at TempSetupPtr.
 uint8_t CalibrationKind = 0;
+} // namespace
 
 void ResetSenderCalibration() {
   CalibrationScratch = {};
