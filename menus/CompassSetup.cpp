@@ -103,6 +103,7 @@ void InFlightCalibration() {
     GoHome();
   }
 }
+
 // END runs the same action as START; a function of its own lets the quick menus find its row.
 void EndInFlightCalibration() {
   InFlightCalibration();
