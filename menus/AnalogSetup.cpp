@@ -367,11 +367,20 @@ uint8_t ItemOf(const RowList& list, void (*action)()) {
   return ListItemOf(list.rows, list.count, action);
 }
 
-// Whether the cursor stands on the gain row of the channel page.
-bool OnChannelGainRow() {
-  const RowList list = ChannelRows();
-  const ListRow* row = FindListItem(list.rows, list.count, ListCursor);
-  return row && row->field.address == &CurrentRecord().Gain;
+// The item of the row that edits the field at `address` (0 when none does), counted as
+// ListItemOf counts: these rows come and go by .When alone.
+uint8_t ItemOfField(const RowList& list, const void* address) {
+  uint8_t n = 0;
+  for (size_t i = 0; i < list.count; ++i) {
+    if (list.rows[i].field.address == address) return n;
+    if (list.rows[i].shown) ++n;
+  }
+  return 0;
+}
+
+// The gain row of the channel page.
+uint8_t ChannelGainRow() {
+  return ItemOfField(ChannelRows(), &CurrentRecord().Gain);
 }
 
 // BACK: the channel's own tile among the four that open the channel page.
@@ -382,7 +391,7 @@ uint8_t ChannelTile() {
 // Key 3: the gain of a current channel steps by 1, 10 and 100; every other row by 1 and 10.
 void ChannelStepKey() {
   const bool gain =
-      Settings.AnalogFunction[Channel()] == AnalogCurrentFunction && OnChannelGainRow();
+      Settings.AnalogFunction[Channel()] == AnalogCurrentFunction && ListCursor == ChannelGainRow();
   if (gain && (EditStep == 1 || EditStep == 10))
     EditStep = static_cast<uint16_t>(EditStep * 10);
   else if (!gain && EditStep == 1)
