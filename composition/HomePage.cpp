@@ -31,6 +31,15 @@ void SelectEnabledScreen(int direction) {
   }
 }
 
+// Move HomeScreenIndex (already stepped by one) on to the first enabled screen, downward
+// or upward with wrap; with no screen enabled the index stays.
+void SelectPrevEnabledScreen() {
+  SelectEnabledScreen(-1);
+}
+void SelectNextEnabledScreen() {
+  SelectEnabledScreen(+1);
+}
+
 void ResetEngineScan() {
   EgtScanChannel = 0;
   ChtScanChannel = Settings.EgtChannels;
@@ -102,13 +111,6 @@ void GoHomePage() {
 }
 
 } // namespace
-
-void SelectPrevEnabledScreen() {
-  SelectEnabledScreen(-1);
-}
-void SelectNextEnabledScreen() {
-  SelectEnabledScreen(+1);
-}
 
 void ShowHomePage() {
   const HomeScreen& screen = HomeScreens[HomeScreenIndex % HomeScreenCount];

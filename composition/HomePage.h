@@ -15,8 +15,3 @@ void ShowHomePage();
 void ConnectPages();
 // Window creation: the pages connected, the home page the current and the return page.
 void InstallHomePage();
-
-// Move HomeScreenIndex (already stepped by one) on to the first enabled screen, downward
-// or upward with wrap; with no screen enabled the index stays.
-void SelectPrevEnabledScreen();
-void SelectNextEnabledScreen();

@@ -106,7 +106,3 @@ bool ShowsWigWag(uint8_t screen) {
 EngineScan EngineScanOf(uint8_t screen) {
   return screen < HomeScreenCount ? HomeScreens[screen].scan : NoScan;
 }
-
-const HomeLayout& HomeScreenLayoutOf(uint8_t screen) {
-  return HomeScreens[screen < HomeScreenCount ? screen : 0].layout;
-}

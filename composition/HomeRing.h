@@ -40,10 +40,9 @@ struct HomeScreen {
 
 extern const HomeScreen HomeScreens[HomeScreenCount];
 
-// The row of a screen index; an index outside the ring has the first screen's quick menu,
-// no scan and the first screen's layout.
+// The row of a screen index; an index outside the ring has the first screen's quick menu
+// and no scan.
 QuickMenuVariant QuickMenuVariantOf(uint8_t screen);
 bool ShowsFuelRows(uint8_t screen);
 bool ShowsWigWag(uint8_t screen);
 EngineScan EngineScanOf(uint8_t screen);
-const HomeLayout& HomeScreenLayoutOf(uint8_t screen);

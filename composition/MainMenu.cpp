@@ -107,6 +107,28 @@ void DrawAutopilotTile() {
   DrawText(432, 160, "AP", 20, 0, ColourRed);
 }
 
+// The EGT (kind 0) or CHT (kind 1) probe picture of the EMS SETUP tiles.
+void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {
+  auto X = [x](int dx) { return static_cast<uint16_t>(x + dx); };
+  auto Y = [y](int dy) { return static_cast<uint16_t>(y + dy); };
+  static const int Lines[] = {0, 1, 29, 30};
+  for (int dy : Lines) DrawHLine(x, X(27), Y(dy), ColourWhite);
+  DrawLine(X(27), y, X(37), Y(10), ColourWhite);
+  DrawLine(X(27), y, X(37), Y(11), ColourWhite);
+  DrawLine(X(27), Y(29), X(37), Y(19), ColourWhite);
+  DrawLine(X(27), Y(30), X(37), Y(20), ColourWhite);
+  DrawText(x, Y(8), kind == 0 ? "EGT" : "CHT", 8, 1, ColourWhite);
+  // The tip: a disc of horizontal runs, red for EGT, green for CHT.
+  struct Run {
+    int dy, x0, x1;
+  };
+  static const Run Tip[] = {{10, 39, 42}, {11, 37, 44}, {12, 36, 45}, {13, 36, 45},
+                            {14, 35, 46}, {15, 35, 46}, {16, 35, 46}, {17, 36, 45},
+                            {18, 36, 45}, {19, 37, 44}, {20, 39, 42}};
+  const uint8_t colour = kind == 0 ? ColourRed : ColourGreen;
+  for (const Run& run : Tip) DrawHLine(X(run.x0), X(run.x1), Y(run.dy), colour);
+}
+
 void DrawEgtTile() {
   DrawEgtChtIcon(0, 282, 62);
 }
@@ -273,7 +295,7 @@ void RunTileMenu(const TileMenu& menu) {
   if (ListCursor >= menu.tileCount) ListCursor = 0;
   const uint8_t screen = ListCursor / TilesPerScreen;
   DrawTileMenu(menu, ListCursor);
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     GoHome();
     break;
@@ -299,7 +321,6 @@ void RunTileMenu(const TileMenu& menu) {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 } // namespace
@@ -336,25 +357,4 @@ void BackToMenuTile(PageFunction page, uint8_t nth) {
       return;
     }
   }
-}
-
-void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y) {
-  auto X = [x](int dx) { return static_cast<uint16_t>(x + dx); };
-  auto Y = [y](int dy) { return static_cast<uint16_t>(y + dy); };
-  static const int Lines[] = {0, 1, 29, 30};
-  for (int dy : Lines) DrawHLine(x, X(27), Y(dy), ColourWhite);
-  DrawLine(X(27), y, X(37), Y(10), ColourWhite);
-  DrawLine(X(27), y, X(37), Y(11), ColourWhite);
-  DrawLine(X(27), Y(29), X(37), Y(19), ColourWhite);
-  DrawLine(X(27), Y(30), X(37), Y(20), ColourWhite);
-  DrawText(x, Y(8), kind == 0 ? "EGT" : "CHT", 8, 1, ColourWhite);
-  // The tip: a disc of horizontal runs, red for EGT, green for CHT.
-  struct Run {
-    int dy, x0, x1;
-  };
-  static const Run Tip[] = {{10, 39, 42}, {11, 37, 44}, {12, 36, 45}, {13, 36, 45},
-                            {14, 35, 46}, {15, 35, 46}, {16, 35, 46}, {17, 36, 45},
-                            {18, 36, 45}, {19, 37, 44}, {20, 39, 42}};
-  const uint8_t colour = kind == 0 ? ColourRed : ColourGreen;
-  for (const Run& run : Tip) DrawHLine(X(run.x0), X(run.x1), Y(run.dy), colour);
 }

@@ -15,6 +15,3 @@ void GoMainMenu(uint8_t tile);
 // (MAIN MENU, then EFIS SETUP, then EMS SETUP), with that tile highlighted; MAIN MENU is
 // entered through GoMainMenu. A page that no tile opens stays.
 void BackToMenuTile(PageFunction page, uint8_t nth);
-
-// The EGT (kind 0) or CHT (kind 1) probe picture of the EMS SETUP tiles.
-void DrawEgtChtIcon(uint8_t kind, uint16_t x, uint16_t y);

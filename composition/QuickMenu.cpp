@@ -107,6 +107,8 @@ void ToggleFlightAndClose() {
 }
 
 void OpenFuelRefill();
+// The MENU row: closes the pop-up and opens MAIN MENU on tile 0.
+void OpenMainMenu();
 
 bool HasCalculatedTankSystem() {
   return FlowFeedsTank(FuelSystemType);
@@ -192,6 +194,22 @@ void OpenFuelRefill() {
     OpenTank2FuelPopup();
 }
 
+void OpenMainMenu() {
+  EditMode = 0;
+  ListScroll = 0;
+  EditStep = 1;
+  PopupBCountdown = 0;
+  // While an in-flight compass calibration runs the row opens COMPASS SETUP on its
+  // END IN-FLIGHT CALIBRATION row instead.
+  if (CompassCalibrating == 0) {
+    ListCursor = 0;
+    CurrentPage = ShowMainMenuPage;
+  } else {
+    ListCursor = EndInFlightCalibrationRow();
+    CurrentPage = ShowCompassSetupPage;
+  }
+}
+
 bool Holds(RowShown when, uint8_t screen) {
   return when && when(screen);
 }
@@ -206,6 +224,27 @@ void HandleQuickMenuItem(uint8_t action, uint8_t row) {
   PopupBCountdown = PopupOpenSeconds;
   if (QuickMenuRows[action].open) QuickMenuRows[action].open();
   PendingKey = 0;
+}
+
+// The row handlers, the same in every variant that has the row: each acts only when
+// PendingKey is 6 and ListCursor is its row.
+void HandleEfisQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleEfisEmsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleVfrQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleEmsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleVpxGpsQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
+}
+void HandleInformationQuickMenuItem(uint8_t action, uint8_t row) {
+  HandleQuickMenuItem(action, row);
 }
 
 using RowHandler = void (*)(uint8_t action, uint8_t row);
@@ -254,7 +293,7 @@ void RunQuickMenu(QuickMenuVariant variant) {
   }
   const uint8_t exitRow = r > 0 ? static_cast<uint8_t>(r - 1) : 0;
 
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeyPlus:
     PopupBCountdown = PopupOpenSeconds;
     ListCursor = ListCursor == 0 ? exitRow : static_cast<uint8_t>(ListCursor - 1);
@@ -266,17 +305,17 @@ void RunQuickMenu(QuickMenuVariant variant) {
   default:
     break;
   }
-  PendingKey = 0;
+}
+
+// The quick menu pop-up of a home screen, from its variant's entry.
+PageFunction QuickMenuPopupOf(uint8_t screen) {
+  return Variants[Column(QuickMenuVariantOf(screen))].popup;
 }
 
 } // namespace
 
 uint8_t QuickMenuRowCount(uint8_t screen) {
   return CountRows(QuickMenuVariantOf(screen), screen);
-}
-
-PageFunction QuickMenuPopupOf(uint8_t screen) {
-  return Variants[Column(QuickMenuVariantOf(screen))].popup;
 }
 
 void OpenQuickMenu(uint8_t screen) {
@@ -305,42 +344,6 @@ void ShowInformationQuickMenuPopup() {
   RunQuickMenu(Information);
 }
 
-// The row actions are the same in every variant that has the row.
-void HandleEfisQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleEfisEmsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleVfrQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleEmsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleVpxGpsQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-void HandleInformationQuickMenuItem(uint8_t action, uint8_t row) {
-  HandleQuickMenuItem(action, row);
-}
-
-void OpenMainMenu() {
-  EditMode = 0;
-  ListScroll = 0;
-  EditStep = 1;
-  PopupBCountdown = 0;
-  // While an in-flight compass calibration runs the row opens COMPASS SETUP on its
-  // END IN-FLIGHT CALIBRATION row instead.
-  if (CompassCalibrating == 0) {
-    ListCursor = 0;
-    CurrentPage = ShowMainMenuPage;
-  } else {
-    ListCursor = 3;
-    CurrentPage = ShowCompassSetupPage;
-  }
-}
-
 void ShowWigWagPopup() {
   PopupBCountdown = PopupOpenSeconds;
   FillRect(150, 80, 330, 190, ColourBlack);
@@ -348,7 +351,7 @@ void ShowWigWagPopup() {
   DrawText(240, 85, "WIG-WAG MODE", 8, 0, ColourWhite);
   DrawText(240, 120, "STEADY", 16, 0, ListCursor == 1 ? ColourRed : ColourWhite);
   DrawText(240, 150, "AUTO", 16, 0, ListCursor == 0 ? ColourRed : ColourWhite);
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeyPush:
     PopupBCountdown = 0;
     if (VpxPresent == 1 && VpxState == 'U') SendVpxWigWagMode(ListCursor);
@@ -360,5 +363,4 @@ void ShowWigWagPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }

@@ -21,7 +21,11 @@
 uint8_t AnalogChannelIndex = 0;
 TPressureSenderSetup* PressureSetupPtr = nullptr;
 TTempSenderSetup* TempSetupPtr = nullptr;
+
+namespace {
+// The current record the pages edit: a channel's, or the dedicated input's.
 TCurrentSenderSetup* CurrentSetupPtr = nullptr;
+} // namespace
 
 void ResetAnalogSetup() {
   AnalogChannelIndex = 0;
@@ -59,8 +63,6 @@ const char* const TempSenderNames[] = {"KVD NTC",
                                        "C"};
 const char* const TempLabelNames[] = {"OIL", "COOLANT", "WATER", "AUX"};
 
-constexpr uint8_t ZeroCurrentRow = 9;
-constexpr uint8_t CurrentGainRow = 10;
 constexpr size_t MaxRows = 48; // the function row and the three blocks
 
 // The channel of this pass (AnalogChannelIndex is set only by the EMS SETUP tiles).
@@ -174,6 +176,36 @@ void FormatDedicatedGain(char* text, size_t size) {
   FormatGain(text, size, CurrentRecord().Gain, CurrentTenths, CurrentAmps);
 }
 
+// The step label of a pressure row by its record's Unit: psi "X1", "X10", "X100", the
+// tenths units "X0.1", "X1.0", "X10.0"; none for any other step.
+const char* PressureStepLabel() {
+  const bool psi = PressureRecord().Unit == 1;
+  switch (EditStep) {
+  case 1:
+    return psi ? "X1" : "X0.1";
+  case 10:
+    return psi ? "X10" : "X1.0";
+  case 100:
+    return psi ? "X100" : "X10.0";
+  default:
+    return nullptr;
+  }
+}
+
+// Pulls the six limits of the record at PressureSetupPtr into 1..the maximum of its Unit
+// (100 bar tenths, 150 psi, 999 psi tenths); nothing is converted between units.
+void ClampPressureLimits() {
+  TPressureSenderSetup& p = PressureRecord();
+  const int16_t hi = static_cast<int16_t>(PressureMax(p.Unit));
+  auto clamp = [hi](int16_t v) -> int16_t { return v > hi ? hi : v < 1 ? int16_t{1} : v; };
+  p.DisplayMax = clamp(p.DisplayMax);
+  p.DisplayMin = clamp(p.DisplayMin);
+  p.LowAlarm = clamp(p.LowAlarm);
+  p.HighAlarm = clamp(p.HighAlarm);
+  p.LowCaution = clamp(p.LowCaution);
+  p.HighCaution = clamp(p.HighCaution);
+}
+
 // ---- The blocks ----------------------------------------------------------------------
 
 struct RowList {
@@ -252,6 +284,8 @@ void AddTemperatureBlock(RowList& list, bool shown, bool withLabel) {
   list.Add(value("LOW ALARM: ", LIST_FIELD(t.LowAlarm)));
 }
 
+void ShowZeroCurrentSensorPage();
+
 void OpenZeroAnalogCurrent() {
   ListCursor = 0;
   CurrentPage = ShowZeroAnalogCurrentPage;
@@ -293,6 +327,62 @@ void EditOilPressureFunction(int8_t) {
   Settings.AnalogFunction[1] ^= 1;
 }
 
+// ---- The pages' rows ------------------------------------------------------------------
+
+// The rows of the channel page on this pass: the function row, then the block of the
+// channel's function (the others are hidden).
+RowList ChannelRows() {
+  const uint8_t channel = Channel();
+  const uint8_t f = Settings.AnalogFunction[channel]; // read once for the whole pass
+  RowList list;
+  if (channel == 0)
+    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
+  else if (channel == 1)
+    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnNames[f != 0]));
+  else
+    list.Add(CycleRow("FUNCTION: ", LIST_FIELD(Settings.AnalogFunction[channel]),
+                      AnalogFunctionNames, 4));
+  AddPressureBlock(list, f == AnalogPressureFunction, channel != 1);
+  AddTemperatureBlock(list, f == AnalogTemperatureFunction, channel != 0);
+  AddCurrentBlock(list, f == AnalogCurrentFunction, OpenZeroAnalogCurrent, FormatChannelGain);
+  return list;
+}
+
+RowList FuelPressureRows() {
+  RowList list;
+  list.Add(ToggleRow("FUEL PRESSURE DISPLAY: ", LIST_FIELD(Settings.FuelPressureDisplay),
+                     OffOnNames, 2));
+  AddPressureBlock(list, Settings.FuelPressureDisplay == 1, false);
+  return list;
+}
+
+RowList CurrentSetupRows() {
+  RowList list;
+  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnNames, 2));
+  AddCurrentBlock(list, Settings.CurrentDisplay == 1, OpenZeroCurrentSensor, FormatDedicatedGain);
+  return list;
+}
+
+uint8_t ItemOf(const RowList& list, void (*action)()) {
+  return ListItemOf(list.rows, list.count, action);
+}
+
+// The item of the row that edits the field at `address` (0 when none does), counted as
+// ListItemOf counts: these rows come and go by .When alone.
+uint8_t ItemOfField(const RowList& list, const void* address) {
+  uint8_t n = 0;
+  for (size_t i = 0; i < list.count; ++i) {
+    if (list.rows[i].field.address == address) return n;
+    if (list.rows[i].shown) ++n;
+  }
+  return 0;
+}
+
+// The gain row of the channel page.
+uint8_t ChannelGainRow() {
+  return ItemOfField(ChannelRows(), &CurrentRecord().Gain);
+}
+
 // BACK: the channel's own tile among the four that open the channel page.
 uint8_t ChannelTile() {
   return Channel();
@@ -301,7 +391,7 @@ uint8_t ChannelTile() {
 // Key 3: the gain of a current channel steps by 1, 10 and 100; every other row by 1 and 10.
 void ChannelStepKey() {
   const bool gain =
-      ListCursor == CurrentGainRow && Settings.AnalogFunction[Channel()] == AnalogCurrentFunction;
+      Settings.AnalogFunction[Channel()] == AnalogCurrentFunction && ListCursor == ChannelGainRow();
   if (gain && (EditStep == 1 || EditStep == 10))
     EditStep = static_cast<uint16_t>(EditStep * 10);
   else if (!gain && EditStep == 1)
@@ -316,9 +406,17 @@ void ResetScrollOnBack() {
 
 // ---- ZERO CURRENT SENSOR -------------------------------------------------------------
 
+// Back on the ZERO CURRENT SENSOR row that opened the confirmation.
+uint8_t ZeroAnalogCurrentRow() {
+  return ItemOf(ChannelRows(), OpenZeroAnalogCurrent);
+}
+uint8_t ZeroCurrentSensorRow() {
+  return ItemOf(CurrentSetupRows(), OpenZeroCurrentSensor);
+}
+
 void ReturnToChannelPage() {
   CurrentPage = ShowAnalogChannelSetupPage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroAnalogCurrentRow();
 }
 void ZeroAnalogCurrent() {
   const uint8_t k = Channel();
@@ -326,19 +424,19 @@ void ZeroAnalogCurrent() {
   OnCalibrationChanged();
   PreviousPage = ShowAnalogChannelSetupPage;
   CurrentPage = ShowMessageDonePage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroAnalogCurrentRow();
 }
 
 void ReturnToCurrentSetup() {
   CurrentPage = ShowCurrentSetupPage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroCurrentSensorRow();
 }
 void ZeroDedicatedCurrent() {
   Calibration.CurrentZero = static_cast<uint16_t>(CurrentRaw * 16u);
   OnCalibrationChanged();
   PreviousPage = ShowCurrentSetupPage;
   CurrentPage = ShowMessageDonePage;
-  ListCursor = ZeroCurrentRow;
+  ListCursor = ZeroCurrentSensorRow();
 }
 
 const ConfirmPage ZeroAnalogConfirm = {"CURRENT SETUP",
@@ -352,56 +450,29 @@ const ConfirmPage ZeroDedicatedConfirm = {"CURRENT SETUP",
                                           ZeroDedicatedCurrent,
                                           ReturnToCurrentSetup};
 
-} // namespace
-
-const char* PressureStepLabel() {
-  const bool psi = PressureRecord().Unit == 1;
-  switch (EditStep) {
-  case 1:
-    return psi ? "X1" : "X0.1";
-  case 10:
-    return psi ? "X10" : "X1.0";
-  case 100:
-    return psi ? "X100" : "X10.0";
-  default:
-    return nullptr;
-  }
+// ZERO CURRENT SENSOR of the dedicated current input.
+void ShowZeroCurrentSensorPage() {
+  RunConfirmPage(ZeroDedicatedConfirm);
 }
 
-void ClampPressureLimits() {
-  TPressureSenderSetup& p = PressureRecord();
-  const int16_t hi = static_cast<int16_t>(PressureMax(p.Unit));
-  auto clamp = [hi](int16_t v) -> int16_t { return v > hi ? hi : v < 1 ? int16_t{1} : v; };
-  p.DisplayMax = clamp(p.DisplayMax);
-  p.DisplayMin = clamp(p.DisplayMin);
-  p.LowAlarm = clamp(p.LowAlarm);
-  p.HighAlarm = clamp(p.HighAlarm);
-  p.LowCaution = clamp(p.LowCaution);
-  p.HighCaution = clamp(p.HighCaution);
+} // namespace
+
+uint8_t CalibrateSenderRow(uint8_t kind, PageFunction page) {
+  const RowList list = page == ShowFuelPressureSetupPage ? FuelPressureRows() : ChannelRows();
+  return ItemOf(list, kind == 0 ? OpenPressureCalibration : OpenTemperatureCalibration);
 }
 
 void ShowAnalogChannelSetupPage() {
   static const char* const Titles[] = {"OIL TEMPERATURE SETUP", "OIL PRESSURE SETUP",
                                        "ANALOG AUX 1", "ANALOG AUX 2"};
   const uint8_t channel = Channel();
-  const uint8_t f = Settings.AnalogFunction[channel]; // read once for the whole pass
   const ListPage page = {.group = "EMS SETUP",
                          .title =
                              channel == 2 && EcuPresent != 0 ? "COOLANT TEMP" : Titles[channel],
                          .tilePage = ShowAnalogChannelSetupPage,
                          .keyActions = {ChannelStepKey},
                          .backCursorOf = ChannelTile};
-  RowList list;
-  if (channel == 0)
-    list.Add(CustomRow("OIL TEMPERATURE DISPLAY: ", EditOilTempFunction).Text(OffOnNames[f != 0]));
-  else if (channel == 1)
-    list.Add(CustomRow("OIL PRESSURE DISPLAY: ", EditOilPressureFunction).Text(OffOnNames[f != 0]));
-  else
-    list.Add(CycleRow("FUNCTION: ", LIST_FIELD(Settings.AnalogFunction[channel]),
-                      AnalogFunctionNames, 4));
-  AddPressureBlock(list, f == AnalogPressureFunction, channel != 1);
-  AddTemperatureBlock(list, f == AnalogTemperatureFunction, channel != 0);
-  AddCurrentBlock(list, f == AnalogCurrentFunction, OpenZeroAnalogCurrent, FormatChannelGain);
+  const RowList list = ChannelRows();
   RunListPage(page, list.rows, list.count);
 }
 
@@ -413,10 +484,7 @@ void ShowFuelPressureSetupPage() {
                                 .stepOnAnyRow = true,
                                 .onBack = ResetScrollOnBack,
                                 .backCursorOf = FuelSetupBackCursor};
-  RowList list;
-  list.Add(ToggleRow("FUEL PRESSURE DISPLAY: ", LIST_FIELD(Settings.FuelPressureDisplay),
-                     OffOnNames, 2));
-  AddPressureBlock(list, Settings.FuelPressureDisplay == 1, false);
+  const RowList list = FuelPressureRows();
   RunListPage(page, list.rows, list.count);
 }
 
@@ -426,16 +494,10 @@ void ShowCurrentSetupPage() {
                                 .tilePage = ShowCurrentSetupPage,
                                 .stepMax = 100,
                                 .stepOnAnyRow = true};
-  RowList list;
-  list.Add(ToggleRow("CURRENT DISPLAY: ", LIST_FIELD(Settings.CurrentDisplay), OffOnNames, 2));
-  AddCurrentBlock(list, Settings.CurrentDisplay == 1, OpenZeroCurrentSensor, FormatDedicatedGain);
+  const RowList list = CurrentSetupRows();
   RunListPage(page, list.rows, list.count);
 }
 
 void ShowZeroAnalogCurrentPage() {
   RunConfirmPage(ZeroAnalogConfirm);
-}
-
-void ShowZeroCurrentSensorPage() {
-  RunConfirmPage(ZeroDedicatedConfirm);
 }

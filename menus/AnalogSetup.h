@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
+#include "display/Page.h"
+
 // Analog channel chosen on EMS SETUP (0 OIL TEMP, 1 OIL PRESSURE, 2 AUX 1, 3 AUX 2); the
-// channel page edits the records these pointers name.
+// channel page edits the records these pointers name and the channel's current record.
 struct TPressureSenderSetup;
 struct TTempSenderSetup;
-struct TCurrentSenderSetup;
 extern uint8_t AnalogChannelIndex;
 extern TPressureSenderSetup* PressureSetupPtr;
 extern TTempSenderSetup* TempSetupPtr;
-extern TCurrentSenderSetup* CurrentSetupPtr;
 // Program start: channel 0, no record named.
 void ResetAnalogSetup();
 
@@ -25,18 +25,14 @@ void SelectCurrentSetup();
 
 // One page for the four channels; its rows follow the channel's AnalogFunction.
 void ShowAnalogChannelSetupPage();
+// The item on `page` (FUEL PRESSURE SETUP, else the channel page) of the CALIBRATE SENDER
+// row of the pressure table (kind 0) or the temperature table (kind 1), on this pass.
+uint8_t CalibrateSenderRow(uint8_t kind, PageFunction page);
 // FUEL PRESSURE SETUP, on the record at PressureSetupPtr (FUEL SETUP points it at
 // FuelPressureSetup).
 void ShowFuelPressureSetupPage();
-// CURRENT SETUP, on the record at CurrentSetupPtr (the dedicated input's CurrentSetup).
+// CURRENT SETUP, on the dedicated input's CurrentSetup (SelectCurrentSetup names it).
 void ShowCurrentSetupPage();
-// ZERO CURRENT SENSOR: YES stores the present raw reading x 16 as the sensor's zero.
-void ShowZeroAnalogCurrentPage(); // the channel AnalogChannelIndex
-void ShowZeroCurrentSensorPage(); // the dedicated current input
-
-// Pulls the six limits of the record at PressureSetupPtr into 1..the maximum of its Unit
-// (100 bar tenths, 150 psi, 999 psi tenths); nothing is converted between units.
-void ClampPressureLimits();
-// The step label of a pressure row by its record's Unit: psi "X1", "X10", "X100", the
-// tenths units "X0.1", "X1.0", "X10.0"; none for any other step.
-const char* PressureStepLabel();
+// ZERO CURRENT SENSOR of the channel AnalogChannelIndex: YES stores the present raw reading
+// x 16 as the sensor's zero (CURRENT SETUP has a page of its own for the dedicated input).
+void ShowZeroAnalogCurrentPage();

@@ -17,7 +17,10 @@
 #include "menus/FlightPopups.h"
 
 uint8_t ApPreflightStep = 0;
-uint32_t ApPreflightStepTick = 0;
+
+namespace {
+uint32_t ApPreflightStepTick = 0; // TickCount when the present step started
+} // namespace
 
 void ResetAutopilotPopup() {
   ApPreflightStep = 0;
@@ -153,7 +156,7 @@ void ShowAutopilotPopup() {
                 AutopilotEngaged == 1 ? "ON" : "OFF", "");
   if (AutopilotFailReason != 0)
     DrawMessageBox(PopupRed, "AUTOPILOT FAIL", AutopilotFailText(AutopilotFailReason));
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     PopupBCountdown = 0;
     break;
@@ -180,7 +183,6 @@ void ShowAutopilotPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void OpenApPreflightPopup() {
@@ -200,7 +202,7 @@ void ShowApPreflightPopup() {
     DrawMessageBox(PopupRed, "AIRSPEED ABOVE", "30mph");
     PopupBCountdown = PopupOpenSeconds;
   }
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     ReleaseServo();
     PopupBCountdown = 0;
@@ -211,5 +213,4 @@ void ShowApPreflightPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-extern uint8_t ApPreflightStep;      // 0..7
-extern uint32_t ApPreflightStepTick; // TickCount when the present step started
+extern uint8_t ApPreflightStep; // 0..7
 // Program start: no preflight test step.
 void ResetAutopilotPopup();
 

@@ -104,6 +104,11 @@ void InFlightCalibration() {
   }
 }
 
+// END runs the same action as START; a function of its own lets the quick menus find its row.
+void EndInFlightCalibration() {
+  InFlightCalibration();
+}
+
 void OpenSubPage(PageFunction page) {
   ListCursor = 0;
   EditMode = 0;
@@ -126,7 +131,7 @@ constexpr ListRow CompassSetupRows[] = {
     CycleRow("COMPASS TAPE: ", LIST_FIELD(Settings.CompassTape), CompassTapeNames, 3)
         .ShownIf(DisplayOn),
     ActionRow("START IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(StartInFlightShown),
-    ActionRow("END IN-FLIGHT CALIBRATION", InFlightCalibration).ShownIf(EndInFlightShown),
+    ActionRow("END IN-FLIGHT CALIBRATION", EndInFlightCalibration).ShownIf(EndInFlightShown),
     ActionRow("START DEVIATION CALIBRATION", OpenStartDeviation).ShownIf(DeviationRowsShown),
     ActionRow("CLEAR DEVIATION CALIBRATION", OpenClearDeviation).ShownIf(DeviationRowsShown),
     ActionRow("SET ALIGNMENT", OpenAlignment).ShownIf(DeviationRowsShown),
@@ -187,6 +192,12 @@ void SendAlignment() {
 }
 
 } // namespace
+
+uint8_t EndInFlightCalibrationRow() {
+  // With COMPASS DISPLAY turned OFF while a calibration runs the row moves up to item 1;
+  // the MENU row has always opened this page on item 3 there.
+  return DisplayOn() ? ListItemOf(CompassSetupRows, EndInFlightCalibration) : uint8_t{3};
+}
 
 void ShowCompassSetupPage() {
   static const ListPage page = {.title = "COMPASS SETUP", .tilePage = ShowCompassSetupPage};

@@ -2,6 +2,7 @@
 #include "menus/DeviceSetup.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "display/ListPage.h"
 #include "display/Page.h"
@@ -89,7 +90,7 @@ void ShowElecSystemSetupPage() {
       CycleRow("SYSTEM: ", LIST_FIELD(Settings.ElecSystem), ElecSystemNames, 3)
           .OnChange(TakeElecSystemPort),
   };
-  DrawListPage(page, rows, 1);
+  DrawListPage(page, rows, std::size(rows));
   if (Settings.ElecSystem != 0) {
     char line[48];
     snprintf(line, sizeof line, "HARDWARE: VP-X %s",
@@ -99,7 +100,7 @@ void ShowElecSystemSetupPage() {
              static_cast<int>(VpxSoftwareMinor));
     DrawLine(230, line);
   }
-  HandleListPageKey(page, rows, 1);
+  HandleListPageKey(page, rows, std::size(rows));
 }
 
 void ShowCoMonitorSetupPage() {
@@ -110,7 +111,7 @@ void ShowCoMonitorSetupPage() {
           .OnChange(TakeCoMonitorPort),
       ActionRow("RESET CO GUARDIAN", ResetCoGuardian).ShownIf(CoMonitorFitted),
   };
-  DrawListPage(page, rows, 2);
+  DrawListPage(page, rows, std::size(rows));
   if (Settings.CoMonitor != 0) {
     char line[48];
     snprintf(line, sizeof line, "STATUS: %s", CoUnitFault == 0 ? "UNIT OK" : "UNIT FAIL");
@@ -124,7 +125,7 @@ void ShowCoMonitorSetupPage() {
              CoSerialText);
     DrawLine(230, line);
   }
-  HandleListPageKey(page, rows, 2);
+  HandleListPageKey(page, rows, std::size(rows));
 }
 
 void ShowGpsSetupPage() {

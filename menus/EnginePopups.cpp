@@ -213,7 +213,7 @@ void SwitchCruiseMode() {
 void RunModePopup(const char* title, uint8_t mode, void (*toggle)()) {
   KeepOpen();
   DrawBottomBar(title, "EXIT", OnOffText(mode), "", "", "");
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
   case KeyPush:
     Close();
@@ -225,7 +225,6 @@ void RunModePopup(const char* title, uint8_t mode, void (*toggle)()) {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 // ---- FUEL TOTALS ----------------------------------------------------------------------
@@ -305,13 +304,14 @@ void RunTankPopup(const TankEntry& entry) {
   DrawEntryPopupBox("USE THE ROTARY", "CONTROL TO MANUALLY", entry.line3, 125, 355);
   if (ListCursor > 2) ListCursor = 0;
   DrawTankDigits();
-  switch (PendingKey) {
+  const uint8_t key = TakeKey();
+  switch (key) {
   case KeyPush:
     ListCursor = ListCursor >= 2 ? 0 : static_cast<uint8_t>(ListCursor + 1);
     break;
   case KeyPlus:
   case KeyMinus:
-    StepEntryDigit(ListCursor, PendingKey == KeyPlus ? 1 : -1);
+    StepEntryDigit(ListCursor, key == KeyPlus ? 1 : -1);
     entry.manualLevel = static_cast<int32_t>(EntryDigitsValue(0, 3));
     break;
   case KeySoft2:
@@ -324,7 +324,6 @@ void RunTankPopup(const TankEntry& entry) {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 TankEntry Tank1Entry() {
@@ -337,8 +336,8 @@ TankEntry Tank2Entry() {
           Settings.Tank2, Settings.Flow2KFactor,     false};
 }
 
-} // namespace
-
+// The fuel used per flow as FUEL TOTALS shows it, in the tank unit (whole litres, 0.1
+// litre or 0.1 gallon).
 int64_t FuelUsedInTankUnit(uint32_t used, uint16_t kFactor) {
   const uint32_t k = ScaleFuelFactor(kFactor);
   if (k == 0) return 0;
@@ -346,6 +345,8 @@ int64_t FuelUsedInTankUnit(uint32_t used, uint16_t kFactor) {
   const int64_t scale = !IsGallonUnit() && Settings.TankLitreResolution != 0 ? 10 : 1;
   return int64_t{used} * scale / k;
 }
+
+} // namespace
 
 void ShowMinMaxPopup() {
   KeepOpen();
@@ -356,7 +357,7 @@ void ShowMinMaxPopup() {
   DrawMinMaxLeftColumn();
   DrawMinMaxRightColumn();
   DrawMinMaxThermocouples();
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     Close();
     break;
@@ -367,7 +368,6 @@ void ShowMinMaxPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowBacklightPopup() {
@@ -377,7 +377,7 @@ void ShowBacklightPopup() {
   const int level = std::clamp<int>(Settings.Backlight, 2, 31);
   FillRect(162, 155, static_cast<uint16_t>(162 + 5 * level), 170, PopupRed);
   DrawRect(162, 155, 317, 170, PopupWhite);
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
   case KeyPush:
     Close();
@@ -392,7 +392,6 @@ void ShowBacklightPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowLeanModePopup() {
@@ -431,7 +430,7 @@ void ShowFuelTotalsPopup() {
   if (OneOf(flows, {FuelFlows::Flow2, FuelFlows::Pair}) || (single && s.Flow2On == 1))
     FuelTotalsLine(line1 ? 157 : 127, pair ? "TOTAL 2:" : "TOTAL:", u2);
 
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     Close();
     break;
@@ -443,7 +442,6 @@ void ShowFuelTotalsPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void OpenTank1FuelPopup() {

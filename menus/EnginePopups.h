@@ -22,7 +22,3 @@ void OpenTank1FuelPopup();
 void ShowTank1FuelPopup();
 void OpenTank2FuelPopup();
 void ShowTank2FuelPopup();
-
-// The fuel used per flow as FUEL TOTALS shows it, in the tank unit (whole litres, 0.1
-// litre or 0.1 gallon).
-int64_t FuelUsedInTankUnit(uint32_t used, uint16_t kFactor);

@@ -27,6 +27,9 @@ constexpr uint16_t ViewPositions = 20;
 
 const char* const Detect[] = {"MANUAL", "AUTOMATIC"};
 
+// The CSV export: this system has no log store to export, so it does nothing.
+void ExportFlightLogCsv() {}
+
 void ExportLog() {
   PreviousPage = ShowFlightLogPage;
   if (SdCardPresent == 1)
@@ -94,8 +97,6 @@ void EraseRefused() {
 }
 
 } // namespace
-
-void ExportFlightLogCsv() {}
 
 void ShowFlightLogPage() {
   static const ListPage page = {.title = "FLIGHT LOG",

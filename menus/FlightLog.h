@@ -11,5 +11,3 @@ void ResetFlightLog();
 void ShowFlightLogPage();
 void ShowFlightLogViewPage();
 void ShowEraseFlightLogPage();
-// The CSV export: this system has no log store to export, so it does nothing.
-void ExportFlightLogCsv();

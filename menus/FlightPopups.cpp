@@ -106,7 +106,8 @@ void ShowTimerPopup() {
   for (uint8_t i = 0; i < TimerDigits; ++i) DrawPopupDigit(digitX[i], i, FromLeft);
   DrawText(197, 150, ":", 16, FromLeft, PopupWhite);
   DrawText(247, 150, ":", 16, FromLeft, PopupWhite);
-  switch (PendingKey) {
+  const uint8_t key = TakeKey();
+  switch (key) {
   case KeySoft1:
     Close();
     break;
@@ -129,7 +130,7 @@ void ShowTimerPopup() {
   case KeyMinus: {
     uint8_t& d = EntryDigits[ListCursor];
     const uint8_t top = TimerDigitTop(ListCursor);
-    if (PendingKey == KeyPlus)
+    if (key == KeyPlus)
       d = d >= top ? 0 : static_cast<uint8_t>(d + 1);
     else
       d = d == 0 || d > top ? top : static_cast<uint8_t>(d - 1);
@@ -139,7 +140,6 @@ void ShowTimerPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowHeadingBugPopup() {
@@ -154,7 +154,8 @@ void ShowHeadingBugPopup() {
   DrawPopupField(214, text, FromLeft, ListCursor == 0);
   snprintf(text, sizeof text, "%d", EntryDigits[1]);
   DrawPopupField(248, text, FromLeft, ListCursor == 1);
-  switch (PendingKey) {
+  const uint8_t key = TakeKey();
+  switch (key) {
   case KeySoft1:
     Close();
     OnBugsChanged();
@@ -171,7 +172,7 @@ void ShowHeadingBugPopup() {
     break;
   case KeyPlus:
   case KeyMinus: {
-    const int32_t step = (ListCursor == 1 ? 1 : 10) * (PendingKey == KeyPlus ? 1 : -1);
+    const int32_t step = (ListCursor == 1 ? 1 : 10) * (key == KeyPlus ? 1 : -1);
     int32_t next = bug + step;
     if (next < 0) next += 360;
     if (next > 359) next -= 360;
@@ -181,7 +182,6 @@ void ShowHeadingBugPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void ShowAltitudeBugPopup() {
@@ -196,7 +196,7 @@ void ShowAltitudeBugPopup() {
     snprintf(text, sizeof text, "%d", EntryDigits[i]);
     DrawPopupField(digitX[i], text, digitAlign[i], (i < 3 ? 0 : 1) == ListCursor);
   }
-  switch (PendingKey) {
+  switch (TakeKey()) {
   case KeySoft1:
     Close();
     OnBugsChanged();
@@ -224,7 +224,6 @@ void ShowAltitudeBugPopup() {
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void OpenSquawkPopup() {
@@ -240,7 +239,8 @@ void ShowSquawkPopup() {
   if (ListCursor > 3) ListCursor = 0;
   static const uint16_t digitX[4] = {210, 230, 250, 270};
   for (uint8_t i = 0; i < 4; ++i) DrawPopupDigit(digitX[i], i, Centred);
-  switch (PendingKey) {
+  const uint8_t key = TakeKey();
+  switch (key) {
   case KeySoft1:
     Close();
     break;
@@ -274,12 +274,11 @@ void ShowSquawkPopup() {
     break;
   case KeyPlus:
   case KeyMinus:
-    StepEntryDigit(ListCursor, PendingKey == KeyPlus ? 1 : -1, 8);
+    StepEntryDigit(ListCursor, key == KeyPlus ? 1 : -1, 8);
     break;
   default:
     break;
   }
-  PendingKey = 0;
 }
 
 void LevelPitch() {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "display/ConfirmPage.h"
 #include "display/Image.h"
@@ -19,9 +20,10 @@
 
 uint8_t FuelSetupReturnRow = 0;
 uint8_t TankCalibrationMode = 0;
-PageFunction SlopeErrorReturnPage = nullptr;
 
 namespace {
+
+PageFunction SlopeErrorReturnPage = nullptr; // where SLOPE ERROR returns
 
 const char* const FuelUnitNames[] = {"LITRE/SM", "GAL/SM",   "LITRE/NM",
                                      "GAL/NM",   "LITRE/KM", "GAL/KM"};
@@ -31,7 +33,6 @@ const char* const FlowModeNames[] = {"DUAL", "DIFFERENTIAL", "SUMMATION"};
 const char* const TankModeNames[] = {"SENDER", "CALCULATED", "OFF"};
 const char* const LitreResolutionNames[] = {"1L", "0.1L"};
 
-constexpr uint8_t CalibrateTankRow = 6;
 constexpr uint8_t CalibrationPoints = 6;
 
 // ---- FUEL SETUP ----------------------------------------------------------------------
@@ -99,6 +100,7 @@ struct TankFields {
 };
 
 TankFields Tank(uint8_t n);
+void ShowTank2CalibrationPage();
 
 // Litres whole or in tenths, or tenths of a gallon.
 void FormatTankQuantity(char* text, size_t size, int32_t value, const char* gallonFormat) {
@@ -140,20 +142,16 @@ TankFields Tank(uint8_t n) {
           "%.1fG",        Tank1SenderReading, ShowTank1SetupPage,       ShowTank1CalibrationPage};
 }
 
-void RunTankSetupPage(uint8_t n) {
+using RowAction = void (*)();
+RowAction CalibrationOpener(uint8_t n) {
+  return n == 2 ? OpenCalibration2 : OpenCalibration1;
+}
+
+// Hands the rows of TANK n SETUP on this pass to `use`; the page makes their value texts.
+template <class Use> auto WithTankSetupRows(uint8_t n, Use use) {
   TankFields t = Tank(n);
-  const ListPage page = {.group = "FUEL SETUP",
-                         .title = t.title,
-                         .parent = ShowFuelSetupPage,
-                         .stepMax = 100,
-                         .onExit = SelectFuelSystemType,
-                         .backCursorOf = FuelSetupBackCursor};
   const bool used = t.mode == 0 || t.mode == 1;
   const bool sender = t.mode == 0;
-  const TTankSetup tank = t.tank;
-  FormatTankQuantity(SizeText[0], sizeof SizeText[0], tank.Size, t.gallonFormat);
-  FormatTankQuantity(SizeText[1], sizeof SizeText[1], tank.LowAlarm, t.gallonFormat);
-  FormatTankQuantity(SizeText[2], sizeof SizeText[2], tank.LowCaution, t.gallonFormat);
   const ListRow rows[] = {
       CycleRow(t.name, LIST_FIELD(t.mode), TankModeNames, 3),
       WrapRow("TANK SIZE: ", LIST_FIELD(t.tank.Size), 0, 999)
@@ -172,13 +170,34 @@ void RunTankSetupPage(uint8_t n) {
           .Text(SizeText[2])
           .When(used),
       ToggleRow("ADD TO RANGE: ", LIST_FIELD(t.addToRange), NoYesNames, 2).When(used),
-      ActionRow("CALIBRATE TANK", n == 2 ? OpenCalibration2 : OpenCalibration1).When(sender),
+      ActionRow("CALIBRATE TANK", CalibrationOpener(n)).When(sender),
       CycleRow(t.filterLabel, LIST_FIELD(t.tank.Filter), FilterLevelNames, 4).When(sender),
       ToggleRow("TANK LITRE RESOLUTION: ", LIST_FIELD(Settings.TankLitreResolution),
                 LitreResolutionNames, 2)
           .When(used && LitreUnit()),
   };
-  RunListPage(page, rows);
+  return use(rows);
+}
+
+// BACK from TANK n CALIBRATE: the CALIBRATE TANK row.
+uint8_t CalibrateTankRow(uint8_t n) {
+  return WithTankSetupRows(
+      n, [n](const auto& rows) { return ListItemOf(rows, CalibrationOpener(n)); });
+}
+
+void RunTankSetupPage(uint8_t n) {
+  TankFields t = Tank(n);
+  const ListPage page = {.group = "FUEL SETUP",
+                         .title = t.title,
+                         .parent = ShowFuelSetupPage,
+                         .stepMax = 100,
+                         .onExit = SelectFuelSystemType,
+                         .backCursorOf = FuelSetupBackCursor};
+  const TTankSetup tank = t.tank;
+  FormatTankQuantity(SizeText[0], sizeof SizeText[0], tank.Size, t.gallonFormat);
+  FormatTankQuantity(SizeText[1], sizeof SizeText[1], tank.LowAlarm, t.gallonFormat);
+  FormatTankQuantity(SizeText[2], sizeof SizeText[2], tank.LowCaution, t.gallonFormat);
+  WithTankSetupRows(n, [&page](const auto& rows) { RunListPage(page, rows); });
 }
 
 // ---- TANK n CALIBRATE ----------------------------------------------------------------
@@ -219,6 +238,11 @@ void CalibrationStepKey() {
   if (TankCalibrationMode != 1 || ListCursor < 1 || ListCursor > CalibrationPoints) return;
   EditStep = EditStep == 1 ? 10 : EditStep == 10 ? 100 : 1;
 }
+
+// The slope check of leaving a calibration page (fromExit 1 by EXIT, 0 by BACK): a table
+// that is not strictly monotonic shows SLOPE ERROR and returns to the page.
+void CheckTank1Calibration(uint8_t fromExit);
+void CheckTank2Calibration(uint8_t fromExit);
 
 // The calibration page is left only through the slope check.
 bool CalibrationLeaveKey() {
@@ -269,11 +293,11 @@ void RunTankCalibrationPage(uint8_t n) {
       point(4),
       point(5),
   };
-  DrawListPage(page, rows, 7);
+  DrawListPage(page, rows, std::size(rows));
   char line[32];
   snprintf(line, sizeof line, t.adcFormat, static_cast<unsigned>(t.reading));
   DrawText(100, 200, line, 10, 1, ColourRed);
-  HandleListPageKey(page, rows, 7);
+  HandleListPageKey(page, rows, std::size(rows));
 }
 
 // Strictly rising (c0 <= c5) or strictly falling (c0 > c5) over every neighbouring pair.
@@ -299,9 +323,20 @@ void CheckTankCalibration(uint8_t n, uint8_t fromExit) {
     GoHome();
   } else {
     CurrentPage = t.setupPage;
-    ListCursor = CalibrateTankRow;
+    ListCursor = CalibrateTankRow(n);
     EditMode = 0;
   }
+}
+
+void CheckTank1Calibration(uint8_t fromExit) {
+  CheckTankCalibration(1, fromExit);
+}
+void CheckTank2Calibration(uint8_t fromExit) {
+  CheckTankCalibration(2, fromExit);
+}
+
+void ShowTank2CalibrationPage() {
+  RunTankCalibrationPage(2);
 }
 
 } // namespace
@@ -352,17 +387,6 @@ void ShowTank2SetupPage() {
 void ShowTank1CalibrationPage() {
   RunTankCalibrationPage(1);
 }
-void ShowTank2CalibrationPage() {
-  RunTankCalibrationPage(2);
-}
-
-void CheckTank1Calibration(uint8_t fromExit) {
-  CheckTankCalibration(1, fromExit);
-}
-void CheckTank2Calibration(uint8_t fromExit) {
-  CheckTankCalibration(2, fromExit);
-}
-
 void ShowSlopeErrorPage() {
   DrawMessagePage(60, 260, "SLOPE ERROR", 120, nullptr, 0);
   if (TakeKey() == 0) return;

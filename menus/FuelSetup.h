@@ -7,9 +7,8 @@
 
 #include "display/Page.h"
 
-extern uint8_t FuelSetupReturnRow;        // FUEL SETUP row that opened the sub-page
-extern uint8_t TankCalibrationMode;       // 0 SENDER (push captures), 1 MANUAL (typed)
-extern PageFunction SlopeErrorReturnPage; // where SLOPE ERROR returns
+extern uint8_t FuelSetupReturnRow;  // FUEL SETUP row that opened the sub-page
+extern uint8_t TankCalibrationMode; // 0 SENDER (push captures), 1 MANUAL (typed)
 // Program start: no sub-page opened, the first tank for calibration, no labels made.
 void ResetFuelSetup();
 
@@ -17,12 +16,7 @@ void ShowFuelSetupPage();
 void ShowTank1SetupPage();
 void ShowTank2SetupPage();
 void ShowTank1CalibrationPage();
-void ShowTank2CalibrationPage();
 void ShowSlopeErrorPage();
 
-// The slope check of leaving a calibration page (fromExit 1 by EXIT, 0 by BACK): a table
-// that is not strictly monotonic shows SLOPE ERROR and returns to the page.
-void CheckTank1Calibration(uint8_t fromExit);
-void CheckTank2Calibration(uint8_t fromExit);
 // The BACK cursor of the pages FUEL SETUP opens.
 uint8_t FuelSetupBackCursor();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t RegistrationRow = 2;
 constexpr uint8_t RegistrationLength = 8;
 
 const char* const NavGForce[] = {"NAV", "G-FORCE"};
@@ -46,6 +45,17 @@ void RecallSettings() {
   RunWithCard(RecallSettingsFromSdCard);
 }
 
+constexpr ListRow MiscSetupRows[] = {
+    ToggleRow("WIND SPEED/DIRECTION: ", LIST_FIELD(Settings.WindDisplay), OffOnNames, 2),
+    ToggleRow("G-FORCE: ", LIST_FIELD(Settings.GForceDisplay), OffOnNames, 2),
+    ActionRow("AIRCRAFT REGISTRATION", OpenRegistration),
+    ActionRow("SAVE SETTINGS TO SD CARD", SaveSettings),
+    ActionRow("RECALL SETTINGS FROM SD CARD", RecallSettings),
+    ToggleRow("NAV/G-FORCE DISPLAY: ", LIST_FIELD(Settings.NavGForceDisplay), NavGForce, 2),
+};
+
+constexpr uint8_t RegistrationRow = ListRowOf(MiscSetupRows, OpenRegistration);
+
 void ReturnToMiscSetup() {
   ListCursor = RegistrationRow;
   CurrentPage = ShowMiscSetupPage;
@@ -55,15 +65,7 @@ void ReturnToMiscSetup() {
 
 void ShowMiscSetupPage() {
   static const ListPage page = {.title = "MISCELLANEOUS SETUP", .tilePage = ShowMiscSetupPage};
-  static constexpr ListRow rows[] = {
-      ToggleRow("WIND SPEED/DIRECTION: ", LIST_FIELD(Settings.WindDisplay), OffOnNames, 2),
-      ToggleRow("G-FORCE: ", LIST_FIELD(Settings.GForceDisplay), OffOnNames, 2),
-      ActionRow("AIRCRAFT REGISTRATION", OpenRegistration),
-      ActionRow("SAVE SETTINGS TO SD CARD", SaveSettings),
-      ActionRow("RECALL SETTINGS FROM SD CARD", RecallSettings),
-      ToggleRow("NAV/G-FORCE DISPLAY: ", LIST_FIELD(Settings.NavGForceDisplay), NavGForce, 2),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, MiscSetupRows);
 }
 
 void ShowEnterRegistrationPage() {

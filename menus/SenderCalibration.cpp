@@ -16,7 +16,12 @@
 #include "screens/BarGauge.h"
 
 TSenderCurve CalibrationScratch{};
+
+namespace {
+// 0: the table of the pressure record at PressureSetupPtr; 1: of the temperature record
+// at TempSetupPtr.
 uint8_t CalibrationKind = 0;
+} // namespace
 
 void ResetSenderCalibration() {
   CalibrationScratch = {};
@@ -117,8 +122,9 @@ void DrawStepLabel() {
 void Commit() {
   EditMode = 0;
   if (TSenderCurve* owner = OwnerCurve()) memcpy(owner, &CalibrationScratch, sizeof *owner);
-  ListCursor = IsPressureTable() ? 3 : 2; // the parent's CALIBRATE SENDER row
-  CurrentPage = PreviousPage ? PreviousPage : ShowAnalogChannelSetupPage;
+  const PageFunction parent = PreviousPage ? PreviousPage : ShowAnalogChannelSetupPage;
+  ListCursor = CalibrateSenderRow(CalibrationKind, parent);
+  CurrentPage = parent;
 }
 
 void StepItem(int8_t direction) {

@@ -9,15 +9,13 @@
 #include "instrument/SettingsRecord.h"
 
 extern TSenderCurve CalibrationScratch;
-// 0: the table of the pressure record at PressureSetupPtr; 1: of the temperature record
-// at TempSetupPtr.
-extern uint8_t CalibrationKind;
 // Program start: an empty scratch table of the pressure kind.
 void ResetSenderCalibration();
 
 void ShowSenderCalibrationPage();
 // The ten-row form of DrawListItem (screen rows 0..9; any other row is ignored).
 void DrawListItem10(int8_t row, const char* label, const char* value);
-// Fills the scratch from `curve` (its point count pulled into 2..16), sets the kind, the
-// page BACK returns to (PreviousPage) and the cursor, and opens the page.
+// Fills the scratch from `curve` (its point count pulled into 2..16), sets the kind (0 the
+// table of the pressure record at PressureSetupPtr, 1 of the temperature record at
+// TempSetupPtr), the page BACK returns to (PreviousPage) and the cursor, and opens the page.
 void OpenSenderCalibration(uint8_t kind, const TSenderCurve& curve, PageFunction parent);

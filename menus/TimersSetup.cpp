@@ -18,7 +18,12 @@
 #include "instrument/TimeBase.h"
 #include "menus/HobbsMasterCode.h"
 
+namespace {
+// Between ENTER NEW CODE and CONFIRM NEW CODE the new code; after a code page decided, the
+// outcome shown by the code message (1 changed, 0 incorrect).
 uint16_t CodeScratch = 0;
+} // namespace
+
 uint16_t RtcEditYear = 2000;
 uint8_t RtcEditMonth = 1;
 uint8_t RtcEditDay = 1;

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// Between ENTER NEW CODE and CONFIRM NEW CODE the new code; after a code page decided, the
-// outcome shown by the code message (1 changed, 0 incorrect).
-extern uint16_t CodeScratch;
-
 // The UTC edit buffer: a copy of InstrumentClock, which keeps following the host clock.
 extern uint16_t RtcEditYear; // 2000..2100
 extern uint8_t RtcEditMonth; // 1..12

@@ -69,10 +69,6 @@ constexpr uint16_t IcaoX[] = {170, 190, 210, 230, 250, 270, 290, 310};
 constexpr DigitEntry SquawkEntry = {.count = 4, .base = 8, .x = SquawkX};
 constexpr DigitEntry IcaoEntry = {.count = 8, .base = 8, .x = IcaoX};
 
-constexpr uint8_t SquawkRow = 1;
-constexpr uint8_t CallSignRow = 2;
-constexpr uint8_t IcaoRow = 3;
-
 void OpenVfrSquawk() {
   ListCursor = 0;
   LoadEntryDigits(Settings.VfrSquawk, 0, SquawkEntry.count, SquawkEntry.base);
@@ -90,6 +86,33 @@ void OpenIcaoId() {
   LoadEntryDigits(Settings.IcaoId, 0, IcaoEntry.count, IcaoEntry.base);
   CurrentPage = ShowEnterIcaoIdPage;
 }
+
+constexpr ListRow TransponderRows[] = {
+    CycleRow("TRANSPONDER: ", LIST_FIELD(Settings.TransponderType), TransponderNames, 4)
+        .Limits(OfferedTypes)
+        .OnChange(TakeTransponderPort),
+    ActionRow("ENTER VFR SQUAWK", OpenVfrSquawk).ShownIf(SquawkShown),
+    ActionRow("ENTER AIRCRAFT CALL SIGN", OpenCallSign).ShownIf(GarrechtRowsShown),
+    ActionRow("ENTER ICAO ID", OpenIcaoId).ShownIf(GarrechtRowsShown),
+    CycleRow("AIRCRAFT SPEED: ", LIST_FIELD(Settings.AircraftSpeedClass), SpeedClassNames, 7)
+        .ShownIf(GarrechtRowsShown),
+    CycleRow("CATEGORY: ", LIST_FIELD(Settings.AircraftCategory), CategoryNames, 22)
+        .ShownIf(GarrechtRowsShown),
+    WrapRow("LENGTH OF AIRCRAFT: ", LIST_FIELD(Settings.AircraftLength), 0, 1000)
+        .Tenths("%.1fm")
+        .Stepped(1, StepStyle::Tenths)
+        .ShownIf(GarrechtRowsShown),
+    WrapRow("WIDTH OF AIRCRAFT: ", LIST_FIELD(Settings.AircraftWidth), 0, 1000)
+        .Tenths("%.1fm")
+        .Stepped(1, StepStyle::Tenths)
+        .ShownIf(GarrechtRowsShown),
+};
+
+// The rows the entry pages return to; each is shown only with every row before it, so its
+// place in the table is its item.
+constexpr uint8_t SquawkRow = ListRowOf(TransponderRows, OpenVfrSquawk);
+constexpr uint8_t CallSignRow = ListRowOf(TransponderRows, OpenCallSign);
+constexpr uint8_t IcaoRow = ListRowOf(TransponderRows, OpenIcaoId);
 
 void StoreVfrSquawk() {
   Settings.VfrSquawk = static_cast<uint16_t>(EntryDigitsValue(0, SquawkEntry.count));
@@ -143,27 +166,7 @@ void RunOctalPage(const OctalPage& page) {
 void ShowTransponderSetupPage() {
   static constexpr ListPage page = {
       .title = "TRANSPONDER SETUP", .tilePage = ShowTransponderSetupPage, .stepMax = 100};
-  static constexpr ListRow rows[] = {
-      CycleRow("TRANSPONDER: ", LIST_FIELD(Settings.TransponderType), TransponderNames, 4)
-          .Limits(OfferedTypes)
-          .OnChange(TakeTransponderPort),
-      ActionRow("ENTER VFR SQUAWK", OpenVfrSquawk).ShownIf(SquawkShown),
-      ActionRow("ENTER AIRCRAFT CALL SIGN", OpenCallSign).ShownIf(GarrechtRowsShown),
-      ActionRow("ENTER ICAO ID", OpenIcaoId).ShownIf(GarrechtRowsShown),
-      CycleRow("AIRCRAFT SPEED: ", LIST_FIELD(Settings.AircraftSpeedClass), SpeedClassNames, 7)
-          .ShownIf(GarrechtRowsShown),
-      CycleRow("CATEGORY: ", LIST_FIELD(Settings.AircraftCategory), CategoryNames, 22)
-          .ShownIf(GarrechtRowsShown),
-      WrapRow("LENGTH OF AIRCRAFT: ", LIST_FIELD(Settings.AircraftLength), 0, 1000)
-          .Tenths("%.1fm")
-          .Stepped(1, StepStyle::Tenths)
-          .ShownIf(GarrechtRowsShown),
-      WrapRow("WIDTH OF AIRCRAFT: ", LIST_FIELD(Settings.AircraftWidth), 0, 1000)
-          .Tenths("%.1fm")
-          .Stepped(1, StepStyle::Tenths)
-          .ShownIf(GarrechtRowsShown),
-  };
-  RunListPage(page, rows);
+  RunListPage(page, TransponderRows);
 }
 
 void ShowEnterVfrSquawkPage() {
