@@ -194,9 +194,8 @@ void SendAlignment() {
 } // namespace
 
 uint8_t EndInFlightCalibrationRow() {
-  // With COMPASS DISPLAY turned OFF while a calibration runs the row moves up to item 1;
-  // the MENU row has always opened this page on item 3 there.
-  return DisplayOn() ? ListItemOf(CompassSetupRows, EndInFlightCalibration) : uint8_t{3};
+  // Item 3 with the display on; item 1 when COMPASS DISPLAY was turned OFF meanwhile.
+  return ListItemOf(CompassSetupRows, EndInFlightCalibration);
 }
 
 void ShowCompassSetupPage() {

@@ -154,6 +154,24 @@ TEST_F(CompassSetupTest, ARunningCalibrationCanAlwaysBeEnded) {
   EXPECT_EQ(CompassCalibrating, 0);
 }
 
+TEST_F(CompassSetupTest, TheMenuRowFindsTheEndRowWithTheDisplayTurnedOff) {
+  Settings.CompassDisplay = 1;
+  Settings.CompassType = 1;
+  Open();
+  Select(3);
+  Key(6);
+  ASSERT_EQ(CompassCalibrating, 1);
+  Settings.CompassDisplay = 0; // COMPASS TYPE and TAPE hidden: END is item 1
+  Pass();
+  Keys({6, 8, 6});
+  ASSERT_EQ(CurrentPage, ShowCompassSetupPage);
+  EXPECT_EQ(ListCursor, 1);
+  Pass();
+  Key(6);
+  EXPECT_EQ(CompassCalibrating, 0);
+  EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+}
+
 TEST_F(CompassSetupTest, TheAttitudeUnitTypeSelectsTheInFlightRow) {
   SetGround();
   AhrsUnitType = 2;
