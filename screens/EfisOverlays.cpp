@@ -22,7 +22,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "screens/EngineDisplay.h"
+#include "screens/RedCross.h"
 
 const float EfisCdiScale[4] = {2.5f, 1.25f, 0.5f, 0.25f};
 const char TransponderModeNames[5][8] = {"OFF", "STBY", "GND", "ON", "ALT"};

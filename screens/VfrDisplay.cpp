@@ -14,9 +14,9 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/BarGauge.h"
 #include "screens/EfisOverlays.h"
-#include "screens/EngineDisplay.h"
 #include "screens/GpsFixTag.h"
 #include "screens/Hsi.h"
+#include "screens/RedCross.h"
 #include "screens/VfrDials.h"
 #include "screens/VfrPanels.h"
 

@@ -17,6 +17,7 @@
 #include "screens/BarGauge.h"
 #include "screens/EfisOverlays.h"
 #include "screens/EngineDisplay.h"
+#include "screens/RedCross.h"
 
 const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
 
