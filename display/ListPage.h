@@ -325,8 +325,6 @@ struct ListPage {
 
 // The number of items shown on this pass.
 uint8_t CountListItems(const ListRow* rows, size_t count);
-// The row of item `item`, or null.
-const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item);
 
 // Where BACK from a sub-page lands in its parent: on the row that opened it, found in the
 // parent's table by the row's action (its push, for a value row). ListRowOf gives the
@@ -357,8 +355,6 @@ template <size_t N> void RunListPage(const ListPage& page, const ListRow (&rows)
 
 // Changes a row's value one step up (+1) or down (-1) by its edit kind.
 void StepListRow(const ListRow& row, int8_t direction);
-// The row as this pass sees it: its hooks applied (shown, limits, step and its label).
-ListRow ResolveListRow(const ListRow& row);
 
 // ---- Long lists: a row source by 16-bit entry index --------------------------------------
 
