@@ -60,13 +60,14 @@ void DrawReadoutFrame(uint16_t x, TapeReadout readout) {
   DrawLine(x + 98, 142, x + 104, 136, ColourWhite);
 }
 
-} // namespace
-
+// The digit that follows c on a drum: '0' after '9', '1' after a blank, else the next code.
 char NextDrumDigit(char c) {
   if (c == '9') return '0';
   if (c == ' ') return '1';
   return static_cast<char>(c + 1);
 }
+
+} // namespace
 
 void DrawAltitudeTape(uint16_t x, TapeReadout readout) {
   const bool full = readout == TapeReadout::Large;

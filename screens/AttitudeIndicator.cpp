@@ -218,6 +218,20 @@ void DrawFixedPointer(uint16_t cx) {
   DrawOutlineTriangle(cx, 68, cx + 4, 76, cx - 4, 76);
 }
 
+// A line given for the level picture, turned by the bank about (cx, 136) and clipped to
+// the window.
+void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour,
+                         uint16_t cx) {
+  const int16_t bank = BankAngle();
+  const float c = CosDeg(bank), s = SinDeg(bank);
+  int16_t ax, ay, bx, by;
+  TurnAboutCentre(static_cast<int16_t>(x0 - cx), static_cast<int16_t>(y0 - CentreY), c, s, cx, &ax,
+                  &ay);
+  TurnAboutCentre(static_cast<int16_t>(x1 - cx), static_cast<int16_t>(y1 - CentreY), c, s, cx, &bx,
+                  &by);
+  if (ClipLine(ax, ay, bx, by)) DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, colour);
+}
+
 } // namespace
 
 void AllocateRasterPoints() {
@@ -362,18 +376,6 @@ void DrawBankScaleMoving(uint16_t cx) {
   for (const BankTick& t : BankTicks)
     DrawRollRotatedLine(c + t.x0, t.y0, c + t.x1, t.y1, ColourWhite, cx);
   DrawFixedPointer(cx);
-}
-
-void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour,
-                         uint16_t cx) {
-  const int16_t bank = BankAngle();
-  const float c = CosDeg(bank), s = SinDeg(bank);
-  int16_t ax, ay, bx, by;
-  TurnAboutCentre(static_cast<int16_t>(x0 - cx), static_cast<int16_t>(y0 - CentreY), c, s, cx, &ax,
-                  &ay);
-  TurnAboutCentre(static_cast<int16_t>(x1 - cx), static_cast<int16_t>(y1 - CentreY), c, s, cx, &bx,
-                  &by);
-  if (ClipLine(ax, ay, bx, by)) DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, colour);
 }
 
 void DrawAircraftReference(uint16_t cx) {

@@ -51,8 +51,10 @@ constexpr ScaleLabels VsiLabels[2][3] = {
        {"0", 235}}}},
 };
 
-} // namespace
-
+// A value drawn at (x, y) in size 9, left-aligned, then highlighted: a red box while
+// BlinkPhase is 1 for an alarm, a steady yellow box for a caution, the text drawn again
+// over it in white or black. The box spans TextLeftX - 2 to TextEndX over rows y + 1..y + 16.
+enum class ValueHighlight : uint8_t { None, Alarm, Caution };
 void DrawHighlightedValue(uint16_t x, uint16_t y, const char* text, ValueHighlight highlight) {
   DrawText(x, y, text, 9, 1, ColourWhite);
   if (highlight == ValueHighlight::Alarm && BlinkPhase == 1) {
@@ -63,6 +65,8 @@ void DrawHighlightedValue(uint16_t x, uint16_t y, const char* text, ValueHighlig
     DrawText(x, y, text, 9, 1, ColourBlack);
   }
 }
+
+} // namespace
 
 void DrawBaroBox(uint16_t x) {
   DrawBlackBox(x, 0, x + 70, 20);

@@ -18,9 +18,10 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/CoordinateFormats.h"
 
-const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
-
 namespace {
+
+// Pixels per unit of CrossTrack by CdiScale.
+const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
 
 struct Point {
   uint16_t x, y;
@@ -56,8 +57,7 @@ void DrawThickRadial(uint16_t cx, uint16_t cy, int angle, int r0, int r1, uint8_
   DrawThickLine(a.x, a.y, b.x, b.y, colour);
 }
 
-} // namespace
-
+// The card's parts, at the card's centre (cx, cy).
 void DrawCompassTick(uint16_t cx, uint16_t cy, uint16_t deg) {
   const int angle = Modulo360(360 - deg - CardHeading());
   DrawRadial(cx, cy, angle, deg % 30 == 0 ? 45 : 50, 54, ColourLightGrey);
@@ -72,6 +72,8 @@ void DrawCardDot(uint16_t cx, uint16_t cy, uint16_t angle, uint8_t r) {
   const Point p = OnCard(cx, cy, angle, r);
   DrawCircle(p.x, p.y, 2, ColourLightGrey);
 }
+
+} // namespace
 
 void DrawHsi(uint16_t cx, uint16_t cy) {
   const int h = CardHeading();

@@ -19,9 +19,10 @@
 #include "screens/EngineDisplay.h"
 #include "screens/RedCross.h"
 
-const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
-
 namespace {
+
+// The barometer's unit, by PressureUnit (entry 0 for a value outside the table).
+const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
 
 constexpr double InHgPerMb = 0.0000295307563; // per mb x 1000
 
