@@ -37,7 +37,6 @@ char StepOutsideByOne(char c, int8_t direction) {
 const CharRing CallSignRing = {" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", StepOutsideCallSign};
 const CharRing PrintableRing = {PrintableSymbols.data()};
 const CharRing RegistrationRing = {PrintableSymbols.data(), StepOutsideByOne};
-const CharRing DigitRing = {"0123456789"};
 
 bool IsRingChar(const CharRing& ring, char c) {
   return c != 0 && ring.symbols && strchr(ring.symbols, c) != nullptr;

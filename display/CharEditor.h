@@ -26,7 +26,6 @@ extern const CharRing CallSignRing;
 extern const CharRing PrintableRing; // 0x20 .. 0x7E in code order
 // 0x20 .. 0x7E, "~" and the space joined; a byte outside steps by one code (8-bit).
 extern const CharRing RegistrationRing;
-extern const CharRing DigitRing; // "0".."9"
 
 // The character after (+1) or before (-1) c in the ring.
 char StepRingChar(const CharRing& ring, char c, int8_t direction);

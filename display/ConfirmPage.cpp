@@ -13,6 +13,9 @@ void DrawConfirmChoice(uint16_t y) {
   DrawText(310, y, "YES", 10, 0, ListCursor == 1 ? ColourRed : ColourWhite);
 }
 
+namespace {
+
+// Header, the question lines, QuestionIcon at (45, 95) and the choice; no soft-key bar.
 void DrawConfirmPage(const ConfirmPage& page) {
   DrawPageHeader(page.group, page.title);
   for (int i = 0; i < 3; ++i)
@@ -21,6 +24,8 @@ void DrawConfirmPage(const ConfirmPage& page) {
   DrawImage(45, 95, QuestionIcon);
   DrawConfirmChoice();
 }
+
+} // namespace
 
 void RunConfirmPage(const ConfirmPage& page) {
   DrawConfirmPage(page);

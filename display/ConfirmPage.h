@@ -21,9 +21,8 @@ struct ConfirmPage {
 
 // "NO" centred on (170, y) and "YES" on (310, y), font 10, the choice red (247).
 void DrawConfirmChoice(uint16_t y = 200);
-// Header, the question lines, QuestionIcon at (45, 95) and the choice; no soft-key bar.
-void DrawConfirmPage(const ConfirmPage& page);
-// One pass: draws, then 7 and 8 switch the choice, 6 runs onYes or onNo; every other key
+// One pass: the header, the question lines, QuestionIcon at (45, 95) and the choice (no
+// soft-key bar); then 7 and 8 switch the choice, 6 runs onYes or onNo; every other key
 // is cleared without effect.
 void RunConfirmPage(const ConfirmPage& page);
 

@@ -7,14 +7,18 @@
 #include "display/CardFiles.h"
 #include "display/FrameBuffer.h"
 
+CardFile* ImageFile = nullptr;
+
+namespace {
+
+// State of the file decoder: the header of the picture being decoded and the file's
+// current 128-byte block (ImageBlockUsed bytes valid, ImageReadPtr the next one).
+constexpr uint16_t ImageBlockSize = 128;
 uint16_t ImageWidth = 0;
 uint16_t ImageHeight = 0;
-CardFile* ImageFile = nullptr;
 uint8_t ImageBlock[ImageBlockSize];
 uint16_t ImageReadPtr = 0;
 uint16_t ImageBlockUsed = 0;
-
-namespace {
 
 // Decodes height rows of width pixels. `next` yields the stream's bytes (false at its end,
 // which stops the decoding where it stands); `put` writes the pixel at (x, row) relative to
@@ -37,6 +41,21 @@ void DecodeRuns(uint16_t width, uint16_t height, NextByte next, Put put) {
       }
     } while (x < width);
   }
+}
+
+// The file decoder's steps: read the next block of the stream (false at the end of the
+// file); write one pixel of BackgroundBuffer, dropped outside 480 x 272.
+bool RefillImageBlock() {
+  ImageReadPtr = 0;
+  ImageBlockUsed = 0;
+  if (!ImageFile) return false;
+  ImageBlockUsed = static_cast<uint16_t>(CardRead(ImageFile, ImageBlock, ImageBlockSize));
+  return ImageBlockUsed != 0;
+}
+
+void PutBackgroundPixel(uint32_t x, uint32_t y, uint8_t value) {
+  if (x < static_cast<uint32_t>(ScreenWidth) && y < static_cast<uint32_t>(ScreenHeight))
+    BackgroundBuffer[x + ScreenWidth * y] = value;
 }
 
 // The next byte of the file's stream, block by block.
@@ -68,19 +87,6 @@ void FillRun(uint8_t* p, uint8_t value, uint32_t n) {
 }
 
 } // namespace
-
-bool RefillImageBlock() {
-  ImageReadPtr = 0;
-  ImageBlockUsed = 0;
-  if (!ImageFile) return false;
-  ImageBlockUsed = static_cast<uint16_t>(CardRead(ImageFile, ImageBlock, ImageBlockSize));
-  return ImageBlockUsed != 0;
-}
-
-void PutBackgroundPixel(uint32_t x, uint32_t y, uint8_t value) {
-  if (x < static_cast<uint32_t>(ScreenWidth) && y < static_cast<uint32_t>(ScreenHeight))
-    BackgroundBuffer[x + ScreenWidth * y] = value;
-}
 
 void LoadImageToBackground(uint16_t x0, uint16_t y0, const char* path) {
   ImageFile = CardOpen(path, "rb");

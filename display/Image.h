@@ -15,20 +15,8 @@ void LoadImageToBackground(uint16_t x0, uint16_t y0, const char* path);
 // as PutPixel clips it (a run is written at once).
 void DrawImage(uint16_t x0, uint16_t y0, const uint8_t* image);
 
-// State of the file decoder: the header of the picture being decoded, the open file and
-// its current 128-byte block (ImageBlockUsed bytes valid, ImageReadPtr the next one).
-constexpr uint16_t ImageBlockSize = 128;
-extern uint16_t ImageWidth;
-extern uint16_t ImageHeight;
+// The file the decoder is reading: open only while LoadImageToBackground runs.
 extern CardFile* ImageFile;
-extern uint8_t ImageBlock[ImageBlockSize];
-extern uint16_t ImageReadPtr;
-extern uint16_t ImageBlockUsed;
-
-// The file decoder's steps: read the next block of the stream (false at the end of the
-// file); write one pixel of BackgroundBuffer, dropped outside 480 x 272.
-bool RefillImageBlock();
-void PutBackgroundPixel(uint32_t x, uint32_t y, uint8_t value);
 
 // Program start: no picture open, the decoder's header and block at 0.
 void ResetImage();

@@ -168,6 +168,9 @@ const char* StepLabelText(int32_t increment, StepStyle style) {
   return table[power];
 }
 
+namespace {
+
+// The row as this pass sees it: its hooks applied (shown, limits, step and its label).
 ListRow ResolveListRow(const ListRow& source) {
   ListRow row = source;
   row.shown = IsShown(source);
@@ -180,6 +183,8 @@ ListRow ResolveListRow(const ListRow& source) {
   }
   return row;
 }
+
+} // namespace
 
 void StepListRow(const ListRow& source, int8_t direction) {
   const ListRow row = ResolveListRow(source);
@@ -235,6 +240,9 @@ uint8_t CountListItems(const ListRow* rows, size_t count) {
   return n;
 }
 
+namespace {
+
+// The row of item `item`, or null.
 const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
   uint8_t n = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -244,6 +252,8 @@ const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
   }
   return nullptr;
 }
+
+} // namespace
 
 uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)()) {
   uint8_t n = 0;

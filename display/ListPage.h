@@ -201,22 +201,15 @@ struct ListRow {
   }
 };
 
+// The row factories name only what their kind sets; every other member keeps its default.
 constexpr ListRow ActionRow(const char* label, void (*action)()) {
-  ListRow r;
-  r.label = label;
-  r.action = action;
-  return r;
+  return {.label = label, .action = action};
 }
 
 constexpr ListRow ToggleRow(const char* label, ListField field, const char* const* names,
                             uint8_t count) {
-  ListRow r;
-  r.label = label;
-  r.kind = ListEdit::Toggle;
-  r.field = field;
-  r.names = names;
-  r.nameCount = count;
-  return r;
+  return {
+      .label = label, .kind = ListEdit::Toggle, .field = field, .names = names, .nameCount = count};
 }
 
 // Options 0..count-1, named by names[0..count-1] (or by .Format when names is null).
@@ -232,13 +225,7 @@ constexpr ListRow CycleRow(const char* label, ListField field, const char* const
 }
 
 constexpr ListRow WrapRow(const char* label, ListField field, int32_t lo, int32_t hi) {
-  ListRow r;
-  r.label = label;
-  r.kind = ListEdit::Wrap;
-  r.field = field;
-  r.lo = lo;
-  r.hi = hi;
-  return r;
+  return {.label = label, .kind = ListEdit::Wrap, .field = field, .lo = lo, .hi = hi};
 }
 
 constexpr ListRow StopRow(const char* label, ListField field, int32_t lo, int32_t hi) {
@@ -260,11 +247,7 @@ constexpr ListRow ChainRow(const char* label, ListField field, ListField lower, 
 
 // A row with its own editor; its value text is given with .Text or .FormatWith.
 constexpr ListRow CustomRow(const char* label, void (*edit)(int8_t dir)) {
-  ListRow r;
-  r.label = label;
-  r.kind = ListEdit::Custom;
-  r.edit = edit;
-  return r;
+  return {.label = label, .kind = ListEdit::Custom, .edit = edit};
 }
 
 // ---- The rows' shared vocabulary ---------------------------------------------------------
@@ -342,8 +325,6 @@ struct ListPage {
 
 // The number of items shown on this pass.
 uint8_t CountListItems(const ListRow* rows, size_t count);
-// The row of item `item`, or null.
-const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item);
 
 // Where BACK from a sub-page lands in its parent: on the row that opened it, found in the
 // parent's table by the row's action (its push, for a value row). ListRowOf gives the
@@ -374,8 +355,6 @@ template <size_t N> void RunListPage(const ListPage& page, const ListRow (&rows)
 
 // Changes a row's value one step up (+1) or down (-1) by its edit kind.
 void StepListRow(const ListRow& row, int8_t direction);
-// The row as this pass sees it: its hooks applied (shown, limits, step and its label).
-ListRow ResolveListRow(const ListRow& row);
 
 // ---- Long lists: a row source by 16-bit entry index --------------------------------------
 

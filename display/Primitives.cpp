@@ -243,6 +243,9 @@ void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t
   DrawRect(x0, y0, x1, y1, ColourBlack);
 }
 
+namespace {
+
+// The offset (x, y) mirrored into the circle's eight octants, no point drawn twice.
 void PlotCirclePoints(uint16_t cx, uint16_t cy, uint16_t x, uint16_t y, uint8_t colour) {
   auto plot = [colour](uint32_t px, uint32_t py) {
     PutPixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py), colour);
@@ -256,6 +259,8 @@ void PlotCirclePoints(uint16_t cx, uint16_t cy, uint16_t x, uint16_t y, uint8_t 
     plot(cx + y, cy + x), plot(cx - y, cy + x), plot(cx + y, cy - x), plot(cx - y, cy - x);
   }
 }
+
+} // namespace
 
 void DrawCircle(uint16_t cx, uint16_t cy, uint16_t r, uint8_t colour) {
   int16_t x = 0;

@@ -26,7 +26,6 @@ uint8_t ClipLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 void DrawRect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour);
 void FillRect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour);
 void FillRectChecker(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint8_t colour);
-void PlotCirclePoints(uint16_t cx, uint16_t cy, uint16_t x, uint16_t y, uint8_t colour);
 void DrawCircle(uint16_t cx, uint16_t cy, uint16_t r, uint8_t colour);
 void DrawArc(uint16_t cx, uint16_t cy, uint16_t r, int16_t a0, int16_t a1, uint8_t colour);
 void FillArcBand(uint16_t cx, uint16_t cy, uint16_t width, uint16_t r, int16_t a0, int16_t a1,

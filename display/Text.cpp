@@ -13,6 +13,7 @@
 
 #include "display/Fonts.h"
 #include "display/FrameBuffer.h"
+#include "display/PaletteColours.h"
 
 uint16_t TextLeftX = 0;
 uint16_t TextEndX = 0;
@@ -350,12 +351,13 @@ void DrawFixedTextClipped(uint16_t x, uint16_t y, const char* text, uint8_t size
 
 void DrawTapeLabel(uint16_t xcentre, uint16_t y, const char* text, uint16_t xlimit) {
   uint16_t left; // the tape keeps TextLeftX and TextEndX of its readouts
-  DrawAligned(ProportionalFont(FontProportional9), xcentre, y, text, 0, 15,
+  DrawAligned(ProportionalFont(FontProportional9), xcentre, y, text, 0, ColourWhite,
               ClipBox{70, xlimit - 20, 0, 0xFFFF}, left);
 }
 
 void DrawDigits24InBand(uint16_t x, uint16_t y, const char* text, uint8_t halfband) {
-  DrawCells(SelectFixed(20), x, y, text, 15, ClipBox{0, 0xFFFF, 136 - halfband, 136 + halfband});
+  DrawCells(SelectFixed(20), x, y, text, ColourWhite,
+            ClipBox{0, 0xFFFF, 136 - halfband, 136 + halfband});
 }
 
 void DrawDigits16ClipRows(uint16_t x, uint16_t y, const char* text, uint8_t colour, uint16_t ymin,

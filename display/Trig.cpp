@@ -5,7 +5,13 @@
 #include <cmath>
 #include <initializer_list>
 
-float SinPos[361], SinNeg[361], CosPos[361], CosNeg[361];
+float SinPos[361], SinNeg[361], CosNeg[361];
+
+namespace {
+
+float CosPos[361]; // read only through CosDeg
+
+} // namespace
 
 void BuildTrigTables() {
   constexpr double Pi = 3.14159265358979323846;

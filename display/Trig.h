@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-extern float SinPos[361], SinNeg[361], CosPos[361], CosNeg[361];
+extern float SinPos[361], SinNeg[361], CosNeg[361];
 
 void BuildTrigTables();
 // Power-on: the tables built.

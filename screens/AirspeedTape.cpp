@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr uint8_t Black = ColourBlack;
-constexpr uint8_t White = ColourWhite;
-constexpr uint8_t Red = ColourRed;
-constexpr uint8_t Yellow = ColourYellow;
-constexpr uint8_t Green = ColourGreen;
 constexpr int TapeTop = 26, TapeBottom = 245;
 // Factory span and view, used where a stored 0 would leave the tape without a scale.
 constexpr uint16_t DefaultAsiSpan = 250;
@@ -72,7 +67,7 @@ float AirspeedTapeScale() {
 }
 
 void DrawAirspeedTape(TapeReadout readout) {
-  FillRectChecker(0, TapeTop, 40, TapeBottom, Black);
+  FillRectChecker(0, TapeTop, 40, TapeBottom, ColourBlack);
   const float s = AirspeedTapeScale();
   const int32_t a = PixelsOf(Airspeed, s);
   // The row of a band edge, held to the tape.
@@ -83,12 +78,12 @@ void DrawAirspeedTape(TapeReadout readout) {
     return static_cast<uint16_t>(y);
   };
   const TSettingsRecord& st = Settings;
-  FillRect(40, edge(st.Vs0), 49, TapeBottom, Red);
-  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), Green);
-  FillRect(40, edge(st.Vne), 49, edge(st.Vno), Yellow);
-  FillRect(40, TapeTop, 49, edge(st.Vne), Red);
-  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), White);
-  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), White);
+  FillRect(40, edge(st.Vs0), 49, TapeBottom, ColourRed);
+  FillRect(40, edge(st.Vno), 49, edge(st.Vs1), ColourGreen);
+  FillRect(40, edge(st.Vne), 49, edge(st.Vno), ColourYellow);
+  FillRect(40, TapeTop, 49, edge(st.Vne), ColourRed);
+  FillRect(40, edge(st.Vs1), 49, edge(st.Vs0), ColourWhite);
+  FillRect(44, edge(st.Vfe), 49, edge(st.Vs1), ColourWhite);
 
   // Scale: the multiples of 5 from 0 to the span whose position p lies inside the tape
   // (10 < p < 260). The walk starts at the first of them and ends at the first p >= 260,
@@ -101,28 +96,28 @@ void DrawAirspeedTape(TapeReadout readout) {
     const uint16_t row = static_cast<uint16_t>(260 - p);
     const bool tickRow = 14 < p && p < 235;
     if (v % 10 == 0) {
-      if (tickRow) DrawHLine(35, 49, row, White);
+      if (tickRow) DrawHLine(35, 49, row, ColourWhite);
       char label[12];
       std::snprintf(label, sizeof label, "%3d", static_cast<int>(v));
-      DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, White, 27, 244);
+      DrawDigits16ClipRows(3, static_cast<uint16_t>(254 - p), label, ColourWhite, 27, 244);
     } else if (tickRow) {
-      DrawHLine(38, 49, row, White);
+      DrawHLine(38, 49, row, ColourWhite);
     }
   }
 
   char text[8];
   std::snprintf(text, sizeof text, "%3u", static_cast<unsigned>(Airspeed));
   if (Airspeed > st.Vne || (Airspeed < st.Vs1 && FlightRunning == 1)) {
-    DrawAirspeedPointerBox(BlinkPhase == 1 ? Red : Black, readout);
-    DrawAirspeedDigits(text, White, readout);
+    DrawAirspeedPointerBox(BlinkPhase == 1 ? ColourRed : ColourBlack, readout);
+    DrawAirspeedDigits(text, ColourWhite, readout);
   } else if (Airspeed > st.Vno) {
-    DrawAirspeedPointerBox(Yellow, readout);
-    DrawAirspeedDigits(text, Black, readout);
+    DrawAirspeedPointerBox(ColourYellow, readout);
+    DrawAirspeedDigits(text, ColourBlack, readout);
   } else {
-    DrawAirspeedPointerBox(Black, readout);
-    DrawAirspeedDigits(text, White, readout);
+    DrawAirspeedPointerBox(ColourBlack, readout);
+    DrawAirspeedDigits(text, ColourWhite, readout);
   }
-  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, White);
+  DrawText(85, 155, SpeedUnitTexts[st.SpeedUnit < 3 ? st.SpeedUnit : 0], 8, 0, ColourWhite);
 }
 
 void DrawAirspeedPointerBox(uint8_t colour, TapeReadout readout) {
@@ -136,13 +131,13 @@ void DrawAirspeedPointerBox(uint8_t colour, TapeReadout readout) {
   }
   for (int y = top + 1; y <= 129; ++y) DrawHLine(51, right - 1, y, colour);
   for (int y = 143; y <= bottom - 1; ++y) DrawHLine(51, right - 1, y, colour);
-  DrawHLine(50, right, top, White);
-  DrawHLine(50, right, bottom, White);
-  DrawVLine(top + 1, bottom - 1, right, White);
-  DrawVLine(top + 1, 128, 50, White);
-  DrawVLine(144, bottom - 1, 50, White);
-  DrawLine(43, 136, 50, 129, White);
-  DrawLine(43, 136, 50, 143, White);
+  DrawHLine(50, right, top, ColourWhite);
+  DrawHLine(50, right, bottom, ColourWhite);
+  DrawVLine(top + 1, bottom - 1, right, ColourWhite);
+  DrawVLine(top + 1, 128, 50, ColourWhite);
+  DrawVLine(144, bottom - 1, 50, ColourWhite);
+  DrawLine(43, 136, 50, 129, ColourWhite);
+  DrawLine(43, 136, 50, 143, ColourWhite);
 }
 
 void DrawAirspeedDigits(const char* text, uint8_t colour, TapeReadout readout) {

@@ -28,13 +28,13 @@ void ResetAlarmOverlay() {
 
 const char EngineLabelNames[9][7] = {"ENGINE", "ROTOR", "PROP",  "LEFT", "RIGHT",
                                      "FRONT",  "REAR",  "RPM 1", "RPM 2"};
+
+namespace {
+
 const char PressureLabelNames[5][6] = {"OIL", "FUEL", "BOOST", "MAP", "AUX"};
 const char TempLabelNames[4][8] = {"OIL", "COOLANT", "WATER", "AUX"};
 const char AutopilotMessageNames[5][13] = {"", "BANK FAULT", "BANK CLUTCH", "PITCH FAULT",
                                            "PITCH CLUTCH"};
-const uint32_t AnalogAlarmMasks[4] = {0x100, 0x200, 0x400, 0x800};
-
-namespace {
 
 constexpr uint8_t WaypointReachedBit = 12;
 
@@ -169,6 +169,13 @@ void DrawWaypointReachedBox(MessageBoxLayout boxes) {
   DrawMessageBox(Reached, lines, 2, 159, boxes);
 }
 
+// The red "ALARM" box with the alarm's text; drawn only while the home page is current.
+void DrawAlarmBox(const char* text, MessageBoxLayout boxes) {
+  if (CurrentPage != HomePage) return;
+  const char* lines[] = {"ALARM", text};
+  DrawMessageBox(text, lines, 2, 159, boxes);
+}
+
 // Without boxes (another page than the home page is current) nothing is drawn.
 void RunAlarms(const MessageBoxLayout* boxes) {
   AlarmShown = 0;
@@ -205,12 +212,6 @@ void RunAlarms(const MessageBoxLayout* boxes) {
 }
 
 } // namespace
-
-void DrawAlarmBox(const char* text, MessageBoxLayout boxes) {
-  if (CurrentPage != HomePage) return;
-  const char* lines[] = {"ALARM", text};
-  DrawMessageBox(text, lines, 2, 159, boxes);
-}
 
 void ProcessAlarms(MessageBoxLayout boxes) {
   RunAlarms(&boxes);

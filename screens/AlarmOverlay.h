@@ -9,10 +9,6 @@ extern uint8_t AlarmShown;
 void ResetAlarmOverlay();
 
 extern const char EngineLabelNames[9][7];
-extern const char PressureLabelNames[5][6];
-extern const char TempLabelNames[4][8];
-extern const char AutopilotMessageNames[5][13];
-extern const uint32_t AnalogAlarmMasks[4];
 
 // Where the red message boxes stand over a screen: their rows moved by rowOffset from the
 // display's middle (negative: higher).
@@ -30,8 +26,6 @@ void ProcessAlarms(MessageBoxLayout boxes);
 // The same for the pass over any other page, where no box is drawn and no key
 // acknowledges: the lamp's state only.
 void ProcessAlarms();
-// The red "ALARM" box with the alarm's text; drawn only while the home page is current.
-void DrawAlarmBox(const char* text, MessageBoxLayout boxes);
 void DrawAutopilotMessage(MessageBoxLayout boxes);
 void DrawAltitudeAdvice(MessageBoxLayout boxes);
 void DrawCompassCalibration();

@@ -13,17 +13,12 @@
 
 namespace {
 
-constexpr uint8_t Black = ColourBlack;
-constexpr uint8_t White = ColourWhite;
-constexpr uint8_t Yellow = ColourYellow;
-constexpr uint8_t Cyan = ColourCyan;
-constexpr uint8_t Green = ColourGreen;
 // The readout prints five characters: the value is held to what they can show.
 constexpr int32_t ReadoutMin = -9999, ReadoutMax = 99999;
 
 void DrawChar(uint16_t x, uint16_t y, char c, uint8_t size) {
   const char text[2] = {c, 0};
-  DrawFixedText(x, y, text, size, White);
+  DrawFixedText(x, y, text, size, ColourWhite);
 }
 
 void DrawCharInBand(uint16_t x, int y, char c, uint8_t halfBand) {
@@ -33,54 +28,55 @@ void DrawCharInBand(uint16_t x, int y, char c, uint8_t halfBand) {
 
 void DrawCharClipped(uint16_t x, int y, char c) {
   const char text[2] = {c, 0};
-  DrawFixedTextClipped(x, static_cast<uint16_t>(y), text, 30, White, 0, 479, 120, 152);
+  DrawFixedTextClipped(x, static_cast<uint16_t>(y), text, 30, ColourWhite, 0, 479, 120, 152);
 }
 
 void DrawReadoutFrame(uint16_t x, TapeReadout readout) {
-  FillRect(x + 63, 101, x + 97, 171, Black);
+  FillRect(x + 63, 101, x + 97, 171, ColourBlack);
   if (readout == TapeReadout::Large) {
-    FillRect(x + 1, 119, x + 62, 153, Black);
-    DrawVLine(119, 153, x, White);
-    DrawHLine(x, x + 62, 118, White);
-    DrawHLine(x, x + 62, 154, White);
-    DrawVLine(101, 118, x + 62, White);
-    DrawVLine(154, 171, x + 62, White);
+    FillRect(x + 1, 119, x + 62, 153, ColourBlack);
+    DrawVLine(119, 153, x, ColourWhite);
+    DrawHLine(x, x + 62, 118, ColourWhite);
+    DrawHLine(x, x + 62, 154, ColourWhite);
+    DrawVLine(101, 118, x + 62, ColourWhite);
+    DrawVLine(154, 171, x + 62, ColourWhite);
   } else {
-    FillRect(x + 16, 122, x + 62, 150, Black);
-    DrawVLine(122, 150, x + 15, White);
-    DrawHLine(x + 15, x + 62, 121, White);
-    DrawHLine(x + 15, x + 62, 151, White);
-    DrawVLine(101, 120, x + 62, White);
-    DrawVLine(152, 171, x + 62, White);
+    FillRect(x + 16, 122, x + 62, 150, ColourBlack);
+    DrawVLine(122, 150, x + 15, ColourWhite);
+    DrawHLine(x + 15, x + 62, 121, ColourWhite);
+    DrawHLine(x + 15, x + 62, 151, ColourWhite);
+    DrawVLine(101, 120, x + 62, ColourWhite);
+    DrawVLine(152, 171, x + 62, ColourWhite);
   }
-  DrawHLine(x + 62, x + 98, 100, White);
-  DrawHLine(x + 62, x + 98, 172, White);
-  DrawVLine(101, 129, x + 98, White);
-  DrawVLine(143, 171, x + 98, White);
-  PutPixel(x + 98, 131, Green);
-  PutPixel(x + 98, 141, Green);
+  DrawHLine(x + 62, x + 98, 100, ColourWhite);
+  DrawHLine(x + 62, x + 98, 172, ColourWhite);
+  DrawVLine(101, 129, x + 98, ColourWhite);
+  DrawVLine(143, 171, x + 98, ColourWhite);
+  PutPixel(x + 98, 131, ColourGreen);
+  PutPixel(x + 98, 141, ColourGreen);
   static constexpr uint8_t PointerReach[] = {99, 100, 101, 102, 103, 102, 101, 100, 99};
-  for (int i = 0; i < 9; ++i) DrawHLine(x + 98, x + PointerReach[i], 132 + i, Black);
-  DrawLine(x + 98, 130, x + 104, 136, White);
-  DrawLine(x + 98, 142, x + 104, 136, White);
+  for (int i = 0; i < 9; ++i) DrawHLine(x + 98, x + PointerReach[i], 132 + i, ColourBlack);
+  DrawLine(x + 98, 130, x + 104, 136, ColourWhite);
+  DrawLine(x + 98, 142, x + 104, 136, ColourWhite);
 }
 
-} // namespace
-
+// The digit that follows c on a drum: '0' after '9', '1' after a blank, else the next code.
 char NextDrumDigit(char c) {
   if (c == '9') return '0';
   if (c == ' ') return '1';
   return static_cast<char>(c + 1);
 }
 
+} // namespace
+
 void DrawAltitudeTape(uint16_t x, TapeReadout readout) {
   const bool full = readout == TapeReadout::Large;
-  FillRectChecker(x + (full ? 39 : 59), 35, x + 107, 245, Black);
+  FillRectChecker(x + (full ? 39 : 59), 35, x + 107, 245, ColourBlack);
   DrawAltitudeScale(x, readout);
   DrawReadoutFrame(x, readout);
   DrawAltitudeDigits(x, readout);
   const uint8_t unit = Settings.AltitudeUnit < 2 ? Settings.AltitudeUnit : 0;
-  DrawText(x + (full ? 22 : 37), 155, AltitudeUnitTexts[unit], 8, 0, White);
+  DrawText(x + (full ? 22 : 37), 155, AltitudeUnitTexts[unit], 8, 0, ColourWhite);
 }
 
 void DrawAltitudeScale(uint16_t x, TapeReadout readout) {
@@ -97,7 +93,7 @@ void DrawAltitudeScale(uint16_t x, TapeReadout readout) {
   auto rowOf = [&](int64_t v) { return 250 - (v / 2 + 114 - centre); };
   auto drawBug = [&] {
     const int64_t r = rowOf(bug);
-    if (49 < r && r < 231) DrawAltitudeBugGlyph(x, Yellow, static_cast<uint16_t>(r));
+    if (49 < r && r < 231) DrawAltitudeBugGlyph(x, ColourYellow, static_cast<uint16_t>(r));
   };
   bool bugPending = bugOn && lo <= bug && bug <= hi;
   const int64_t first = (lo >= 0 ? (lo + 49) / 50 : -(-lo / 50)) * 50;
@@ -116,11 +112,11 @@ void DrawAltitudeScale(uint16_t x, TapeReadout readout) {
           std::snprintf(label, sizeof label, "%5d", static_cast<int>(v));
         else
           std::snprintf(label, sizeof label, "%3d", static_cast<int>(v / 100));
-        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, White, 36,
-                             244);
-        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), White);
+        DrawDigits16ClipRows(x + (full ? 42 : 62), static_cast<uint16_t>(r - 8), label, ColourWhite,
+                             36, 244);
+        if (tickRow) DrawHLine(x + 93, x + 106, static_cast<uint16_t>(r), ColourWhite);
       } else if (tickRow) {
-        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), White);
+        DrawHLine(x + 100, x + 106, static_cast<uint16_t>(r), ColourWhite);
       }
     }
     if (bugPending && bug == v) {
@@ -131,9 +127,9 @@ void DrawAltitudeScale(uint16_t x, TapeReadout readout) {
   if (bugPending) drawBug();
   if (bugOn) {
     if (bug > altitude + 170)
-      DrawAltitudeBugGlyph(x, Cyan, 50);
+      DrawAltitudeBugGlyph(x, ColourCyan, 50);
     else if (bug < altitude - 187)
-      DrawAltitudeBugGlyph(x, Cyan, 230);
+      DrawAltitudeBugGlyph(x, ColourCyan, 230);
   }
 }
 

@@ -14,5 +14,3 @@ void DrawAltitudeScale(uint16_t x, TapeReadout readout);
 void DrawAltitudeBugGlyph(uint16_t x, uint8_t colour, uint16_t y);
 // The rolling digits of the readout (part of DrawAltitudeTape).
 void DrawAltitudeDigits(uint16_t x, TapeReadout readout);
-// The digit that follows c on a drum: '0' after '9', '1' after a blank, else the next code.
-char NextDrumDigit(char c);

@@ -28,15 +28,12 @@ uint16_t RasterPointCount = 0;
 
 namespace {
 
-constexpr uint8_t White = ColourWhite;
-constexpr uint8_t Black = ColourBlack;
 constexpr uint8_t SkyColour = ColourBlue;
-constexpr uint8_t Magenta = ColourMagenta;
 constexpr int CentreY = 136;
 constexpr int LastRow = ScreenHeight - 1;
 
 uint8_t GroundColour() {
-  return Settings.GroundColor == 1 ? 254 : 253;
+  return Settings.GroundColor == 1 ? ColourDarkGreen : ColourBrown;
 }
 
 // The bank angle for the tables: inside -360..360 as it stands (the tables hold separate
@@ -211,14 +208,28 @@ void PointOnBankCircle(uint16_t cx, int r, int a, int16_t* x, int16_t* y) {
 }
 
 void DrawOutlineTriangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  DrawLine(x0, y0, x1, y1, White);
-  DrawLine(x1, y1, x2, y2, White);
-  DrawLine(x2, y2, x0, y0, White);
+  DrawLine(x0, y0, x1, y1, ColourWhite);
+  DrawLine(x1, y1, x2, y2, ColourWhite);
+  DrawLine(x2, y2, x0, y0, ColourWhite);
 }
 
 // The fixed pointer of the moving scale: tip (cx, 68), base (cx - 4..cx + 4, 76).
 void DrawFixedPointer(uint16_t cx) {
   DrawOutlineTriangle(cx, 68, cx + 4, 76, cx - 4, 76);
+}
+
+// A line given for the level picture, turned by the bank about (cx, 136) and clipped to
+// the window.
+void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour,
+                         uint16_t cx) {
+  const int16_t bank = BankAngle();
+  const float c = CosDeg(bank), s = SinDeg(bank);
+  int16_t ax, ay, bx, by;
+  TurnAboutCentre(static_cast<int16_t>(x0 - cx), static_cast<int16_t>(y0 - CentreY), c, s, cx, &ax,
+                  &ay);
+  TurnAboutCentre(static_cast<int16_t>(x1 - cx), static_cast<int16_t>(y1 - CentreY), c, s, cx, &bx,
+                  &by);
+  if (ClipLine(ax, ay, bx, by)) DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, colour);
 }
 
 } // namespace
@@ -286,7 +297,7 @@ void DrawHorizon(uint16_t cx, uint16_t xMax) {
     PaintAroundFlatLine(xMax, cx, c, s);
   else
     PaintAroundSteepLine(xMax, cx, c, s);
-  DrawLine(cx0, cy0, cx1, cy1, White);
+  DrawLine(cx0, cy0, cx1, cy1, ColourWhite);
 }
 
 void DrawPitchLadder(uint16_t cx) {
@@ -303,7 +314,7 @@ void DrawPitchLadder(uint16_t cx) {
     TurnAboutCentre(h, y, c, s, cx, &x1, &y1);
     if (!ClipLine(x0, y0, x1, y1)) continue;
     const int16_t ends[2][2] = {{ClippedX0, ClippedY0}, {ClippedX1, ClippedY1}};
-    DrawLine(ends[0][0], ends[0][1], ends[1][0], ends[1][1], White);
+    DrawLine(ends[0][0], ends[0][1], ends[1][0], ends[1][1], ColourWhite);
     if (!longRung) continue;
     // End ticks point toward the horizon.
     const int16_t a = static_cast<int16_t>(p < 0 ? bank + 90 : bank - 90);
@@ -313,7 +324,7 @@ void DrawPitchLadder(uint16_t cx) {
       const int16_t tx = TruncToI16(static_cast<long double>(end[0]) + 10.0L * tc);
       const int16_t ty = TruncToI16(static_cast<long double>(end[1]) + 10.0L * ts);
       if (ClipLine(end[0], end[1], tx, ty))
-        DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, White);
+        DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, ColourWhite);
     }
   }
 }
@@ -323,15 +334,15 @@ void DrawBankScaleFixed(uint16_t cx) {
   for (int side = -1; side <= 1; side += 2) {
     const int inner = cx + side * 71, outer = cx + side * 96;
     const int lo = side < 0 ? outer : inner, hi = side < 0 ? inner : outer;
-    DrawHLine(lo, hi, 135, White);
-    DrawHLine(lo, hi, 137, White);
-    DrawHLine(side < 0 ? cx - 97 : cx + 70, side < 0 ? cx - 70 : cx + 97, 136, White);
+    DrawHLine(lo, hi, 135, ColourWhite);
+    DrawHLine(lo, hi, 137, ColourWhite);
+    DrawHLine(side < 0 ? cx - 97 : cx + 70, side < 0 ? cx - 70 : cx + 97, 136, ColourWhite);
   }
   // Sky index and zero tick.
   for (int r = 0; r < 7; ++r)
-    DrawHLine(cx - SkyIndexHalfWidth[r], cx + SkyIndexHalfWidth[r], SkyIndexTop + r, White);
-  DrawVLine(53, 66, cx, White);
-  for (const BankTick& t : BankTicks) DrawLine(cx + t.x0, t.y0, cx + t.x1, t.y1, White);
+    DrawHLine(cx - SkyIndexHalfWidth[r], cx + SkyIndexHalfWidth[r], SkyIndexTop + r, ColourWhite);
+  DrawVLine(53, 66, cx, ColourWhite);
+  for (const BankTick& t : BankTicks) DrawLine(cx + t.x0, t.y0, cx + t.x1, t.y1, ColourWhite);
 
   // The pointer turns with the bank; its corner angles are reduced like the tip's, so a
   // bank near 90 degrees still reads inside the tables.
@@ -346,37 +357,25 @@ void DrawBankScaleFixed(uint16_t cx) {
 void DrawBankScaleMoving(uint16_t cx) {
   const int16_t c = static_cast<int16_t>(cx);
   for (int side = -1; side <= 1; side += 2) {
-    DrawRollRotatedLine(c + side * 70, 136, c + side * 97, 136, White, cx);
+    DrawRollRotatedLine(c + side * 70, 136, c + side * 97, 136, ColourWhite, cx);
     for (int k = 71; k <= 96; ++k)
-      DrawRollRotatedLine(c + side * k, 135, c + side * k, 137, White, cx);
+      DrawRollRotatedLine(c + side * k, 135, c + side * k, 137, ColourWhite, cx);
   }
   for (int r = 0; r < 7; ++r) {
     const int16_t w = SkyIndexHalfWidth[r];
-    DrawRollRotatedLine(c - w, SkyIndexTop + r, c + w, SkyIndexTop + r, White, cx);
+    DrawRollRotatedLine(c - w, SkyIndexTop + r, c + w, SkyIndexTop + r, ColourWhite, cx);
   }
   // Vertical strokes through the sky index close the gaps the turned rows leave.
   for (int k = -4; k <= 4; ++k) {
     int bottom = SkyIndexTop;
     for (int r = 0; r < 7; ++r)
       if (SkyIndexHalfWidth[r] >= (k < 0 ? -k : k)) bottom = SkyIndexTop + r;
-    DrawRollRotatedLine(c + k, SkyIndexTop, c + k, bottom, White, cx);
+    DrawRollRotatedLine(c + k, SkyIndexTop, c + k, bottom, ColourWhite, cx);
   }
-  DrawRollRotatedLine(c, 53, c, 66, White, cx);
+  DrawRollRotatedLine(c, 53, c, 66, ColourWhite, cx);
   for (const BankTick& t : BankTicks)
-    DrawRollRotatedLine(c + t.x0, t.y0, c + t.x1, t.y1, White, cx);
+    DrawRollRotatedLine(c + t.x0, t.y0, c + t.x1, t.y1, ColourWhite, cx);
   DrawFixedPointer(cx);
-}
-
-void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour,
-                         uint16_t cx) {
-  const int16_t bank = BankAngle();
-  const float c = CosDeg(bank), s = SinDeg(bank);
-  int16_t ax, ay, bx, by;
-  TurnAboutCentre(static_cast<int16_t>(x0 - cx), static_cast<int16_t>(y0 - CentreY), c, s, cx, &ax,
-                  &ay);
-  TurnAboutCentre(static_cast<int16_t>(x1 - cx), static_cast<int16_t>(y1 - CentreY), c, s, cx, &bx,
-                  &by);
-  if (ClipLine(ax, ay, bx, by)) DrawLine(ClippedX0, ClippedY0, ClippedX1, ClippedY1, colour);
 }
 
 void DrawAircraftReference(uint16_t cx) {
@@ -385,8 +384,8 @@ void DrawAircraftReference(uint16_t cx) {
     int16_t upper, lower, halfWidth;
   } RingRows[] = {{124, 148, 3}, {125, 147, 5}, {126, 146, 7}, {127, 145, 8}, {128, 144, 9}};
   for (const auto& r : RingRows) {
-    DrawHLine(cx - r.halfWidth, cx + r.halfWidth, r.upper, White);
-    DrawHLine(cx - r.halfWidth, cx + r.halfWidth, r.lower, White);
+    DrawHLine(cx - r.halfWidth, cx + r.halfWidth, r.upper, ColourWhite);
+    DrawHLine(cx - r.halfWidth, cx + r.halfWidth, r.lower, ColourWhite);
   }
   static constexpr struct {
     int16_t upper, lower, from, to;
@@ -397,23 +396,23 @@ void DrawAircraftReference(uint16_t cx) {
                    {133, 139, 7, 12}};
   for (const auto& r : RingSides) {
     for (int16_t y : {r.upper, r.lower}) {
-      DrawHLine(cx - r.to, cx - r.from, y, White);
-      DrawHLine(cx + r.from, cx + r.to, y, White);
+      DrawHLine(cx - r.to, cx - r.from, y, ColourWhite);
+      DrawHLine(cx + r.from, cx + r.to, y, ColourWhite);
     }
   }
   // Fin.
-  DrawVLine(107, 124, cx, White);
-  DrawVLine(108, 124, cx - 1, White);
-  DrawVLine(108, 124, cx + 1, White);
-  DrawVLine(109, 124, cx - 2, White);
-  DrawVLine(109, 124, cx + 2, White);
+  DrawVLine(107, 124, cx, ColourWhite);
+  DrawVLine(108, 124, cx - 1, ColourWhite);
+  DrawVLine(108, 124, cx + 1, ColourWhite);
+  DrawVLine(109, 124, cx - 2, ColourWhite);
+  DrawVLine(109, 124, cx + 2, ColourWhite);
   // Wings.
   static constexpr struct {
     int16_t row, reach;
   } Wings[] = {{134, 38}, {138, 38}, {135, 39}, {137, 39}, {136, 40}};
   for (const auto& w : Wings) {
-    DrawHLine(cx - w.reach, cx - 8, w.row, White);
-    DrawHLine(cx + 8, cx + w.reach, w.row, White);
+    DrawHLine(cx - w.reach, cx - 8, w.row, ColourWhite);
+    DrawHLine(cx + 8, cx + w.reach, w.row, ColourWhite);
   }
 }
 
@@ -425,10 +424,10 @@ void DrawSlipBall(uint16_t cx) {
   const int bx = cx + d;
   static constexpr int BodyHalfWidth[] = {2, 4, 5, 6, 6, 7, 7, 7, 7, 7, 6, 6, 5, 4, 2};
   for (int r = 0; r < 15; ++r)
-    DrawHLine(bx - BodyHalfWidth[r], bx + BodyHalfWidth[r], 254 + r, Black);
+    DrawHLine(bx - BodyHalfWidth[r], bx + BodyHalfWidth[r], 254 + r, ColourBlack);
   // Outline, radius 8, as single pixels: rows 253 and 269 a run, the others a pair each.
-  DrawHLine(bx - 2, bx + 2, 253, White);
-  DrawHLine(bx - 2, bx + 2, 269, White);
+  DrawHLine(bx - 2, bx + 2, 253, ColourWhite);
+  DrawHLine(bx - 2, bx + 2, 269, ColourWhite);
   static constexpr struct {
     int16_t dy;
     int16_t dx[2];
@@ -437,12 +436,12 @@ void DrawSlipBall(uint16_t cx) {
   for (const auto& o : Outline) {
     for (int16_t y : {static_cast<int16_t>(253 + o.dy), static_cast<int16_t>(269 - o.dy)}) {
       for (int16_t dx : o.dx) {
-        PutPixel(bx - dx, y, White);
-        PutPixel(bx + dx, y, White);
+        PutPixel(bx - dx, y, ColourWhite);
+        PutPixel(bx + dx, y, ColourWhite);
       }
     }
   }
-  for (int x : {cx - 11, cx - 10, cx + 10, cx + 11}) DrawVLine(251, 271, x, White);
+  for (int x : {cx - 11, cx - 10, cx + 10, cx + 11}) DrawVLine(251, 271, x, ColourWhite);
 }
 
 void DrawTurnRateBar(uint16_t cx, uint16_t y) {
@@ -450,9 +449,10 @@ void DrawTurnRateBar(uint16_t cx, uint16_t y) {
   if (w > 70) w = 70;
   if (w < -70) w = -70;
   const int32_t n = w < 0 ? -w : w;
-  for (int32_t i = 0; i < n; ++i) DrawVLine(y, y + 9, TurnRate >= 0 ? cx + i : cx - i, Magenta);
-  for (int x = cx - 1; x <= cx + 1; ++x) DrawVLine(y, y + 9, x, Magenta);
-  for (int x : {cx + 59, cx + 60, cx - 59, cx - 60}) DrawVLine(y, y + 9, x, White);
+  for (int32_t i = 0; i < n; ++i)
+    DrawVLine(y, y + 9, TurnRate >= 0 ? cx + i : cx - i, ColourMagenta);
+  for (int x = cx - 1; x <= cx + 1; ++x) DrawVLine(y, y + 9, x, ColourMagenta);
+  for (int x : {cx + 59, cx + 60, cx - 59, cx - 60}) DrawVLine(y, y + 9, x, ColourWhite);
 }
 
 void PowerOnAttitudeIndicator() {

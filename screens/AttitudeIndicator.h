@@ -29,8 +29,6 @@ void DrawHorizon(uint16_t cx, uint16_t xMax);
 void DrawPitchLadder(uint16_t cx);
 void DrawBankScaleFixed(uint16_t cx);
 void DrawBankScaleMoving(uint16_t cx);
-void DrawRollRotatedLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour,
-                         uint16_t cx);
 void DrawAircraftReference(uint16_t cx);
 void DrawSlipBall(uint16_t cx);
 void DrawTurnRateBar(uint16_t cx, uint16_t y);

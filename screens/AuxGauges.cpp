@@ -12,10 +12,11 @@
 #include "screens/EngineReadouts.h"
 #include "screens/RpmGauges.h"
 
+namespace {
+
+// Short channel names by the setup's Label (entry 0 outside the table).
 const char PressureLabelShort[5][4] = {"OP", "FP", "BP", "MAP", "AUX"};
 const char TempLabelShort[4][4] = {"OT", "CT", "H20", "AUX"};
-
-namespace {
 
 // What one channel shows: its bands and value in BarGauge, and its texts.
 struct TAuxReading {

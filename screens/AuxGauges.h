@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Short channel names, 4 bytes each, by the setup's Label (entry 0 outside the table).
-extern const char PressureLabelShort[5][4]; // "OP", "FP", "BP", "MAP", "AUX"
-extern const char TempLabelShort[4][4];     // "OT", "CT", "H20", "AUX"
-
 // The engine page's gauge of a channel (type: AnalogFunction 1 pressure, 2 temperature,
 // 3 current; any other draws nothing). Always writes the position into BarGauge.
 void DrawAuxGauge(uint8_t channel, uint8_t type, uint16_t x, uint16_t y, uint16_t width,

@@ -16,14 +16,16 @@ void ResetBarGauge() {
   BarGauge = {};
 }
 
-const char PressureUnitNames[3][4] = {"bar", "psi", "psi"};
 const char TempUnitTexts[2][3] = {"\xB0"
                                   "C",
                                   "\xB0"
                                   "F"};
-const char MapUnitTexts[2][4] = {"mb", "\"Hg"};
 
 namespace {
+
+// Read through PressureUnitName and MapUnitText, which hold the index to the table.
+const char PressureUnitNames[3][4] = {"bar", "psi", "psi"};
+const char MapUnitTexts[2][4] = {"mb", "\"Hg"};
 
 // Columns from the bar's left end to value v, truncated, within 0..Width.
 int32_t BarColumns(int32_t v, float unitsPerPixel) {

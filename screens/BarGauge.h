@@ -28,8 +28,6 @@ extern TBarGauge BarGauge;
 // Program start: every parameter 0.
 void ResetBarGauge();
 
-// Palette indices of the engine monitor.
-
 // Red, yellow, green, yellow, red and the pointer; raises LowRedEnd and LowYellowEnd to
 // Min in BarGauge itself.
 void DrawBarGauge();
@@ -53,9 +51,7 @@ void FillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour);
 void DrawLabel(uint16_t x, uint16_t y, const char* text, uint8_t align);
 
 // Unit texts, indexed by the unit settings (entry 0 for a value outside the table).
-extern const char PressureUnitNames[3][4]; // "bar", "psi", "psi"
-extern const char TempUnitTexts[2][3];     // degrees C, degrees F
-extern const char MapUnitTexts[2][4];      // "mb", inHg
+extern const char TempUnitTexts[2][3]; // degrees C, degrees F
 const char* PressureUnitName(uint8_t unit);
 const char* TempUnitText(uint8_t unit);
 const char* MapUnitText(uint8_t unit);

@@ -22,12 +22,13 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/TimeBase.h"
-#include "screens/EngineDisplay.h"
-
-const float EfisCdiScale[4] = {2.5f, 1.25f, 0.5f, 0.25f};
-const char TransponderModeNames[5][8] = {"OFF", "STBY", "GND", "ON", "ALT"};
+#include "screens/RedCross.h"
 
 namespace {
+
+// Pixels per unit of CrossTrack by CdiScale.
+const float EfisCdiScale[4] = {2.5f, 1.25f, 0.5f, 0.25f};
+const char TransponderModeNames[5][8] = {"OFF", "STBY", "GND", "ON", "ALT"};
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr uint32_t CoAlarmBit = 1u << 13;
@@ -53,16 +54,18 @@ bool FullWidthCentre(uint16_t cx) {
   return cx == 240;
 }
 
+// Wind speed and arrow need a valid GPS, more than 5 mph over the ground and the
+// magnetic compass.
+bool WindComputable() {
+  return GpsValid == 1 && Gps.GroundSpeedMph > 5 && Settings.CompassDisplay == 1;
+}
+
 } // namespace
 
 void FormatTimer(char* out) {
   const uint8_t hours = static_cast<uint8_t>(TimerValue / 3600);
   std::snprintf(out, TimerTextSize, "%1d:%02d:%02d", hours,
                 static_cast<int>(TimerValue % 3600 / 60), static_cast<int>(TimerValue % 60));
-}
-
-bool WindComputable() {
-  return GpsValid == 1 && Gps.GroundSpeedMph > 5 && Settings.CompassDisplay == 1;
 }
 
 void DrawWindSpeed(uint16_t x, uint16_t y) {

@@ -5,17 +5,12 @@
 
 #include <cstdint>
 
-// Pixels per unit of CrossTrack by CdiScale.
-extern const float EfisCdiScale[4];
-extern const char TransponderModeNames[5][8];
-
 constexpr int TimerTextSize = 12;
 // "%1d:%02d:%02d" of TimerValue (the hours kept in 8 bits); out: TimerTextSize characters.
 void FormatTimer(char* out);
 
-// Wind speed and arrow need a valid GPS, more than 5 mph over the ground and the
+// Wind speed and arrow: only with a valid GPS, more than 5 mph over the ground and the
 // magnetic compass.
-bool WindComputable();
 void DrawWindSpeed(uint16_t x, uint16_t y);
 void DrawWindArrow(uint16_t x, uint16_t y, uint8_t size);
 void DrawAttitudeWarnings(uint16_t cx);

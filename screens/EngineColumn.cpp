@@ -14,6 +14,7 @@
 #include "screens/EngineDisplay.h"
 #include "screens/EngineReadouts.h"
 #include "screens/FuelWidgets.h"
+#include "screens/RedCross.h"
 #include "screens/RpmGauges.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "screens/EngineReadouts.h"
 #include "screens/FuelWidgets.h"
 #include "screens/GpsFixTag.h"
+#include "screens/RedCross.h"
 #include "screens/RpmGauges.h"
 
 uint8_t AuxFunction(uint8_t channel) {
@@ -35,11 +36,6 @@ uint8_t ShownAuxChannels(uint8_t channels[4]) {
     channels[count++] = channel;
   }
   return count;
-}
-
-void DrawRedCross(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) {
-  DrawThickLine(x0, y0, x1, y1, ColourRed);
-  DrawThickLine(x0, y1, x1, y0, ColourRed);
 }
 
 void DrawTimerValue(uint16_t x, uint16_t y, uint8_t align, const char* text, bool expired,

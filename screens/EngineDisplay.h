@@ -16,8 +16,6 @@ uint8_t ShownAuxChannels(uint8_t channels[4]);
 // The function of a channel, 0 (OFF) for a value outside 0..3.
 uint8_t AuxFunction(uint8_t channel);
 
-// The red cross over a value or a whole area whose source is absent.
-void DrawRedCross(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
 // A timer value in white, with a blinking red box while its timer stands at 0:00.
 void DrawTimerValue(uint16_t x, uint16_t y, uint8_t align, const char* text, bool expired,
                     int32_t top, int32_t bottom);

@@ -165,6 +165,9 @@ void DrawFuelFlowTankCompact() {
                   .LabelY = 157, .Calc = true, .CalcX = 397, .CalcY = 157});
 }
 
+namespace {
+
+// Types 2, 3.
 void DrawTankLevelLarge() {
   if (PressureShown()) {
     DrawPressureBar(320, 250);
@@ -185,6 +188,7 @@ void DrawTankLevelCompact() {
                           .BarY = 142, .BarWidth = 80, .BarHeight = 12, .LeftPad = 1});
 }
 
+// Type 4.
 void DrawTwoTankLevelsLarge() {
   DrawPressureBar(320, 250);
   DrawTank(1, {.X = 414, .Y = 159, .Size = 16, .Top = 161, .Bottom = 187, .BarX = 320, .BarY = 168,
@@ -203,6 +207,7 @@ void DrawTwoTankLevelsCompact() {
   DrawUnitWord(350, 141, 1);
 }
 
+// Types 5, 6.
 void DrawFuelFlowLarge() {
   DrawText(380, 170, "FUEL FLOW", 10, 0, ColourLightGrey);
   DrawFlow(415, 201, SingleFlow(), 20, 2);
@@ -216,6 +221,7 @@ void DrawFuelFlowCompact() {
   DrawFlowUnit(460, 156, 0);
 }
 
+// Type 7.
 void DrawFuelFlowPairLarge() {
   DrawPressureBar(320, 250);
   if (PressureShown()) {
@@ -244,6 +250,7 @@ void DrawFuelFlowPairCompact() {
   DrawFlowUnit(464, 155, 0);
 }
 
+// Type 8.
 void DrawFuelFlowTotalLarge() {
   DrawPressureBar(320, 255);
   const uint16_t a = PressureShown() ? 10 : 0, b = PressureShown() ? 9 : 0;
@@ -266,8 +273,6 @@ void DrawFuelFlowTotalCompact() {
   DrawFlowUnit(462, 130, 0);
 }
 
-namespace {
-
 // Tank 1 of the large two-tank widgets with flow, d rows higher with the pressure bar.
 void DrawUpperLargeTank(uint16_t d) {
   DrawTank(1, {.X = 414, .Y = uint16_t(171 - d), .Size = 16, .Top = int16_t(173 - d),
@@ -276,8 +281,7 @@ void DrawUpperLargeTank(uint16_t d) {
                .Calc = true, .CalcX = 362, .CalcY = uint16_t(180 - d)});
 }
 
-} // namespace
-
+// Type 10.
 void DrawFuelFlowsTwoTanksLarge() {
   DrawPressureBar(320, 230);
   const uint16_t d = PressureShown() ? 3 : 0;
@@ -303,6 +307,7 @@ void DrawFuelFlowsTwoTanksCompact() {
                .Calc = true, .CalcX = 397, .CalcY = 162});
 }
 
+// Types 11, 14.
 void DrawFlowsAndTanksLarge() {
   DrawPressureBar(320, 230);
   const uint16_t d = PressureShown() ? 4 : 0;
@@ -326,6 +331,8 @@ void DrawFlowsAndTanksCompact() {
                .BarWidth = 55, .BarHeight = 13, .Label = "FL2", .LabelX = 342, .LabelY = 161,
                .Calc = true, .CalcX = 397, .CalcY = 161});
 }
+
+} // namespace
 
 // clang-format on
 

@@ -16,19 +16,7 @@ void FormatTankQuantity(char* out, int32_t quantity);
 // Appends "L" (a litre FuelUnit) or "G" (gallons) to the text in out.
 void GetFuelUnitLetter(char* out);
 
-void DrawFuelFlowTankLarge(); // types 0, 1, 12, 13
+// The flow-and-tank widget, types 0, 1, 12 and 13 (the other types' widgets are
+// DrawFuelPanel's own).
+void DrawFuelFlowTankLarge();
 void DrawFuelFlowTankCompact();
-void DrawTankLevelLarge(); // types 2, 3
-void DrawTankLevelCompact();
-void DrawTwoTankLevelsLarge(); // type 4
-void DrawTwoTankLevelsCompact();
-void DrawFuelFlowLarge(); // types 5, 6
-void DrawFuelFlowCompact();
-void DrawFuelFlowPairLarge(); // type 7
-void DrawFuelFlowPairCompact();
-void DrawFuelFlowTotalLarge(); // type 8
-void DrawFuelFlowTotalCompact();
-void DrawFuelFlowsTwoTanksLarge(); // type 10
-void DrawFuelFlowsTwoTanksCompact();
-void DrawFlowsAndTanksLarge(); // types 11, 14
-void DrawFlowsAndTanksCompact();

@@ -13,6 +13,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/SunTimes.h"
 #include "screens/CoordinateFormats.h"
+#include "screens/RedCross.h"
 
 const char MonthNames[13][5] = {"JAN",  "JAN", "FEB",  "MAR",  "APR", "MAY", "JUNE",
                                 "JULY", "AUG", "SEPT", "OCT ", "NOV", "DEC"};
@@ -88,25 +89,7 @@ void FormatAccuracy(uint32_t metres, const char* format, const char* over, char*
     std::snprintf(out, size, format, v);
 }
 
-} // namespace
-
-void DrawGpsDisplay() {
-  ClearScreen();
-  DrawGpsStatusText();
-  DrawSkyView();
-  DrawSignalBars();
-  if (GpsPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, ColourRed);
-    DrawThickLine(50, 221, 429, 50, ColourRed);
-  }
-  if (Settings.GpsSource == 0) {
-    if (GpsStatusOk == 1)
-      DrawText(479, 20, "OK", 8, 2, ColourWhite);
-    else
-      DrawText(479, 20, "ERROR", 8, 2, ColourRed);
-  }
-}
-
+// The three parts of the screen.
 void DrawGpsStatusText() {
   char text[64];
   DrawHeading(120, 0, "GPS INFORMATION", 0, 20, 220, 240);
@@ -232,5 +215,21 @@ void DrawSignalBars() {
              IsUsedPrn(sat.Prn) ? UsedColour : UnusedColour);
     std::snprintf(text, sizeof text, "%d", sat.Prn);
     DrawText(static_cast<uint16_t>(x + 4), i % 2 == 0 ? 246 : 259, text, 8, 0, ValueColour);
+  }
+}
+
+} // namespace
+
+void DrawGpsDisplay() {
+  ClearScreen();
+  DrawGpsStatusText();
+  DrawSkyView();
+  DrawSignalBars();
+  if (GpsPresent == 0) DrawRedCross(50, 50, 429, 221);
+  if (Settings.GpsSource == 0) {
+    if (GpsStatusOk == 1)
+      DrawText(479, 20, "OK", 8, 2, ColourWhite);
+    else
+      DrawText(479, 20, "ERROR", 8, 2, ColourRed);
   }
 }

@@ -9,7 +9,3 @@ extern const char* const SpeedUnitTexts[3];    // by SpeedUnit
 
 // The whole screen (the home page calls it for screen 7).
 void DrawGpsDisplay();
-// The three parts of the screen.
-void DrawGpsStatusText();
-void DrawSkyView();
-void DrawSignalBars();

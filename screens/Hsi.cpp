@@ -18,14 +18,10 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/CoordinateFormats.h"
 
-const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
-
 namespace {
 
-constexpr uint8_t White = ColourWhite;
-constexpr uint8_t Magenta = ColourMagenta;
-constexpr uint8_t Yellow = ColourYellow;
-constexpr uint8_t LightGrey = ColourLightGrey;
+// Pixels per unit of CrossTrack by CdiScale.
+const float HsiCdiScale[4] = {-1.0f, -0.5f, -0.2f, -0.1f};
 
 struct Point {
   uint16_t x, y;
@@ -61,27 +57,28 @@ void DrawThickRadial(uint16_t cx, uint16_t cy, int angle, int r0, int r1, uint8_
   DrawThickLine(a.x, a.y, b.x, b.y, colour);
 }
 
-} // namespace
-
+// The card's parts, at the card's centre (cx, cy).
 void DrawCompassTick(uint16_t cx, uint16_t cy, uint16_t deg) {
   const int angle = Modulo360(360 - deg - CardHeading());
-  DrawRadial(cx, cy, angle, deg % 30 == 0 ? 45 : 50, 54, LightGrey);
+  DrawRadial(cx, cy, angle, deg % 30 == 0 ? 45 : 50, 54, ColourLightGrey);
 }
 
 void DrawCompassLetter(uint16_t cx, uint16_t cy, const char* text, uint16_t angle) {
   const Point p = OnCard(cx, cy, angle, 40);
-  DrawText(p.x + 1, p.y - 7, text, 8, 0, White);
+  DrawText(p.x + 1, p.y - 7, text, 8, 0, ColourWhite);
 }
 
 void DrawCardDot(uint16_t cx, uint16_t cy, uint16_t angle, uint8_t r) {
   const Point p = OnCard(cx, cy, angle, r);
-  DrawCircle(p.x, p.y, 2, LightGrey);
+  DrawCircle(p.x, p.y, 2, ColourLightGrey);
 }
+
+} // namespace
 
 void DrawHsi(uint16_t cx, uint16_t cy) {
   const int h = CardHeading();
   for (uint16_t deg = 0; deg <= 350; deg += 10) DrawCompassTick(cx, cy, deg);
-  for (int x = cx - 1; x <= cx + 1; ++x) DrawVLine(cy - 58, cy - 46, x, Yellow);
+  for (int x = cx - 1; x <= cx + 1; ++x) DrawVLine(cy - 58, cy - 46, x, ColourYellow);
   static constexpr struct {
     const char* text;
     int angle;
@@ -100,7 +97,7 @@ void DrawHsi(uint16_t cx, uint16_t cy) {
   else
     c = HeadingBug - h;
   const int n = Modulo360(Modulo360(c) - 90);
-  const uint8_t needle = GpsValid == 1 ? Magenta : Yellow;
+  const uint8_t needle = GpsValid == 1 ? ColourMagenta : ColourYellow;
 
   for (uint8_t r : {10, 20, 30}) {
     DrawCardDot(cx, cy, static_cast<uint16_t>(Modulo360(n + 90)), r);
@@ -126,7 +123,7 @@ void DrawHsi(uint16_t cx, uint16_t cy) {
 
   if (Settings.HeadingBugOn == 1) {
     for (int k = -6; k <= 6; ++k)
-      if (k <= -3 || k >= 3) DrawRadial(cx, cy, CardAngle(HeadingBug + k, h), 47, 54, Yellow);
+      if (k <= -3 || k >= 3) DrawRadial(cx, cy, CardAngle(HeadingBug + k, h), 47, 54, ColourYellow);
   }
   if (GpsValid == 1) {
     const int16_t shownTrack = Settings.HeadingMode == 1 ? Gps.Track : Gps.MagneticTrack;
@@ -139,31 +136,31 @@ void DrawNavPanel(uint16_t x, uint16_t y) {
     const char* label;
     uint8_t dy;
   } Labels[] = {{"ETA:", 15}, {"ETE:", 30}, {"TRK:", 45}, {"DTW:", 60}, {"CRS:", 75}};
-  for (const auto& l : Labels) DrawText(x - 40, y + l.dy, l.label, 8, 1, LightGrey);
+  for (const auto& l : Labels) DrawText(x - 40, y + l.dy, l.label, 8, 1, ColourLightGrey);
 
   char text[24];
   if (NavActive == 1) {
     char name[sizeof TargetName + 1] = {};
     for (size_t i = 0; i < sizeof TargetName && TargetName[i]; ++i) name[i] = TargetName[i];
-    DrawText(x, y, name, 8, 0, White);
+    DrawText(x, y, name, 8, 0, ColourWhite);
     FormatEta(text);
-    DrawText(x + 5, y + 15, text, 8, 1, White);
+    DrawText(x + 5, y + 15, text, 8, 1, ColourWhite);
     FormatEte(text);
-    DrawText(x + 5, y + 30, text, 8, 1, White);
+    DrawText(x + 5, y + 30, text, 8, 1, ColourWhite);
     std::snprintf(text, sizeof text, "%lu",
                   static_cast<unsigned long>(ConvertDistanceKm(TargetDistance)));
-    DrawText(x + 5, y + 60, text, 8, 1, White);
+    DrawText(x + 5, y + 60, text, 8, 1, ColourWhite);
     std::snprintf(text, sizeof text,
                   "%d\xB0"
                   "M",
                   static_cast<int>(TargetCourse));
-    DrawText(x + 5, y + 75, text, 8, 1, White);
+    DrawText(x + 5, y + 75, text, 8, 1, ColourWhite);
   } else {
-    DrawText(x + 5, y + 15, "--:--", 8, 1, White);
-    DrawText(x + 5, y + 30, "--:--", 8, 1, White);
-    DrawText(x + 5, y + 60, "-----", 8, 1, White);
-    DrawText(x + 5, y + 75, "---\xB0", 8, 1, White);
+    DrawText(x + 5, y + 15, "--:--", 8, 1, ColourWhite);
+    DrawText(x + 5, y + 30, "--:--", 8, 1, ColourWhite);
+    DrawText(x + 5, y + 60, "-----", 8, 1, ColourWhite);
+    DrawText(x + 5, y + 75, "---\xB0", 8, 1, ColourWhite);
   }
   FormatTrack(text);
-  DrawText(x + 5, y + 45, text, 8, 1, White);
+  DrawText(x + 5, y + 45, text, 8, 1, ColourWhite);
 }

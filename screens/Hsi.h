@@ -5,11 +5,5 @@
 
 #include <cstdint>
 
-// Pixels per unit of CrossTrack by CdiScale.
-extern const float HsiCdiScale[4];
-
 void DrawHsi(uint16_t cx, uint16_t cy);
-void DrawCompassTick(uint16_t cx, uint16_t cy, uint16_t deg);
-void DrawCompassLetter(uint16_t cx, uint16_t cy, const char* text, uint16_t angle);
-void DrawCardDot(uint16_t cx, uint16_t cy, uint16_t angle, uint8_t r);
 void DrawNavPanel(uint16_t x, uint16_t y);

@@ -11,6 +11,9 @@
 #include "display/Text.h"
 #include "instrument/PowerUnitLink.h"
 #include "instrument/SettingsRecord.h"
+#include "screens/RedCross.h"
+
+namespace {
 
 const char VpxStatusTexts[17][14] = {
     "OK",
@@ -35,8 +38,6 @@ const char VpxStatusTexts[17][14] = {
 const char* const VpxEepromTexts[7] = {"EEPROM ERROR", "SYS CONFIG",  "DEVICE CONFIG",
                                        "FLAP CONFIG",  "TRIM CONFIG", "WIGWAG CONFIG",
                                        "XBUS ERROR"};
-
-namespace {
 
 // A label in grey, then its value in white right after it.
 void DrawLabelled(uint16_t x, uint16_t y, const char* label, const char* value) {
@@ -188,10 +189,7 @@ void DrawVpxDisplay() {
   DrawKeyLabels(s);
   DrawText(400, 230, StatusText(), 8, 0, ColourWhite);
   DrawLowerFrame();
-  if (VpxPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, ColourRed);
-    DrawThickLine(50, 221, 429, 50, ColourRed);
-  }
+  if (VpxPresent == 0) DrawRedCross(50, 50, 429, 221);
 }
 
 namespace {

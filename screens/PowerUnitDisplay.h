@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-extern const char VpxStatusTexts[17][14];
-extern const char* const VpxEepromTexts[7];
-
 void DrawVpxDisplay();
 // The screen's own keys on the home page: 2 and 3 switch the selected channel (flaps and
 // trims by their commands), 4 resets its breaker, "+" and "-" select the next or previous

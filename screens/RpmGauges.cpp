@@ -26,6 +26,20 @@ void FormatRpmValue(char* out, int size, uint8_t which) {
   }
 }
 
+TRpmLimits RpmLimits(uint8_t which) {
+  if (which == 0)
+    return {static_cast<int32_t>(Settings.Rpm1LowAlarm),
+            static_cast<int32_t>(Settings.Rpm1HighAlarm),
+            static_cast<int32_t>(Settings.Rpm1LowCaution),
+            static_cast<int32_t>(Settings.Rpm1HighCaution)};
+  return {static_cast<int32_t>(Settings.Rpm2LowAlarm), static_cast<int32_t>(Settings.Rpm2HighAlarm),
+          static_cast<int32_t>(Settings.Rpm2LowCaution),
+          static_cast<int32_t>(Settings.Rpm2HighCaution)};
+}
+
+namespace {
+
+// The dial scale of RPM 1 or RPM 2 (which 0 or 1): the speed in RPM with its settings.
 TDialScale RpmDialScale(uint8_t which) {
   const TRpmLimits limits = RpmLimits(which);
   if (which == 0)
@@ -44,19 +58,6 @@ TDialScale RpmDialScale(uint8_t which) {
           limits.HighCaution,
           limits.HighAlarm};
 }
-
-TRpmLimits RpmLimits(uint8_t which) {
-  if (which == 0)
-    return {static_cast<int32_t>(Settings.Rpm1LowAlarm),
-            static_cast<int32_t>(Settings.Rpm1HighAlarm),
-            static_cast<int32_t>(Settings.Rpm1LowCaution),
-            static_cast<int32_t>(Settings.Rpm1HighCaution)};
-  return {static_cast<int32_t>(Settings.Rpm2LowAlarm), static_cast<int32_t>(Settings.Rpm2HighAlarm),
-          static_cast<int32_t>(Settings.Rpm2LowCaution),
-          static_cast<int32_t>(Settings.Rpm2HighCaution)};
-}
-
-namespace {
 
 const char* RpmUnitText(uint8_t mode) {
   return mode == 1 ? "RPM %" : "RPM";
@@ -96,11 +97,16 @@ void DrawRpm1Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t
   DrawRpmValue(valueX, valueY, valueAlign, 0);
 }
 
+namespace {
+
+// RPM 2's value and its labels centred over it (the twin dial's).
 void DrawRpm2Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,
                      uint8_t valueAlign) {
   DrawCentredLabels(labelX, labelY, Settings.Rpm2Label, Settings.Rpm2DisplayMode);
   DrawRpmValue(valueX, valueY, valueAlign, 1);
 }
+
+} // namespace
 
 void DrawRpmArc(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius) {
   DrawArcDial(cx, cy, radius, bandWidth, hubRadius, 150, 160, 1, RpmDialScale(0));

@@ -15,8 +15,6 @@ const char* EngineLabelName(uint8_t label);
 // column, centred over it on the engine page.
 void DrawRpm1Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,
                      uint8_t valueAlign, EngineArea area);
-void DrawRpm2Readout(uint16_t valueX, uint16_t valueY, uint16_t labelX, uint16_t labelY,
-                     uint8_t valueAlign);
 // The RPM 1 dial without text (DrawRpm1Readout draws the value).
 void DrawRpmArc(uint16_t cx, uint16_t cy, uint16_t radius, uint16_t bandWidth, uint16_t hubRadius);
 // The engine page's two 120-degree dials facing each other and both readouts.
@@ -29,5 +27,3 @@ struct TRpmLimits {
   int32_t LowAlarm, HighAlarm, LowCaution, HighCaution;
 };
 TRpmLimits RpmLimits(uint8_t which);
-// The dial scale of RPM 1 or RPM 2 (which 0 or 1): the speed in RPM with its settings.
-TDialScale RpmDialScale(uint8_t which);

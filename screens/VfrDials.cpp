@@ -19,9 +19,10 @@
 #include "screens/BarGauge.h"
 #include "screens/GpsInfoScreen.h"
 
-const char VsiUnitTexts[2][4] = {"fpm", "m/s"};
-
 namespace {
+
+// The unit of the vertical speed value, by VsiUnit (entry 0 for a value outside the table).
+const char VsiUnitTexts[2][4] = {"fpm", "m/s"};
 
 constexpr uint16_t AsiNeedleStop = 340; // dial degrees
 
@@ -149,16 +150,8 @@ int32_t GMeterAngle(int16_t g) {
   return a;
 }
 
-} // namespace
-
-uint16_t AsiDialAngle(uint32_t speed) {
-  const uint16_t span = Settings.AsiSpan;
-  if (span == 0) return 0;
-  const double s = span * (1.0 / 330);
-  const double a = speed / s;
-  return a >= AsiNeedleStop ? AsiNeedleStop : static_cast<uint16_t>(a);
-}
-
+// A radial line of thickness 3 from radius r to r - width at every whole dial angle
+// d0..d1 - 1 (nothing when d1 is not above d0).
 void FillDialArc(uint16_t cx, uint16_t cy, uint16_t r, uint16_t width, uint16_t d0, uint16_t d1,
                  uint8_t colour) {
   const int32_t inner = static_cast<int32_t>(r) - width;
@@ -168,6 +161,7 @@ void FillDialArc(uint16_t cx, uint16_t cy, uint16_t r, uint16_t width, uint16_t 
   }
 }
 
+// The speed at that dial angle, rounded to a multiple of 10, at (x + dx, y + dy).
 void DrawAsiScaleLabel(int16_t dialAngle, uint16_t x, uint16_t y, int16_t dx, int16_t dy,
                        uint8_t align) {
   const int32_t value = static_cast<int32_t>(Settings.AsiSpan) * dialAngle / 330;
@@ -175,6 +169,16 @@ void DrawAsiScaleLabel(int16_t dialAngle, uint16_t x, uint16_t y, int16_t dx, in
   char text[12];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(rounded));
   DrawGreyText(static_cast<uint16_t>(x + dx), static_cast<uint16_t>(y + dy), text, align);
+}
+
+} // namespace
+
+uint16_t AsiDialAngle(uint32_t speed) {
+  const uint16_t span = Settings.AsiSpan;
+  if (span == 0) return 0;
+  const double s = span * (1.0 / 330);
+  const double a = speed / s;
+  return a >= AsiNeedleStop ? AsiNeedleStop : static_cast<uint16_t>(a);
 }
 
 void DrawAsi(uint16_t x, uint16_t y) {

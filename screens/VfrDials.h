@@ -6,18 +6,8 @@
 
 #include <cstdint>
 
-// The unit of the vertical speed value, by VsiUnit (entry 0 for a value outside the table).
-extern const char VsiUnitTexts[2][4];
-
 // Airspeed dial, radius 66.
 void DrawAsi(uint16_t x, uint16_t y);
-// A radial line of thickness 3 from radius r to r - width at every whole dial angle
-// d0..d1 - 1 (nothing when d1 is not above d0).
-void FillDialArc(uint16_t cx, uint16_t cy, uint16_t r, uint16_t width, uint16_t d0, uint16_t d1,
-                 uint8_t colour);
-// The speed at that dial angle, rounded to a multiple of 10, at (x + dx, y + dy).
-void DrawAsiScaleLabel(int16_t dialAngle, uint16_t x, uint16_t y, int16_t dx, int16_t dy,
-                       uint8_t align);
 // Altimeter dial, radius 66.
 void DrawAltimeter(uint16_t x, uint16_t y);
 // Vertical speed dial: small (radius 53) when large is 0, else large (radius 65).

@@ -14,9 +14,9 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/BarGauge.h"
 #include "screens/EfisOverlays.h"
-#include "screens/EngineDisplay.h"
 #include "screens/GpsFixTag.h"
 #include "screens/Hsi.h"
+#include "screens/RedCross.h"
 #include "screens/VfrDials.h"
 #include "screens/VfrPanels.h"
 
@@ -67,6 +67,21 @@ bool HasRangeComputation() {
   return FlowFeedsTank(FuelSystemType);
 }
 
+// "Fuel at WPT:" and the fuel left at the destination, while one is active.
+void DrawFuelAtWaypoint(uint16_t x, uint16_t y) {
+  if (NavActive != 1) return;
+  DrawText(x, y, "Fuel at WPT:", 8, 1, ColourLightGrey);
+  char text[16];
+  if (FuelEndurance == Unknown)
+    std::snprintf(text, sizeof text, "---");
+  else
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(FuelAtWaypoint));
+  DrawHighlightedText(x + PanelValueX, y, text, 8, 1, FuelAtWaypoint < 0 ? LimitAlarm : LimitNormal,
+                      y + 1, y + 15);
+  const uint8_t unit = Settings.FuelUnit <= 5 ? Settings.FuelUnit : 0;
+  DrawText(TextEndX + 2, y, unit % 2 == 0 ? "L" : "G", 8, 1, ColourLightGrey);
+}
+
 void DrawFuelLines() {
   static constexpr char DistanceUnits[3][3] = {"sm", "nm", "km"};
   char text[16];
@@ -89,20 +104,6 @@ void DrawFuelLines() {
 }
 
 } // namespace
-
-void DrawFuelAtWaypoint(uint16_t x, uint16_t y) {
-  if (NavActive != 1) return;
-  DrawText(x, y, "Fuel at WPT:", 8, 1, ColourLightGrey);
-  char text[16];
-  if (FuelEndurance == Unknown)
-    std::snprintf(text, sizeof text, "---");
-  else
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(FuelAtWaypoint));
-  DrawHighlightedText(x + PanelValueX, y, text, 8, 1, FuelAtWaypoint < 0 ? LimitAlarm : LimitNormal,
-                      y + 1, y + 15);
-  const uint8_t unit = Settings.FuelUnit <= 5 ? Settings.FuelUnit : 0;
-  DrawText(TextEndX + 2, y, unit % 2 == 0 ? "L" : "G", 8, 1, ColourLightGrey);
-}
 
 void DrawVfrDisplay(const VfrLayout& layout) {
   ClearScreen();

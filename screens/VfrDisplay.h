@@ -27,5 +27,3 @@ void DrawVfrDisplayNarrow(const VfrLayout& layout);
 // between two, screen 4 through three), "+" and "-" step the altimeter setting.
 void VfrScreenKeys(uint8_t key);
 void VfrEngineScreenKeys(uint8_t key);
-// "Fuel at WPT:" and the fuel left at the destination, while one is active.
-void DrawFuelAtWaypoint(uint16_t x, uint16_t y);

@@ -17,10 +17,12 @@
 #include "screens/BarGauge.h"
 #include "screens/EfisOverlays.h"
 #include "screens/EngineDisplay.h"
-
-const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
+#include "screens/RedCross.h"
 
 namespace {
+
+// The barometer's unit, by PressureUnit (entry 0 for a value outside the table).
+const char PressureUnitTexts[2][7] = {"mb", "\"Hg"};
 
 constexpr double InHgPerMb = 0.0000295307563; // per mb x 1000
 

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The barometer's unit, by PressureUnit (entry 0 for a value outside the table).
-extern const char PressureUnitTexts[2][7];
-
 void DrawVoltsValue(uint16_t x, uint16_t y);
 void DrawCoValue(uint16_t x, uint16_t y);
 void DrawHeadingBox(uint16_t x, uint16_t y);
