@@ -6,14 +6,10 @@
 #include "instrument/NmeaSentences.h"
 
 uint8_t NmeaState = NmeaWaitStart;
-uint16_t NmeaLength = 0;
-
-void ResetNmeaFramer() {
-  NmeaState = NmeaWaitStart;
-  NmeaLength = 0;
-}
 
 namespace {
+
+uint16_t NmeaLength = 0; // body characters held so far
 
 char NmeaBuffer[NmeaBodyMax + 1] = {}; // the body, NUL-terminated once complete
 char NmeaChecksumText[3] = {};
@@ -64,6 +60,11 @@ void EndSentence() {
 }
 
 } // namespace
+
+void ResetNmeaFramer() {
+  NmeaState = NmeaWaitStart;
+  NmeaLength = 0;
+}
 
 void FrameNmeaByte(uint8_t b) {
   SerialRxByte = b;

@@ -19,7 +19,6 @@ enum NmeaFramerState : uint8_t {
 constexpr int NmeaBodyMax = 200;
 
 extern uint8_t NmeaState;
-extern uint16_t NmeaLength; // body characters held so far
 
 // Waiting for a sentence's start with nothing held, as at program start.
 void ResetNmeaFramer();
