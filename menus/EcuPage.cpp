@@ -8,9 +8,9 @@
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/PaletteColours.h"
-#include "display/Primitives.h"
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
+#include "screens/RedCross.h"
 
 uint8_t EcuPresent = 0;
 TEcuData EcuData = {};
@@ -72,8 +72,7 @@ void ShowEngineEcuPage() {
            static_cast<unsigned long>(EcuData.EcuAmbientPressure));
   DrawEcuLine(10, text);
   if (EngineUnitPresent == 0 || EcuPresent == 0) {
-    DrawThickLine(50, 50, 429, 221, ColourRed);
-    DrawThickLine(50, 221, 429, 50, ColourRed);
+    DrawRedCross(50, 50, 429, 221);
   }
   DrawSoftKeyBar(1);
 
