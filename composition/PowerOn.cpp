@@ -10,6 +10,7 @@
 #include "display/Image.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
+#include "display/PaletteColours.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
 #include "display/Trig.h"
@@ -42,11 +43,11 @@ void DrawSplash() {
   char registration[sizeof Settings.AircraftRegistration];
   CopyFixedText(registration, sizeof registration, Settings.AircraftRegistration,
                 sizeof Settings.AircraftRegistration);
-  DrawText(0, 255, registration, 8, 1, 15);
+  DrawText(0, 255, registration, 8, 1, ColourWhite);
   snprintf(text, sizeof text, "s/n: %07u", static_cast<unsigned>(SerialNumber));
-  DrawText(479, 240, text, 8, 2, 15);
+  DrawText(479, 240, text, 8, 2, ColourWhite);
   snprintf(text, sizeof text, "Version %0.2f", static_cast<double>(FirmwareVersion));
-  DrawText(479, 255, text, 8, 2, 15);
+  DrawText(479, 255, text, 8, 2, ColourWhite);
 }
 
 namespace {
