@@ -253,15 +253,27 @@ const ListRow* FindListItem(const ListRow* rows, size_t count, uint8_t item) {
   return nullptr;
 }
 
-} // namespace
-
-uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)()) {
+// The item number on this pass of the first row that `matches` (0 when none does).
+template <typename Match> uint8_t ItemWhere(const ListRow* rows, size_t count, Match matches) {
   uint8_t n = 0;
   for (size_t i = 0; i < count; ++i) {
-    if (rows[i].action == action || rows[i].push == action) return n;
+    if (matches(rows[i])) return n;
     if (IsShown(rows[i]) && n < 255) ++n;
   }
   return 0;
+}
+
+} // namespace
+
+uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)()) {
+  return ItemWhere(rows, count, [action](const ListRow& row) {
+    return row.action == action || row.push == action;
+  });
+}
+
+uint8_t ListItemOfField(const ListRow* rows, size_t count, const void* address) {
+  return ItemWhere(rows, count,
+                   [address](const ListRow& row) { return row.field.address == address; });
 }
 
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count) {

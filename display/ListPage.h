@@ -341,6 +341,8 @@ uint8_t ListItemOf(const ListRow* rows, size_t count, void (*action)());
 template <size_t N> uint8_t ListItemOf(const ListRow (&rows)[N], void (*action)()) {
   return ListItemOf(rows, N, action);
 }
+// The same for a value row without an action, found by the field it edits.
+uint8_t ListItemOfField(const ListRow* rows, size_t count, const void* address);
 
 // Header, scroll bar, scrolling, rows, step label and soft-key bar.
 void DrawListPage(const ListPage& page, const ListRow* rows, size_t count);

@@ -367,20 +367,10 @@ uint8_t ItemOf(const RowList& list, void (*action)()) {
   return ListItemOf(list.rows, list.count, action);
 }
 
-// The item of the row that edits the field at `address` (0 when none does), counted as
-// ListItemOf counts: these rows come and go by .When alone.
-uint8_t ItemOfField(const RowList& list, const void* address) {
-  uint8_t n = 0;
-  for (size_t i = 0; i < list.count; ++i) {
-    if (list.rows[i].field.address == address) return n;
-    if (list.rows[i].shown) ++n;
-  }
-  return 0;
-}
-
 // The gain row of the channel page.
 uint8_t ChannelGainRow() {
-  return ItemOfField(ChannelRows(), &CurrentRecord().Gain);
+  const RowList list = ChannelRows();
+  return ListItemOfField(list.rows, list.count, &CurrentRecord().Gain);
 }
 
 // BACK: the channel's own tile among the four that open the channel page.
