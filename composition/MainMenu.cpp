@@ -31,6 +31,7 @@
 #include "menus/TransponderSetup.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
+#include "screens/PowerUnitDisplay.h"
 
 namespace {
 
@@ -85,16 +86,7 @@ constexpr TileMenu MakeTileMenu(const Tile (&tiles)[Tiles], const TileScreen (&s
 // --- Tiles drawn from primitives -------------------------------------------------------
 
 void DrawElecSystemTile() {
-  for (uint16_t i = 0; i <= 14; ++i) {
-    DrawHLine(160, static_cast<uint16_t>(175 - i), static_cast<uint16_t>(62 + i), ColourRed);
-    DrawHLine(static_cast<uint16_t>(177 + i), 192, static_cast<uint16_t>(62 + i), ColourRed);
-    DrawHLine(static_cast<uint16_t>(176 - i), static_cast<uint16_t>(176 + i),
-              static_cast<uint16_t>(78 + i), ColourWhite);
-  }
-  PutPixel(160, 77, ColourRed);
-  PutPixel(192, 77, ColourRed);
-  DrawHLine(161, 191, 93, ColourWhite);
-  DrawHLine(160, 192, 94, ColourWhite);
+  DrawPowerUnitMark(160, 62, 15);
 }
 
 void DrawCoMonitorTile() {

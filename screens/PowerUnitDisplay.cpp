@@ -52,19 +52,27 @@ void DrawTenths(uint16_t x, uint16_t y, const char* label, uint16_t tenths, cons
 }
 
 void DrawLogo() {
-  for (uint16_t i = 0; i < 10; ++i) {
-    DrawHLine(0, static_cast<uint16_t>(10 - i), i, ColourRed);
-    DrawHLine(static_cast<uint16_t>(12 + i), 22, i, ColourRed);
-    DrawHLine(static_cast<uint16_t>(11 - i), static_cast<uint16_t>(11 + i),
-              static_cast<uint16_t>(11 + i), ColourWhite);
-  }
-  PutPixel(0, 10, ColourRed);
-  PutPixel(22, 10, ColourRed);
-  DrawHLine(1, 21, 21, ColourWhite);
-  DrawHLine(0, 22, 22, ColourWhite);
+  DrawPowerUnitMark(0, 0, 10);
   DrawText(30, 5, "Vertical", 10, 1, ColourRed);
   DrawText(115, 5, "Power", 10, 1, ColourWhite);
 }
+
+} // namespace
+
+void DrawPowerUnitMark(uint16_t x, uint16_t y, uint16_t n) {
+  const auto at = [](int v) { return static_cast<uint16_t>(v); };
+  for (uint16_t i = 0; i < n; ++i) {
+    DrawHLine(x, at(x + n - i), at(y + i), ColourRed);
+    DrawHLine(at(x + n + 2 + i), at(x + 2 * n + 2), at(y + i), ColourRed);
+    DrawHLine(at(x + n + 1 - i), at(x + n + 1 + i), at(y + n + 1 + i), ColourWhite);
+  }
+  PutPixel(x, at(y + n), ColourRed);
+  PutPixel(at(x + 2 * n + 2), at(y + n), ColourRed);
+  DrawHLine(at(x + 1), at(x + 2 * n + 1), at(y + 2 * n + 1), ColourWhite);
+  DrawHLine(x, at(x + 2 * n + 2), at(y + 2 * n + 2), ColourWhite);
+}
+
+namespace {
 
 // A channel's name, NUL-terminated at its field's end.
 void CopyName(const TVpxChannel& channel, char (&name)[sizeof channel.Name + 1]) {

@@ -10,5 +10,7 @@ void DrawVpxDisplay();
 // present channel. Unit commands go out only while the unit reports and accepts them,
 // never on the starter channel.
 void PowerUnitScreenKeys(uint8_t key);
+// The unit's mark, 2n + 3 pixels square from (x, y): two red wedges over a white triangle.
+void DrawPowerUnitMark(uint16_t x, uint16_t y, uint16_t n);
 // The round state mark of a channel, 10 x 10 pixels from (x, y).
 void DrawVpxChannelGlyph(uint16_t x, uint16_t y, uint8_t colour);
