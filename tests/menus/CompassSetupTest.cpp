@@ -32,6 +32,15 @@ protected:
     Settings.CompassDisplay = 1;
     Settings.CompassType = 0;
   }
+  // COMPASS SETUP with the in-flight type, START pushed: the calibration runs.
+  void StartInFlightCalibration() {
+    Settings.CompassDisplay = 1;
+    Settings.CompassType = 1;
+    Open();
+    Select(3);
+    Key(6);
+    ASSERT_EQ(CompassCalibrating, 1);
+  }
 };
 
 TEST_F(CompassSetupTest, OffAndMagneticShowTwoRowsAndTheCursorWraps) {
@@ -132,12 +141,7 @@ TEST_F(CompassSetupTest, InFlightCalibrationStartsOnTheHomePageAndEndsWithDone) 
 }
 
 TEST_F(CompassSetupTest, ARunningCalibrationCanAlwaysBeEnded) {
-  Settings.CompassDisplay = 1;
-  Settings.CompassType = 1;
-  Open();
-  Select(3);
-  Key(6);
-  ASSERT_EQ(CompassCalibrating, 1);
+  ASSERT_NO_FATAL_FAILURE(StartInFlightCalibration());
   Keys({6, 8, 6});
   Pass();
   // Turning the display off (or to the ground type) keeps the END row.
@@ -155,12 +159,7 @@ TEST_F(CompassSetupTest, ARunningCalibrationCanAlwaysBeEnded) {
 }
 
 TEST_F(CompassSetupTest, TheMenuRowFindsTheEndRowWithTheDisplayTurnedOff) {
-  Settings.CompassDisplay = 1;
-  Settings.CompassType = 1;
-  Open();
-  Select(3);
-  Key(6);
-  ASSERT_EQ(CompassCalibrating, 1);
+  ASSERT_NO_FATAL_FAILURE(StartInFlightCalibration());
   Settings.CompassDisplay = 0; // COMPASS TYPE and TAPE hidden: END is item 1
   Pass();
   Keys({6, 8, 6});
