@@ -9,7 +9,7 @@
 #include "instrument/MinMax.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "navigation/ActiveRoute.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"

@@ -43,7 +43,7 @@ struct Tile {
   const uint8_t* picture; // null: drawn by `draw`
   void (*draw)();
   void (*before)();   // on push, before the page opens
-  PageFunction opens; // null: the page arrives with its own setup pages
+  PageFunction opens; // the tile's page
   // The labels while an engine control unit is present (null: the same).
   const char* ecuLine1 = nullptr;
   const char* ecuLine2 = nullptr;
@@ -149,8 +149,6 @@ void SelectAux2() {
 }
 
 // --- The menus -----------------------------------------------------------------------
-// A null `opens` marks a page that arrives with its own setup pages; its tile is shown and
-// selectable, and its push does nothing until then.
 
 const Tile MainMenuTiles[] = {
     {"FLIGHT", "LOG", FlightLogIcon, nullptr, nullptr, ShowFlightLogPage},
@@ -274,7 +272,6 @@ void DrawTileMenu(const TileMenu& menu, uint8_t cursor) {
 }
 
 void OpenTile(const Tile& tile) {
-  if (!tile.opens) return;
   if (tile.before) tile.before();
   CurrentPage = tile.opens;
   EditStep = 1;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "composition/FirmwareLoop.h"
+#include "composition/FirmwarePass.h"
 #include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Image.h"
@@ -29,7 +29,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/WaypointFile.h"

@@ -71,8 +71,7 @@ enum Action : uint8_t {
 };
 
 // What a row does when the menu key is pressed on it; the menu has set its countdown back
-// to 10 first, so a row without a function leaves the menu open. A row whose pop-up or
-// page arrives later gets its open function here, beside its label.
+// to 10 first, so a row that opens nothing over it leaves the menu open.
 using RowOpen = void (*)();
 
 struct QuickMenuRow {
@@ -222,7 +221,7 @@ const char* RowLabel(const QuickMenuRow& row) {
 void HandleQuickMenuItem(uint8_t action, uint8_t row) {
   if (PendingKey != KeyPush || ListCursor != row) return;
   PopupBCountdown = PopupOpenSeconds;
-  if (QuickMenuRows[action].open) QuickMenuRows[action].open();
+  QuickMenuRows[action].open();
   PendingKey = 0;
 }
 

@@ -1,7 +1,7 @@
 // Each module owns the reset of its names; this list only calls them all.
 #include "composition/ResetFirmware.h"
 
-#include "composition/FirmwareLoop.h"
+#include "composition/FirmwarePass.h"
 #include "composition/HomePage.h"
 #include "composition/QuickMenu.h"
 #include "display/DigitEntry.h"
@@ -35,7 +35,7 @@
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
 #include "instrument/SunTimes.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/AnalogSetup.h"
 #include "menus/AutopilotPopup.h"
 #include "menus/AutopilotSetup.h"

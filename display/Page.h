@@ -29,7 +29,7 @@ enum KeyCode : uint8_t {
 // The pending key, which is then no longer pending (0 when none was).
 uint8_t TakeKey();
 
-// The home page's state, read by the screens' widgets and written by the pages.
+// The home page's state: the screen the ring shows and the VFR screens' panel choice.
 extern uint8_t HomeScreenIndex;   // home screen shown, an index of the composition's ring
 extern uint8_t HomeInfoPanelMode; // information panel of the VFR screens 3 and 4
 

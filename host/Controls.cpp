@@ -23,7 +23,6 @@ constexpr const char* FuelGroup = " Fuel ";
 constexpr const char* AnalogGroup = " Analog Inputs ";
 constexpr const char* PowerGroup = " Power ";
 constexpr const char* MiscGroup = " Miscellaneous ";
-constexpr uint32_t RotorAlarmBit = 0x8000;
 } // namespace
 
 const ScrollBarDesign ScrollBarDesigns[ScrollBarCount] = {
@@ -280,11 +279,10 @@ void HostCore::RotorChange() {
   const bool high =
       Settings.Rpm2HighAlarmOn == 1 && int64_t{Rpm2} > static_cast<int32_t>(Settings.Rpm2HighAlarm);
   if (Settings.Rpm2DisplayMode != 2 && (low || high)) {
-    ActiveAlarms |= RotorAlarmBit;
+    ActiveAlarms |= AlarmRpm2;
     host_.SetCaption("Alarm on");
   } else {
-    ActiveAlarms &= ~RotorAlarmBit;
-    AcknowledgedAlarms &= ~RotorAlarmBit;
+    ClearAlarm(AlarmRpm2);
     host_.SetCaption("Alarm off");
   }
 }

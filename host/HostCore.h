@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "composition/FirmwareLoop.h"
+#include "composition/FirmwarePass.h"
 #include "composition/PowerOn.h"
 #include "host/HostInterface.h"
 #include "host/MemoStore.h"

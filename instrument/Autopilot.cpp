@@ -8,7 +8,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 uint8_t AutopilotEngaged = 0;
 uint8_t AutopilotMessageActive = 0;

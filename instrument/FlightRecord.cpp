@@ -5,7 +5,7 @@
 #include "instrument/InstrumentClock.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 TFlightRecord Flight = {};
 uint8_t FlightRunning = 0;

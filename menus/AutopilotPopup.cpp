@@ -13,7 +13,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/FlightPopups.h"
 
 uint8_t ApPreflightStep = 0;

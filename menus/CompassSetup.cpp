@@ -18,7 +18,7 @@
 #include "instrument/DeviceLinks.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 namespace {
 

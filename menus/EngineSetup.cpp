@@ -9,7 +9,7 @@
 #include "instrument/Engine.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 #include "screens/EngineReadouts.h"
 

@@ -16,7 +16,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 uint32_t TimerPreset = 0;
 

@@ -15,7 +15,7 @@
 #include "instrument/InstrumentClock.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/HobbsMasterCode.h"
 
 namespace {

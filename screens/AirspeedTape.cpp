@@ -10,7 +10,7 @@
 #include "instrument/AirData.h"
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/GpsInfoScreen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Primitives.h"
 #include "display/Text.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 TBarGauge BarGauge = {};
 

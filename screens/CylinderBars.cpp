@@ -13,7 +13,7 @@
 #include "instrument/Engine.h"
 #include "instrument/MinMax.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 
 uint8_t EgtCount() {

@@ -11,7 +11,7 @@
 #include "instrument/AirData.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/AuxGauges.h"
 #include "screens/BarGauge.h"
 #include "screens/CylinderBars.h"

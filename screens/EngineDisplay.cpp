@@ -11,7 +11,7 @@
 #include "instrument/InstrumentClock.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/AuxGauges.h"
 #include "screens/BarGauge.h"
 #include "screens/CylinderBars.h"

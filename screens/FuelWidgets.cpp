@@ -8,7 +8,7 @@
 #include "instrument/AnalogInputs.h"
 #include "instrument/Fuel.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 #include "screens/EngineReadouts.h"
 

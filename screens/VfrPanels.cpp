@@ -13,7 +13,7 @@
 #include "instrument/InstrumentClock.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 #include "screens/EfisOverlays.h"
 #include "screens/EngineDisplay.h"

@@ -20,7 +20,7 @@
 #include "instrument/Engine.h"
 #include "instrument/GpsState.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/AlarmOverlay.h"
 #include "support/ScratchCard.h"
 #include "support/TestHost.h"

@@ -2,7 +2,7 @@
 // acknowledgement wait, and the altitude-encoder lines of the comms window.
 #include "display/Page.h"
 #include "instrument/AltitudeEncoder.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/CompassSetup.h"
 #include "menus/EfisSetup.h"
 #include "support/ScriptRunner.h"

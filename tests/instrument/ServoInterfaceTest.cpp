@@ -12,7 +12,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "support/ServoFrameLog.h"
 
 namespace {

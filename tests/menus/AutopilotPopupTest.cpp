@@ -16,7 +16,7 @@
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/AutopilotPopup.h"
 #include "support/ServoFrameLog.h"
 

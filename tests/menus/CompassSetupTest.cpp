@@ -11,7 +11,7 @@
 #include "instrument/CompassCalibration.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/GpsState.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/CompassSetup.h"
 #include "tests/menus/SetupPageFixture.h"
 

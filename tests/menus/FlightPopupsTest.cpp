@@ -14,7 +14,7 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/FlightPopups.h"
 #include "navigation/WaypointPages.h"
 #include "support/FrameFixture.h"

@@ -8,7 +8,7 @@
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/FlightLog.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"

@@ -19,7 +19,7 @@
 #include "instrument/MinMax.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/BarGauge.h"
 #include "support/FrameFixture.h"
 

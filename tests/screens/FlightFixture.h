@@ -20,7 +20,7 @@
 #include "instrument/NavigationMaths.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/AttitudeIndicator.h"
 #include "screens/EfisOverlays.h"
 

@@ -12,7 +12,7 @@
 #include "instrument/PowerUnitLink.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "navigation/Documents.h"
 #include "navigation/RouteFiles.h"
 #include "support/InstrumentFixture.h"

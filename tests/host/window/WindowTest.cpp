@@ -28,7 +28,7 @@
 #include "display/Page.h"
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 #include "tests/support/InstrumentFixture.h"

@@ -1,5 +1,5 @@
 // The firmware's part of a pass of the loop.
-#include "composition/FirmwareLoop.h"
+#include "composition/FirmwarePass.h"
 
 #include "composition/HomePage.h"
 #include "display/Page.h"

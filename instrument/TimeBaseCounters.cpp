@@ -1,4 +1,4 @@
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 
 #include "instrument/StoreHooks.h"
 

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "composition/FirmwareLoop.h"
+#include "composition/FirmwarePass.h"
 #include "composition/HomePage.h"
 #include "composition/PowerOn.h"
-#include "composition/TimeBase.h"
+#include "composition/TimeBaseTick.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/HostCore.h"
@@ -18,13 +18,11 @@
 #include "instrument/InstrumentClock.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "screens/AlarmOverlay.h"
 #include "screens/AttitudeIndicator.h"
 
 namespace {
-constexpr uint32_t CoAlarmBit = 0x2000;
-
 HostCore* WaitingCore = nullptr; // the core whose host lets the time base run in waits
 HostCore* ServingCore = nullptr; // the core whose pass or tick runs now
 
@@ -152,9 +150,9 @@ void HostCore::PresentAndPump() {
 
 void HostCore::CopyCheckBoxes() {
   if (checked_[5])
-    ActiveAlarms |= CoAlarmBit;
+    ActiveAlarms |= AlarmCarbonMonoxide;
   else
-    ClearAlarm(CoAlarmBit);
+    ClearAlarm(AlarmCarbonMonoxide);
   AlarmsEnabled = checked_[7] ? 1 : 0;
   CoUnitFault = checked_[6] ? 0 : 1;
   AhrsValid = checked_[1] ? 1 : 0;

@@ -1,6 +1,6 @@
 // The time base: every 100 ms tick advances the tick counters and runs the firmware's
 // one-second step on every tenth tick, whether the instrument is powered or not.
-#include "composition/TimeBase.h"
+#include "composition/TimeBaseTick.h"
 
 #include "composition/HomePage.h"
 #include "display/Page.h"
@@ -11,7 +11,7 @@
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "instrument/StoreHooks.h"
-#include "instrument/TimeBase.h"
+#include "instrument/TimeBaseCounters.h"
 #include "menus/EfisSetup.h"
 
 namespace {
