@@ -85,8 +85,10 @@ void HostCore::RequestStop() {
 
 void HostCore::Button1Click() {
   if (inHandler_) {
-    // Only one loop ever runs: the running one powers on again.
+    // Only one loop ever runs: the running one powers on again. The power-on undoes a stop
+    // asked for before this click; one asked for after it still ends the loop.
     restart_ = true;
+    MainLoopStop = 0;
     return;
   }
   inHandler_ = true;
@@ -126,12 +128,16 @@ void HostCore::RunStartupScreen(void (*draw)(), int frameLimit) {
 
 void HostCore::PowerOn() {
   do {
+    // A first power-on starts with no stop asked for; a restart keeps one asked for after
+    // its click, which the instrument's power-on would clear.
+    const uint8_t stopAsked = restart_ ? MainLoopStop : 0;
     restart_ = false;
     abortStartup_ = false;
 
     // The inputs power-on reads; no module powered on before them reads these bars.
     for (int bar : {7, 8, 10, 11}) CopyBarToInput(bar);
     PowerOnInstrument();
+    MainLoopStop = stopAsked;
     RunStartupScreens();
     if (abortStartup_) continue;
     FinishPowerOn();
