@@ -1,8 +1,10 @@
 // Maps the instrument's card paths onto the folder SDCARD/ in the working directory.
+#include "host/CardFolder.h"
 #include "display/CardFiles.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -285,4 +287,8 @@ void CardCloseDir(CardDirectory* dir) {
 
 void CardSetWriteLimitForTest(int64_t bytes) {
   WriteLimit = bytes;
+}
+
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }

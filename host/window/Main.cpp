@@ -7,10 +7,12 @@
 #include <exception>
 #include <malloc.h>
 
+#include "host/CardFolder.h"
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   // Before Qt: without a display it would abort with a message about reinstalling.
   if (!DisplayReachable()) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage);

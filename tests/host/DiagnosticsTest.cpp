@@ -52,11 +52,20 @@ protected:
   void WriteDatabase(const std::vector<TWaypointRecord>& records) {
     card.Write("NAVIDATA/NAVIDATA.NVB", BuildNavDatabase(records));
   }
+  // The coordinates as the driver prints them: the firmware's texts with the degree sign,
+  // its one byte above 0x7F, in UTF-8.
   static std::string Texts(const TWaypointRecord& r) {
     char lat[CoordinateTextSize], lon[CoordinateTextSize];
     FormatRecordLatitude(r.Latitude, lat);
     FormatRecordLongitude(r.Longitude, lon);
-    return std::string(lat) + " " + lon;
+    std::string text;
+    for (const char c : std::string(lat) + " " + lon) {
+      if (c == '\xB0')
+        text += "\xC2\xB0";
+      else
+        text += c;
+    }
+    return text;
   }
 };
 

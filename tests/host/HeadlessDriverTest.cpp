@@ -76,7 +76,7 @@ struct BadLine {
 
 TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
   const BadLine cases[] = {
-      {"foo", "line 1: unknown command 'foo'"},
+      {"foo", "line 1: unknown command 'foo' (pelora-headless --help lists the lines)"},
       {"key", "line 1: 'key' takes 1 argument"},
       {"key 9", "line 1: 'key': the key must be a whole number from 1 to 8, not '9'"},
       {"key x", "line 1: 'key': the key must be a whole number from 1 to 8, not 'x'"},
@@ -112,7 +112,7 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
             "error: line 3: 'frames': the instrument went off before the frames passed");
   // The line number counts comments and blank lines; an error inside the loop ends it.
   EXPECT_EQ(Run("# comment\n\n" + script::PowerOn() + "bogus 1\n"),
-            "error: line 10: unknown command 'bogus'");
+            "error: line 10: unknown command 'bogus' (pelora-headless --help lists the lines)");
 }
 
 // Reads a PNG back as RGB rows.
@@ -215,7 +215,9 @@ TEST_F(Program, ExitStatusesAndMessages) {
       {{}, "print lamp\n", {0, "maroon\n", ""}},
       {{},
        "print lamp\nbogus\n",
-       {1, "maroon\n", "pelora-headless: line 2: unknown command 'bogus'\n"}},
+       {1, "maroon\n",
+        "pelora-headless: line 2: unknown command 'bogus' (pelora-headless --help lists the "
+        "lines)\n"}},
       {{"a.txt", "b.txt"}, "", {2, "", "usage: pelora-headless [SCRIPT]\n"}},
       {{"missing.txt"}, "", {2, "", "pelora-headless: cannot open script missing.txt\n"}},
   };

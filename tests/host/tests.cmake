@@ -3,6 +3,14 @@ if(TARGET tests_host AND TARGET pelora_headless_driver)
   target_link_libraries(tests_host PRIVATE pelora_headless_driver)
 endif()
 
+# ... and start the built driver as a process of its own, as a user does.
+if(TARGET tests_host AND TARGET pelora-headless)
+  add_dependencies(tests_host pelora-headless)
+  target_compile_definitions(tests_host PRIVATE
+    PELORA_HEADLESS_PROGRAM="$<TARGET_FILE:pelora-headless>"
+    PELORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
 # The real window under a virtual display server (skipped where xvfb-run is missing).
 # Not under the sanitizers: the software OpenGL renderer's own allocations are not ours.
 if(TARGET pelora_window AND NOT PELORA_SANITIZE)

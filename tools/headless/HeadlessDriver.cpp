@@ -269,7 +269,8 @@ void HeadlessDriver::Execute(const std::string& text) {
       choices.push_back(choice);
     }
   }
-  if (forms.empty()) Fail("unknown command '" + name + "'");
+  if (forms.empty())
+    Fail("unknown command '" + name + "' (pelora-headless --help lists the lines)");
   const Command* command = forms[0];
   if (!choices.empty()) {
     if (w.size() < 2) Fail("'" + name + "' needs " + ChoiceList(choices));
@@ -300,7 +301,20 @@ long HeadlessDriver::Number(const Line& line, size_t index, long lo, long hi,
 }
 
 void HeadlessDriver::Print(const std::string& text) {
-  out_ << text;
+  // The window's texts are Latin-1 (the degree sign is the byte 0xB0), as the window shows
+  // them; a terminal reads UTF-8 of the same characters.
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | byte >> 6);
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  out_ << utf8;
   out_.flush();
 }
 

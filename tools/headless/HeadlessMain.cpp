@@ -4,9 +4,11 @@
 #include <clocale>
 #include <iostream>
 
+#include "host/CardFolder.h"
 #include "tools/headless/HeadlessProgram.h"
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   setlocale(LC_NUMERIC, "C");
   return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr);
 }

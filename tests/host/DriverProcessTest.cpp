@@ -1,0 +1,190 @@
+// The built headless driver as a user starts it: a process of its own, with the signals
+// and limits a shell leaves it, which must end when its script does.
+#include <png.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/FrameBuffer.h"
+#include "display/Page.h"
+#include "support/ScratchCard.h"
+#include "support/ScriptRunner.h"
+
+namespace {
+
+struct DriverRun {
+  bool ended = false; // false: still running at the deadline, then killed
+  int status = -1;    // the exit status, or 128 + the signal that ended it
+  std::string out, err;
+};
+
+// Runs the driver on `script` in the working directory, SIGXFSZ at its default, and no
+// file of the child growing past `fileSizeLimit` bytes (0: no limit). Standard output and
+// error are pipes, which the limit does not cover.
+DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
+  std::ofstream("script.txt") << script;
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    std::signal(SIGXFSZ, SIG_DFL);
+    if (fileSizeLimit != 0) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = fileSizeLimit;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execl(PELORA_HEADLESS_PROGRAM, PELORA_HEADLESS_PROGRAM, "script.txt", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  DriverRun run;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  run.ended = open == 0;
+  if (!run.ended) kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  for (const pollfd& f : fds)
+    if (f.fd >= 0) close(f.fd);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// A palette PNG as RGB, 480 x 272, or empty.
+std::vector<uint8_t> DecodePng(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  if (image.width != ScreenWidth || image.height != ScreenHeight) return {};
+  return rgb;
+}
+
+// The frame a page draws, in the palette colours a shot holds.
+std::vector<uint8_t> DrawnInColours(void (*page)()) {
+  std::vector<uint8_t> frame(ScreenBytes, 0);
+  uint8_t* const saved = FrameBuffer;
+  FrameBuffer = frame.data();
+  PendingKey = 0;
+  page();
+  FrameBuffer = saved;
+  std::vector<uint8_t> rgb;
+  for (uint8_t v : frame) {
+    const uint32_t colour = v < 255 ? Palette[v] : 0;
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                           static_cast<uint8_t>(colour)});
+  }
+  return rgb;
+}
+
+class DriverProcess : public ::testing::Test {
+protected:
+  ScratchCard card;
+};
+
+// "&On" while running, then the end of the script: the end asks for the stop after the
+// restart was asked for, and the driver ends.
+TEST_F(DriverProcess, EndsWhenTheScriptEndsAfterAPowerOnAgain) {
+  const std::string restarted = script::PowerOn() + "on\n";
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {
+      {"on, then the end", restarted},
+      {"on, tick 1, then the end", restarted + "tick 1\n"},
+      {"on, off", restarted + "off\n"},
+      {"on, frames 2", restarted + "frames 2\n"},
+      {"on during the start-up screens, then the end", "on\nkey 1\nframes 1\non\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DriverRun run = RunDriver(c.script);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
+// MARK WAYPT SAVE under a 200-byte file-size limit, on a 192-byte waypoint file: the
+// append fails, the file keeps its bytes, and the page says FILE ERROR.
+TEST_F(DriverProcess, AFileSizeLimitShowsFileErrorAndKeepsTheWaypointFile) {
+  std::filesystem::copy_file(std::string(PELORA_SOURCE_DIR) + "/card/WAYPOINT.NVB",
+                             card.Path("WAYPOINT.NVB"));
+  const std::string before = card.Read("WAYPOINT.NVB");
+  ASSERT_EQ(before.size(), 192u);
+  // The quick menu opens on EXIT; MARK WAYPT stands above it; soft key 3 saves.
+  const DriverRun run =
+      RunDriver(script::PowerOn() + script::Keys({6, 7, 6, 3}) + "shot /dev/stdout\n", 200);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), before);
+  EXPECT_FALSE(card.Exists("TEMP.NVB"));
+  const std::vector<uint8_t> shown = DecodePng(run.out);
+  ASSERT_FALSE(shown.empty()) << "no picture on standard output";
+  EXPECT_TRUE(shown == DrawnInColours(ShowFileErrorPage)) << "the page is not FILE ERROR";
+}
+
+// The window shows the instrument's Latin-1 texts as characters; the driver prints the
+// same characters in UTF-8: each position of the database listing has its degree sign as
+// the two bytes C2 B0, and no other byte above 0x7F stands in the output.
+TEST_F(DriverProcess, PrintsTheListingsDegreeSignsInUtf8) {
+  std::filesystem::create_directory(card.Path("NAVIDATA"));
+  std::filesystem::copy_file(std::string(PELORA_SOURCE_DIR) + "/card/NAVIDATA.NVB",
+                             card.Path("NAVIDATA/NAVIDATA.NVB"));
+  const DriverRun run = RunDriver("click All\nprint memo\n");
+  EXPECT_TRUE(run.ended);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nNFCI  CICIA AIRPORT              S17\xC2\xB0"
+                         "44.598 W179\xC2\xB0"
+                         "20.520,\n"),
+            std::string::npos);
+  long records = 0, degrees = 0, high = 0;
+  for (size_t i = 0; i < run.out.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(run.out[i]);
+    if (byte == 0xC2 && i + 1 < run.out.size() && run.out[i + 1] == '\xB0') ++degrees;
+    if (byte >= 0x80) ++high;
+    if (byte == ',' && i + 1 < run.out.size() && run.out[i + 1] == '\n') ++records;
+  }
+  EXPECT_EQ(records, 7184); // the sample card's database, one line a record
+  EXPECT_EQ(degrees, 2 * records);
+  EXPECT_EQ(high, 2 * degrees);
+}
+
+} // namespace
