@@ -1,5 +1,6 @@
 #include "navigation/WaypointFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,12 +140,17 @@ void CopyName(const char* field, size_t width, char* out, size_t size, bool blan
   out[n] = '\0';
 }
 
+// The whole degrees of the record value of largest magnitude, INT32_MIN.
+constexpr int MostRecordDegrees = -(INT32_MIN / 180000);
+
 // The record value in the position texts' layout; the division in double so that the text
 // shows the record's own digits.
 void FormatRecordCoordinate(int32_t value, char* out, const PositionLayout& layout) {
   const char hemisphere = value >= 0 ? layout.Positive : layout.Negative;
   const double v = std::fabs(static_cast<double>(value)) / 180000;
-  const int d = static_cast<int>(v);
+  // v is below MostRecordDegrees + 1: the clamp changes nothing but lets the compiler
+  // bound the texts.
+  const int d = std::clamp(static_cast<int>(v), 0, MostRecordDegrees);
   const double m = (v - d) * 60;
   switch (Settings.PositionFormat) {
   case 1:

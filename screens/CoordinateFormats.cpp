@@ -1,5 +1,6 @@
 #include "screens/CoordinateFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,8 @@ void FormatPosition(float degrees, char* out, const PositionLayout& layout) {
   if (!(std::fabs(degrees) <= 360)) degrees = 0;
   const char hemisphere = degrees >= 0 ? layout.Positive : layout.Negative;
   const float v = std::fabs(degrees);
-  const int d = static_cast<int>(v);
+  // v is at most 360: the clamp changes nothing but lets the compiler bound the texts.
+  const int d = std::clamp(static_cast<int>(v), 0, 360);
   const float m = (v - d) * 60;
   switch (Settings.PositionFormat) {
   case 1:
