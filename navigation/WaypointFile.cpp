@@ -1,5 +1,6 @@
 #include "navigation/WaypointFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "display/Page.h"
 #include "instrument/GpsState.h"
 #include "instrument/NavigationMaths.h"
+#include "instrument/PositionLayouts.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
 #include "navigation/NearestIndex.h"
@@ -138,25 +140,28 @@ void CopyName(const char* field, size_t width, char* out, size_t size, bool blan
   out[n] = '\0';
 }
 
-// The record value as the position texts lay degrees out; the division in double so that
-// the text shows the record's own digits.
-void FormatRecordCoordinate(int32_t value, char* out, char positive, char negative,
-                            const char* minutesForm, const char* secondsForm,
-                            const char* decimalForm) {
-  const char hemisphere = value >= 0 ? positive : negative;
+// The whole degrees of the record value of largest magnitude, INT32_MIN.
+constexpr int MostRecordDegrees = -(INT32_MIN / 180000);
+
+// The record value in the position texts' layout; the division in double so that the text
+// shows the record's own digits.
+void FormatRecordCoordinate(int32_t value, char* out, const PositionLayout& layout) {
+  const char hemisphere = value >= 0 ? layout.Positive : layout.Negative;
   const double v = std::fabs(static_cast<double>(value)) / 180000;
-  const int d = static_cast<int>(v);
+  // v is below MostRecordDegrees + 1: the clamp changes nothing but lets the compiler
+  // bound the texts.
+  const int d = std::clamp(static_cast<int>(v), 0, MostRecordDegrees);
   const double m = (v - d) * 60;
   switch (Settings.PositionFormat) {
   case 1:
-    std::snprintf(out, CoordinateTextSize, secondsForm, hemisphere, d, static_cast<int>(m),
+    std::snprintf(out, CoordinateTextSize, layout.Seconds, hemisphere, d, static_cast<int>(m),
                   (m - std::trunc(m)) * 60);
     break;
   case 2:
-    std::snprintf(out, CoordinateTextSize, decimalForm, hemisphere, v);
+    std::snprintf(out, CoordinateTextSize, layout.Decimal, hemisphere, v);
     break;
   default:
-    std::snprintf(out, CoordinateTextSize, minutesForm, hemisphere, d, m);
+    std::snprintf(out, CoordinateTextSize, layout.Minutes, hemisphere, d, m);
     break;
   }
 }
@@ -191,13 +196,11 @@ bool PassesTypeFilter(uint32_t filter, uint8_t type) {
 }
 
 void FormatRecordLatitude(int32_t value, char* out) {
-  FormatRecordCoordinate(value, out, 'N', 'S', "%c%02d\xB0%06.3f", "%c%02d\xB0%02d'%05.2f",
-                         "%c%08.5f\xB0");
+  FormatRecordCoordinate(value, out, LatitudeLayout);
 }
 
 void FormatRecordLongitude(int32_t value, char* out) {
-  FormatRecordCoordinate(value, out, 'E', 'W', "%c%03d\xB0%06.3f", "%c%03d\xB0%02d'%05.2f",
-                         "%c%09.5f\xB0");
+  FormatRecordCoordinate(value, out, LongitudeLayout);
 }
 
 int32_t ParseRecordLatitude(const char* text) {

@@ -1,25 +1,14 @@
 #include "screens/CoordinateFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "instrument/GpsState.h"
+#include "instrument/PositionLayouts.h"
 #include "instrument/SettingsRecord.h"
 
 namespace {
-
-// The three layouts of one axis: latitudes have two degree digits, longitudes three.
-struct PositionLayout {
-  char Positive, Negative;
-  const char* Minutes; // degrees and decimal minutes
-  const char* Seconds; // degrees, minutes and seconds
-  const char* Decimal; // decimal degrees
-};
-
-constexpr PositionLayout LatitudeLayout = {'N', 'S', "%c%02d\xB0%06.3f", "%c%02d\xB0%02d'%05.2f",
-                                           "%c%08.5f\xB0"};
-constexpr PositionLayout LongitudeLayout = {'E', 'W', "%c%03d\xB0%06.3f", "%c%03d\xB0%02d'%05.2f",
-                                            "%c%09.5f\xB0"};
 
 void FormatPosition(float degrees, char* out, const PositionLayout& layout) {
   // Callers hand over decoded positions; a value no position can have prints as 0
@@ -27,7 +16,8 @@ void FormatPosition(float degrees, char* out, const PositionLayout& layout) {
   if (!(std::fabs(degrees) <= 360)) degrees = 0;
   const char hemisphere = degrees >= 0 ? layout.Positive : layout.Negative;
   const float v = std::fabs(degrees);
-  const int d = static_cast<int>(v);
+  // v is at most 360: the clamp changes nothing but lets the compiler bound the texts.
+  const int d = std::clamp(static_cast<int>(v), 0, 360);
   const float m = (v - d) * 60;
   switch (Settings.PositionFormat) {
   case 1:

@@ -73,12 +73,12 @@ TEST_F(NmeaFramerTest, BadLinesAreDroppedAndTheNextSentenceIsTaken) {
     bool nextLost = false; // the byte after a missing LF is eaten, even a '$'
   } cases[] = {
       {good, true, true},
-      {"$" + std::string(Rmc) + "*" + lower + "\r\n", true, true},     // lowercase checksum
-      {"$" + std::string(Rmc) + "*00\r\n", false, false},              // wrong checksum
-      {"$" + std::string(Rmc) + "*" + sum + "\n", false, false},       // no CR
-      {"$" + std::string(Rmc) + "*" + sum + "\r", false, false, true}, // no LF
-      {"$" + std::string(Rmc) + "\r\n", false, false},                 // no checksum at all
-      {"$" + std::string(Rmc) + "*5\r\n", false, false},               // one checksum digit
+      {'$' + std::string(Rmc) + "*" + lower + "\r\n", true, true},     // lowercase checksum
+      {'$' + std::string(Rmc) + "*00\r\n", false, false},              // wrong checksum
+      {'$' + std::string(Rmc) + "*" + sum + "\n", false, false},       // no CR
+      {'$' + std::string(Rmc) + "*" + sum + "\r", false, false, true}, // no LF
+      {'$' + std::string(Rmc) + "\r\n", false, false},                 // no checksum at all
+      {'$' + std::string(Rmc) + "*5\r\n", false, false},               // one checksum digit
       {std::string(Rmc) + "*" + sum + "\r\n", false, false},           // no '$'
       {Sentence("GNRMC,083559.00,A,4717.11437,N,00833.91522,E,0.004,77.52,091202,,,A"), true,
        false},

@@ -172,7 +172,7 @@ TEST_F(NavigationPagesTest, APushOnALongFileActsOnTheRecordShown) {
 TEST_F(NavigationPagesTest, NearestListsTheHundredNearestInOrderAndGotoFliesToOne) {
   std::vector<TWaypointRecord> airports;
   for (int i = 0; i < 120; ++i)
-    airports.push_back(Waypoint(47 + 0.01 * (i + 1), 8, "D" + std::to_string(i), 1));
+    airports.push_back(Waypoint(47 + 0.01 * (i + 1), 8, 'D' + std::to_string(i), 1));
   airports.push_back(Waypoint(47.005, 8, "EQ1", 1)); // equal to the user waypoint below
   card.Write("NAVIDATA.NVB", BuildNavDatabase(airports));
   card.Write("WAYPOINT.NVB", RecordBytes({Waypoint(47.005, 8, "USR")}));

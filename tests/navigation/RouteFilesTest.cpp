@@ -30,7 +30,7 @@ protected:
 
 std::vector<TWaypointRecord> Legs(int n) {
   std::vector<TWaypointRecord> out;
-  for (int i = 0; i < n; ++i) out.push_back(Waypoint(47, 8 + i, "R" + std::to_string(i), i % 2));
+  for (int i = 0; i < n; ++i) out.push_back(Waypoint(47, 8 + i, 'R' + std::to_string(i), i % 2));
   return out;
 }
 
@@ -45,7 +45,7 @@ TEST_F(RouteFilesTest, TheRouteListHoldsRouteNamesOnlyInSortedOrder) {
   EXPECT_EQ(Listed(),
             (std::vector<std::string>{"A.RUX", "b.rux", "C.RUX", "NAME1234567890.RUX", "RUX"}));
   // Nine route files: from position 8 on the window starts at pos - 7.
-  for (int i = 0; i < 9; ++i) card.Write("R" + std::to_string(i) + ".RUX", "");
+  for (int i = 0; i < 9; ++i) card.Write('R' + std::to_string(i) + ".RUX", "");
   ASSERT_TRUE(CountRouteFiles());
   EXPECT_EQ(RouteFileCount, 14);
   FillRouteList(8);

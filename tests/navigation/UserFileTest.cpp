@@ -22,7 +22,7 @@ protected:
 std::vector<TWaypointRecord> Numbered(int n, uint8_t type = 0) {
   std::vector<TWaypointRecord> out;
   for (int i = 0; i < n; ++i)
-    out.push_back(Waypoint(47 + i * 0.01, 8, "W" + std::to_string(i), type));
+    out.push_back(Waypoint(47 + i * 0.01, 8, 'W' + std::to_string(i), type));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NavFixture.h"
+#include "screens/CoordinateFormats.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -70,6 +71,26 @@ TEST_F(WaypointRecordTest, RecordUnitsFormatAsThePositionTexts) {
   FormatRecordLongitude(-1486500, text);
   EXPECT_STREQ(text, "W008\xB0"
                      "15'30.00");
+}
+
+TEST_F(WaypointRecordTest, RecordAndScreenTextsAgreeWhereBothHoldThePositionExactly) {
+  // Degrees of few binary places are exact in a float, a double and record units, so the
+  // record's formatter and the screens' write the same bytes, whatever their precision.
+  const double degrees[] = {0,  0.0625, -0.0625,  8.25,  -33.5,  47.5, 89.9375,
+                            90, -90,    -122.375, 179.5, -179.5, 180,  -180};
+  char record[CoordinateTextSize], screen[PositionTextSize];
+  for (uint8_t format : {0, 1, 2, 7}) {
+    Settings.PositionFormat = format;
+    for (double d : degrees) {
+      const int32_t value = static_cast<int32_t>(d * 180000);
+      FormatRecordLatitude(value, record);
+      FormatLatitude(static_cast<float>(d), screen);
+      EXPECT_STREQ(record, screen) << "latitude " << d << " format " << int(format);
+      FormatRecordLongitude(value, record);
+      FormatLongitude(static_cast<float>(d), screen);
+      EXPECT_STREQ(record, screen) << "longitude " << d << " format " << int(format);
+    }
+  }
 }
 
 TEST_F(WaypointRecordTest, TextsRoundTripWithinTheirResolutionInEveryFormat) {

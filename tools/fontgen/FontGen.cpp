@@ -340,7 +340,7 @@ void EmitFixed(std::string& out, const FixedSpec& s, const std::vector<Cell>& ce
     bytes.resize(static_cast<size_t>(s.stride), 0);
     for (size_t p = 0; p < bytes.size(); p += 16) {
       std::string text = "   ";
-      for (size_t q = p; q < std::min(bytes.size(), p + 16); ++q) text += " " + Hex(bytes[q]);
+      for (size_t q = p; q < std::min(bytes.size(), p + 16); ++q) text += ' ' + Hex(bytes[q]);
       out += text + "\n";
     }
     // The bytes run in columns; the art shows the same glyph row by row.

@@ -237,7 +237,7 @@ void HeadlessDriver::PrintCommands(std::ostream& out) {
     size_t column = row.size();
     for (const std::string& word : SplitWords(Commands()[i].help)) {
       if (column > indent && column + 1 + word.size() > HelpColumns) {
-        row += "\n" + std::string(indent, ' ');
+        row += '\n' + std::string(indent, ' ');
         column = indent;
       } else if (column > indent) {
         row += ' ';
