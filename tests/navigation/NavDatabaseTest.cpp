@@ -184,8 +184,8 @@ TEST_F(NavDatabaseTest, SearchByOneLetterFindsTheFirstNineInTileOrder) {
   std::vector<TWaypointRecord> records;
   // 12 identifiers beginning with K or k, one per tile from the west, and some others.
   for (int i = 0; i < 12; ++i) {
-    records.push_back(Waypoint(0, -170 + 10 * i, (i % 2 ? "k" : "K") + std::to_string(i), 1));
-    records.push_back(Waypoint(0, -170 + 10 * i, "L" + std::to_string(i), 1));
+    records.push_back(Waypoint(0, -170 + 10 * i, (i % 2 ? 'k' : 'K') + std::to_string(i), 1));
+    records.push_back(Waypoint(0, -170 + 10 * i, 'L' + std::to_string(i), 1));
   }
   records.push_back(Waypoint(0, -175, "KVOR", 15)); // filtered out
   records.push_back(Waypoint(0, -175, "K", 0));
@@ -204,7 +204,7 @@ TEST_F(NavDatabaseTest, SearchByOneLetterFindsTheFirstNineInTileOrder) {
 TEST_F(NavDatabaseTest, BrokenFilesGiveEmptyOrPartialListsAndNeverReadOutsideThem) {
   std::vector<TWaypointRecord> records;
   for (int i = 0; i < 40; ++i)
-    records.push_back(Waypoint(0.1 * i, 0.5, "A" + std::to_string(i), 1));
+    records.push_back(Waypoint(0.1 * i, 0.5, 'A' + std::to_string(i), 1));
   WriteDatabase(records);
   const std::string good = card.Read("NAVIDATA.NVB");
   const size_t tile180 = 496 + 180 * 8;
