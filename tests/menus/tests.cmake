@@ -6,8 +6,8 @@ endif()
 
 # Compiled on their own in a one-unit build: their file-local names (colours, tiles, port
 # tables, helpers) clash with other files'.
-foreach(file AutopilotSetupTest EnginePopupsTest FlightPopupsTest ListPageTest
-    SenderCalibrationTest SerialPortRuleTest TransponderSetupTest)
+foreach(file AutopilotSetupTest EnginePopupsTest FlightPopupsTest SenderCalibrationTest
+    SerialPortRuleTest TransponderSetupTest)
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/${file}.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endforeach()
