@@ -7,7 +7,7 @@
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -145,16 +145,12 @@ TEST(ListRowHookTest, ChainNeighboursAndStrictRangesAreReadAtUse) {
   }
 }
 
-class ListEngineTest : public InstrumentTest {
+class ListEngineTest : public PageWalkTest {
 protected:
   void SetUp() override {
     R = {0, 20, 200, 150, 100, 0, 10};
     Pushes = KeyFour = 0;
     CurrentPage = ShowHookPage;
-    Pass();
-  }
-  void Select(int item) {
-    while (ListCursor != item) Key(7);
     Pass();
   }
 };

@@ -8,7 +8,7 @@
 #include "display/PageFurniture.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DisplaySetup.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
   void SetUp() override {
     PowerOn();
     Pass();
-    GoMainMenu(12);
+    GoMainMenu(TileOf(ShowDisplaySetupPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowDisplaySetupPage);
@@ -53,7 +53,7 @@ TEST_F(DisplaySetupTest, RowsToggleTheirScreensAndBackHighlightsTheTile) {
   EXPECT_EQ(ListCursor, 0); // wrapped from row 7
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 12);
+  EXPECT_EQ(ListCursor, TileOf(ShowDisplaySetupPage));
 }
 
 } // namespace
