@@ -331,19 +331,23 @@ void GoMainMenu(uint8_t tile) {
   EditMode = 0;
 }
 
-void BackToMenuTile(PageFunction page, uint8_t nth) {
+MenuTile FindMenuTile(PageFunction page, uint8_t nth) {
   for (const TileMenu* menu : TileMenus) {
     uint8_t seen = 0;
-    for (uint8_t tile = 0; tile < menu->tileCount; ++tile) {
-      if (menu->tiles[tile].opens != page || seen++ != nth) continue;
-      if (menu == &MainMenu) {
-        GoMainMenu(tile);
-      } else {
-        ListCursor = tile;
-        CurrentPage = menu->page;
-        EditMode = 0;
-      }
-      return;
-    }
+    for (uint8_t tile = 0; tile < menu->tileCount; ++tile)
+      if (menu->tiles[tile].opens == page && seen++ == nth) return {menu->page, tile};
+  }
+  return {nullptr, 0};
+}
+
+void BackToMenuTile(PageFunction page, uint8_t nth) {
+  const MenuTile place = FindMenuTile(page, nth);
+  if (place.menu == nullptr) return;
+  if (place.menu == ShowMainMenuPage) {
+    GoMainMenu(place.tile);
+  } else {
+    ListCursor = place.tile;
+    CurrentPage = place.menu;
+    EditMode = 0;
   }
 }

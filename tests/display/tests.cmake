@@ -5,3 +5,8 @@ if(TARGET palette-gen)
       $<TARGET_FILE:palette-gen> ${CMAKE_SOURCE_DIR}/display/PaletteTable.cpp
       ${CMAKE_SOURCE_DIR}/display/PaletteColours.h)
 endif()
+
+# Compiled on its own in a one-unit build: its file-local names (the test page's record and
+# option texts) clash with the list engine test's.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ListPageTest.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -2,8 +2,8 @@
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
+#include "support/HostFixture.h"
 #include "support/ParamNames.h"
-#include "tests/host/HostFixture.h"
 
 namespace {
 

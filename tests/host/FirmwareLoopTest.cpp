@@ -1,51 +1,15 @@
-// The firmware loop: window creation, the order of a pass, the check boxes, and the
-// ways the loop stops and restarts.
+// The firmware loop as the host runs it: window creation, the lamp and the controls copied
+// before the page, the attitude path, the firmware's waits, and the ways the loop stops and
+// restarts.
 #include "composition/HomePage.h"
 #include "instrument/GpsBinaryRecords.h"
 #include "instrument/GpsState.h"
-#include "instrument/InstrumentClock.h"
-#include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
 #include "screens/AttitudeIndicator.h"
 #include "support/FrameChecks.h"
-#include "tests/host/HostFixture.h"
+#include "support/HostFixture.h"
 
 namespace {
-
-// A page of the test: records what it saw when the pass called it.
-struct PageProbe {
-  long lampSetsBefore = -1;
-  long presentedBefore = -1;
-  uint8_t ahrs = 9, engine = 9, key = 9;
-  uint32_t alarms = 0;
-  int calls = 0;
-};
-PageProbe Probe;
-TestHost* ProbeHost = nullptr;
-
-void ProbePage() {
-  ++Probe.calls;
-  Probe.lampSetsBefore = ProbeHost->lampSets;
-  Probe.presentedBefore = ProbeHost->presented;
-  Probe.ahrs = AhrsValid;
-  Probe.engine = EngineUnitPresent;
-  Probe.alarms = ActiveAlarms;
-  Probe.key = PendingKey;
-  PendingKey = 0;
-  FrameBuffer[5 + 480 * 7] = 42; // the frame this pass presents
-}
-
-void OtherPage() {
-  PendingKey = 0;
-}
-
-class Loop : public HostTest {
-protected:
-  Loop() {
-    Probe = PageProbe{};
-    ProbeHost = &host;
-  }
-};
 
 TEST_F(Loop, WindowCreationGivesAZeroedFrameAndTheHomePage) {
   for (int i = 0; i < ScreenBytes; ++i) ASSERT_EQ(FrameBuffer[i], 0) << i;
@@ -113,19 +77,6 @@ TEST_F(Loop, TheCoAlarmBitFollowsItsBoxAndClearsItsAcknowledgement) {
   EXPECT_EQ(AcknowledgedAlarms, 0x40000u);
 }
 
-TEST_F(Loop, AnalogChannelsWithoutAFunctionClearTheirAlarmBits) {
-  CurrentPage = OtherPage;
-  SetFactoryDefaults();
-  Settings.AnalogFunction[2] = 0;
-  Settings.FuelPressureDisplay = 0;
-  Settings.CurrentDisplay = 0;
-  const uint32_t cleared = 0x400 | 0x10000 | 0x20000;
-  ActiveAlarms = AcknowledgedAlarms = cleared | 0x40000;
-  core.RunPass();
-  EXPECT_EQ(ActiveAlarms & (cleared | 0x40000), 0x40000u);
-  EXPECT_EQ(AcknowledgedAlarms & (cleared | 0x40000), 0x40000u);
-}
-
 TEST_F(Loop, OffEndsTheLoopAfterThePassInProgress) {
   PowerOnAndRun(3);
   EXPECT_EQ(host.lampSets, 3);
@@ -176,51 +127,10 @@ TEST_F(Loop, OnDuringTheStartupScreensStartsThemAgain) {
   EXPECT_EQ(host.presented, 3 + 3 + 1);
 }
 
-TEST_F(Loop, ThePageShownAtOffIsShownAgainAfterTheNextPowerOn) {
-  CurrentPage = ProbePage;
-  PowerOnAndRun(2);
-  EXPECT_EQ(Probe.calls, 2);
-  PowerOnAndRun(1);
-  EXPECT_EQ(Probe.calls, 3);
-  EXPECT_EQ(CurrentPage, &ProbePage);
-}
-
 TEST_F(Loop, StartupScreensDoNotRunThePage) {
   CurrentPage = ProbePage;
   PowerOnAndRun(1);
   EXPECT_EQ(Probe.presentedBefore, 3);
-}
-
-TEST_F(Loop, EachPassTakesThePcClockAsUtcAndTheLocalTime) {
-  CurrentPage = OtherPage;
-  SetFactoryDefaults();
-  Settings.UtcOffset = 90;
-  host.clock = 1709251199; // 2024-02-29 23:59:59 UTC
-  core.RunPass();
-  EXPECT_EQ(InstrumentClock.Year, 2024);
-  EXPECT_EQ(InstrumentClock.Month, 2);
-  EXPECT_EQ(InstrumentClock.Day, 29);
-  EXPECT_EQ(InstrumentClock.Hour, 23);
-  EXPECT_EQ(InstrumentClock.Second, 59);
-  EXPECT_EQ(LocalClock.Month, 3);
-  EXPECT_EQ(LocalClock.Day, 1);
-  EXPECT_EQ(LocalClock.Hour, 1);
-  EXPECT_EQ(LocalClock.Minute, 29);
-}
-
-TEST_F(Loop, FilledSentenceSlotsAreParsedOnceAfterThePageAndReleased) {
-  CurrentPage = OtherPage;
-  SetFactoryDefaults();
-  std::snprintf(GsaSlot, sizeof GsaSlot, "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1");
-  GsaReady = 1;
-  GpsValid = 0;
-  core.RunPass();
-  EXPECT_EQ(GsaReady, 0);
-  EXPECT_EQ(GpsValid, 1);
-  EXPECT_EQ(Gps.FixType, 3);
-  GpsValid = 0;
-  core.RunPass(); // nothing new: the slot is not parsed again
-  EXPECT_EQ(GpsValid, 0);
 }
 
 TEST_F(Loop, PowerOnDecodesThePositionFromTheBarsAndClearsTheFix) {

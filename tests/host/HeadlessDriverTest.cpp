@@ -10,8 +10,8 @@
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
+#include "support/HostFixture.h"
 #include "support/ScriptRunner.h"
-#include "tests/host/HostFixture.h"
 #include "tools/headless/HeadlessProgram.h"
 #include "tools/headless/PngShot.h"
 

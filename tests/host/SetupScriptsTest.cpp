@@ -5,8 +5,8 @@
 #include "instrument/TimeBaseCounters.h"
 #include "menus/CompassSetup.h"
 #include "menus/EfisSetup.h"
+#include "support/HostFixture.h"
 #include "support/ScriptRunner.h"
-#include "tests/host/HostFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "instrument/Engine.h"
 #include "instrument/RawInputs.h"
 #include "menus/AdcValues.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
   void SetUp() override {
     PowerOn();
     Pass();
-    GoMainMenu(16);
+    GoMainMenu(TileOf(ShowAdcValuesPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowAdcValuesPage);
@@ -97,7 +97,7 @@ TEST_F(AdcValuesTest, PageTwoShowsTheThermocouplesSignedAndTheColdJunction) {
   EXPECT_TRUE(Shows([] { DrawListScrollBar(1, 2); }));
   EXPECT_FALSE(ShowsLine(400, 230, "PAGE 1"));
 
-  // 7 and 8 switch pages; push and keys 3-5 do nothing; BACK highlights tile 16.
+  // 7 and 8 switch pages; push and keys 3-5 do nothing; BACK highlights its tile.
   Key(8);
   EXPECT_EQ(ListCursor, 0);
   Key(8);
@@ -107,7 +107,7 @@ TEST_F(AdcValuesTest, PageTwoShowsTheThermocouplesSignedAndTheColdJunction) {
   EXPECT_EQ(ListCursor, 1);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 16);
+  EXPECT_EQ(ListCursor, TileOf(ShowAdcValuesPage));
   Keys({6, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
 }

@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr int OilTempTile = 6, OilPressureTile = 7, Aux1Tile = 8, Aux2Tile = 9, CurrentTile = 10;
-
 using AnalogSetupTest = EmsSetupTest;
 
 TEST_F(AnalogSetupTest, OilTemperatureSwitchesBetweenOffAndTemperature) {
-  OpenTile(OilTempTile);
+  OpenChannel(OilTempTile);
   ASSERT_EQ(CurrentPage, ShowAnalogChannelSetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "OIL TEMPERATURE SETUP"); }));
   EXPECT_TRUE(ShowsItem(0, "OIL TEMPERATURE DISPLAY: ", "ON"));
@@ -45,7 +43,7 @@ TEST_F(AnalogSetupTest, OilTemperatureSwitchesBetweenOffAndTemperature) {
 }
 
 TEST_F(AnalogSetupTest, EachFunctionShowsItsBlockAndOilPressureHasNoLabel) {
-  OpenTile(OilPressureTile);
+  OpenChannel(OilPressureTile);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "OIL PRESSURE SETUP"); }));
   ExpectLabels({"OIL PRESSURE DISPLAY: ", "TYPE: ", "SENDER: ", "MODEL: ", "PRESSURE UNIT: ",
                 "DISPLAY MAX: ", "DISPLAY MIN: ", "HIGH ALARM: ", "HIGH ALARM: ", "HIGH CAUTION: ",
@@ -55,10 +53,10 @@ TEST_F(AnalogSetupTest, EachFunctionShowsItsBlockAndOilPressureHasNoLabel) {
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "10.0 bar"));
   Key(2); // BACK: the channel's tile
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, OilPressureTile);
+  EXPECT_EQ(ListCursor, TileOf(ShowAnalogChannelSetupPage, OilPressureTile));
 
   // AUX 1 takes every function, each with its LABEL row; the title names the channel.
-  OpenTile(Aux1Tile);
+  OpenChannel(Aux1Tile);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "ANALOG AUX 1"); }));
   struct Case {
     uint8_t function;
@@ -97,8 +95,8 @@ TEST_F(AnalogSetupTest, EachFunctionShowsItsBlockAndOilPressureHasNoLabel) {
 }
 
 TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
-  OpenTile(OilPressureTile);
-  MoveTo(1);
+  OpenChannel(OilPressureTile);
+  Select(1);
   Keys({6, 8}); // RESISTIVE -> 4-20mA, the sender still VDO
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].SenderType), 2);
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 0);
@@ -121,7 +119,7 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   Pass();
 
   // The sender toggles between USER and the type's standard sender, both ways.
-  MoveTo(2);
+  Select(2);
   Edit(1);
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 1);
   EXPECT_TRUE(ShowsAction(3, "CALIBRATE SENDER"));
@@ -129,7 +127,7 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 2);
 
   // 4 mA at 0.0 bar: "-" gives the top of the unit (10.0 bar), "+" from there 0.0.
-  MoveTo(3);
+  Select(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X0.1"));
   Edit(-1);
@@ -138,7 +136,7 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].PressureAt4mA), 0);
 
   // 0-5V: the UMA models, and VDO again only for the resistive type.
-  MoveTo(1);
+  Select(1);
   Edit(-1);
   Pass();
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "UMA"));
@@ -152,11 +150,11 @@ TEST_F(AnalogSetupTest, TypeChangeCorrectsTheSenderOnThePassAfter) {
 
 TEST_F(AnalogSetupTest, UnitChangeClampsTheLimitsWithoutConverting) {
   TPressureSenderSetup& p = Settings.AnalogPressureSetup[1];
-  OpenTile(OilPressureTile);
-  MoveTo(4);
+  OpenChannel(OilPressureTile);
+  Select(4);
   Edit(-1); // bar -> psi(0.1)
   ASSERT_EQ(int(p.Unit), 2);
-  MoveTo(5);
+  Select(5);
   Key(3); // step 10
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1.0"));
@@ -166,7 +164,7 @@ TEST_F(AnalogSetupTest, UnitChangeClampsTheLimitsWithoutConverting) {
   ASSERT_EQ(int(p.DisplayMax), 999);
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "99.9 psi"));
 
-  MoveTo(4);
+  Select(4);
   Edit(1); // psi(0.1) -> bar: every limit into 1..100
   EXPECT_EQ(int(p.Unit), 0);
   EXPECT_EQ(int(p.DisplayMax), 100);
@@ -175,16 +173,16 @@ TEST_F(AnalogSetupTest, UnitChangeClampsTheLimitsWithoutConverting) {
   Edit(1); // bar -> psi: 100 stays 100 psi
   EXPECT_EQ(int(p.DisplayMax), 100);
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "100 psi"));
-  MoveTo(5);
+  Select(5);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1"));
 }
 
 TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
-  OpenTile(Aux1Tile); // AUX 1 is a temperature input
+  OpenChannel(Aux1Tile); // AUX 1 is a temperature input
   TTempSenderSetup& t = Settings.AnalogTempSetup[2];
   t.HighAlarm = 295;
-  MoveTo(7);
+  Select(7);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
@@ -194,10 +192,10 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
   Edit(-1);
   EXPECT_EQ(int(t.HighAlarm), 300);
   // In degrees F the top is 570; the value is not converted.
-  MoveTo(3);
+  Select(3);
   Edit(1);
   EXPECT_EQ(int(Settings.TemperatureUnit), 1);
-  MoveTo(7);
+  Select(7);
   Edit(1);
   EXPECT_EQ(int(t.HighAlarm), 310);
   EXPECT_TRUE(ShowsItem(7, "HIGH ALARM: ",
@@ -205,11 +203,11 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
                         "F"));
 
   // LM335: the offset stops at +-30, one degree per step whatever the step.
-  MoveTo(1);
+  Select(1);
   Edit(1); // VDO 150 -> LM335
   ASSERT_EQ(int(t.Sender), 2);
   t.Lm335Offset = 29;
-  MoveTo(2);
+  Select(2);
   Edit(1);
   EXPECT_EQ(int(t.Lm335Offset), 30);
   Edit(1);
@@ -225,43 +223,43 @@ TEST_F(AnalogSetupTest, TemperatureAndCurrentRowsWrapAndStop) {
   EXPECT_TRUE(ShowsItem(2, "LM335: ", text));
 
   // AUX 2 is a current input: -100..100 A and the gain 1..1000.
-  Keys({2, 7});
-  OpenTile(Aux2Tile);
+  Key(2);
+  OpenChannel(Aux2Tile);
   TCurrentSenderSetup& c = Settings.AnalogCurrentSetup[3];
   c.DisplayMax = 95;
-  MoveTo(1);
+  Select(1);
   Key(3); // step 10
   Edit(1);
   EXPECT_EQ(int(c.DisplayMax), -100);
   Key(3); // back to 1 (two steps off the gain row)
   EXPECT_EQ(EditStep, 1);
   c.Gain = 1;
-  MoveTo(10);
+  Select(10);
   Edit(-1);
   EXPECT_EQ(int(c.Gain), 1000);
 }
 
 TEST_F(AnalogSetupTest, StepKeyCyclesByRowAndPage) {
-  OpenTile(Aux2Tile); // CURRENT
-  MoveTo(10);         // CURRENT SENSOR GAIN: 1, 10, 100
+  OpenChannel(Aux2Tile); // CURRENT
+  Select(10);            // CURRENT SENSOR GAIN: 1, 10, 100
   for (int step : {10, 100, 1, 10}) {
     Key(3);
     EXPECT_EQ(EditStep, step);
   }
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
-  MoveTo(1); // any other row: 1 and 10
+  Select(1); // any other row: 1 and 10
   for (int step : {1, 10, 1}) {
     Key(3);
     EXPECT_EQ(EditStep, step);
   }
-  MoveTo(9); // the action row has no step label
+  Select(9); // the action row has no step label
   Pass();
   EXPECT_TRUE(ShowsNoStepLabel());
 
-  Keys({2, 7});
-  ASSERT_EQ(ListCursor, CurrentTile);
-  OpenTile(CurrentTile);
+  Key(2);
+  ASSERT_EQ(ListCursor, TileOf(ShowAnalogChannelSetupPage, Aux2Tile));
+  OpenTileOf(ShowCurrentSetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "CURRENT SETUP"); }));
   EXPECT_TRUE(ShowsItem(0, "CURRENT DISPLAY: ", "OFF"));
   EXPECT_EQ(CountItems(), 1);
@@ -274,15 +272,15 @@ TEST_F(AnalogSetupTest, StepKeyCyclesByRowAndPage) {
   EXPECT_EQ(CountItems(), 11);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, CurrentTile);
+  EXPECT_EQ(ListCursor, TileOf(ShowCurrentSetupPage));
 }
 
 // ZERO CURRENT SENSOR on AUX 2 and on the dedicated input.
 TEST_F(AnalogSetupTest, ZeroCurrentSensorStoresTheRawReadingTimesSixteen) {
   core.ScrollBarChange(28, 2048); // AUX 2's input
   const uint16_t factoryZero = Calibration.AnalogCurrentZero[3];
-  OpenTile(Aux2Tile);
-  MoveTo(9);
+  OpenChannel(Aux2Tile);
+  Select(9);
   EXPECT_TRUE(ShowsAction(9, "ZERO CURRENT SENSOR"));
   Key(6);
   Pass();
@@ -310,10 +308,10 @@ TEST_F(AnalogSetupTest, ZeroCurrentSensorStoresTheRawReadingTimesSixteen) {
 
   // The dedicated input, from CURRENT SETUP.
   core.ScrollBarChange(42, 1000);
-  Keys({2, 7});
-  OpenTile(CurrentTile);
+  Key(2);
+  OpenTileOf(ShowCurrentSetupPage);
   Edit(1);
-  MoveTo(9);
+  Select(9);
   Keys({6, 7, 6});
   EXPECT_EQ(int(Calibration.CurrentZero), 16000);
   Pass();
@@ -345,7 +343,7 @@ TEST_F(AnalogSetupTest, RecalledOptionsOutsideTheirTablesShowTheFirstEntry) {
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
 
-  OpenTile(OilPressureTile);
+  OpenChannel(OilPressureTile);
   EXPECT_TRUE(ShowsItem(1, "TYPE: ", "RESISTIVE"));
   EXPECT_TRUE(ShowsItem(2, "SENDER: ", "VDO"));
   EXPECT_EQ(int(Settings.AnalogPressureSetup[1].Sender), 0);
@@ -353,8 +351,8 @@ TEST_F(AnalogSetupTest, RecalledOptionsOutsideTheirTablesShowTheFirstEntry) {
   EXPECT_TRUE(ShowsItem(3, "MODEL: ", "2 bar"));
   EXPECT_TRUE(ShowsItem(4, "PRESSURE UNIT: ", "bar"));
   EXPECT_TRUE(ShowsItem(5, "DISPLAY MAX: ", "10.0 bar"));
-  Keys({2, 7});
-  OpenTile(Aux1Tile);
+  Key(2);
+  OpenChannel(Aux1Tile);
   EXPECT_TRUE(ShowsItem(0, "FUNCTION: ", "OFF"));
   EXPECT_EQ(CountItems(), 1);
   Edit(1); // past the table: back to its start, then on

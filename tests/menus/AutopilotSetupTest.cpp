@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int AutopilotTile = 15;
 constexpr int AirspeedBar = 8;
 
 enum class Block { None, Airspeed, Flight };
@@ -50,7 +49,7 @@ protected:
   void Open() {
     GoMainMenu(0);
     Pass();
-    OpenTile(AutopilotTile);
+    OpenTileOf(ShowAutopilotSetupPage);
     ASSERT_EQ(CurrentPage, ShowAutopilotSetupPage);
   }
   // AUTOPILOT SETUP's row 2 (bank) or 3 (pitch).
@@ -118,7 +117,7 @@ TEST_F(AutopilotSetupTest, ServoRowsAndTheTwoControlPages) {
   }
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, AutopilotTile);
+  EXPECT_EQ(ListCursor, TileOf(ShowAutopilotSetupPage));
 }
 
 TEST_F(AutopilotSetupTest, BankPageOffersItsServoRowsOnlyOnTheGround) {

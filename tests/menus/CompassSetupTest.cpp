@@ -25,7 +25,7 @@ protected:
     MagVariation = 0;
   }
   void Open() {
-    OpenTile(5);
+    OpenTileOf(ShowCompassSetupPage);
     ASSERT_EQ(CurrentPage, ShowCompassSetupPage);
   }
   void SetGround() {
@@ -58,7 +58,7 @@ TEST_F(CompassSetupTest, OffAndMagneticShowTwoRowsAndTheCursorWraps) {
   EXPECT_TRUE(ShowsRow(0, "COMPASS DISPLAY: ", "OFF"));
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 5);
+  EXPECT_EQ(ListCursor, TileOf(ShowCompassSetupPage));
 }
 
 TEST_F(CompassSetupTest, GroundCalibrationWithManualVariationShowsTenRows) {

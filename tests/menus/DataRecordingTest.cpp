@@ -10,7 +10,7 @@
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/DataRecording.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
   }
   void TearDown() override { RecordingFileAllowed = 0; }
   void Open() {
-    GoMainMenu(11);
+    GoMainMenu(TileOf(ShowDataRecordingSetupPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowDataRecordingSetupPage);
@@ -81,7 +81,7 @@ TEST_F(DataRecordingTest, RowsFollowDataRecording) {
   EXPECT_EQ(ListCursor, 4);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 11);
+  EXPECT_EQ(ListCursor, TileOf(ShowDataRecordingSetupPage));
 }
 
 TEST_F(DataRecordingTest, FreeSpaceShowsOnlyWithTheCard) {

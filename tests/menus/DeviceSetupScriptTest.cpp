@@ -18,15 +18,17 @@
 #include "menus/AutopilotSetup.h"
 #include "menus/CompassSetup.h"
 #include "menus/TransponderSetup.h"
+#include "support/PageWalk.h"
 #include "support/ServoFrameLog.h"
 
 namespace {
 
 class DeviceSetupScript : public PopupScript {
 protected:
-  // From the home page: the quick menu's MENU row, then the MAIN MENU tile.
-  DeviceSetupScript& OpenTile(int tile) {
+  // From the home page: the quick menu's MENU row, then the MAIN MENU tile of `page`.
+  DeviceSetupScript& OpenTile(PageFunction page) {
     Keys({6, 8, 6});
+    const uint8_t tile = TileOf(page);
     for (int i = 0; i < tile; ++i) Key(7);
     Key(6);
     return *this;
@@ -45,7 +47,7 @@ TEST_F(DeviceSetupScript, TransponderTakesComOneAndStoresItsSquawkOnExit) {
     Settings.GpsSource = 1;
     Settings.NmeaOutput = 2;
   });
-  OpenTile(14).Then([] {
+  OpenTile(ShowTransponderSetupPage).Then([] {
     ASSERT_EQ(CurrentPage, ShowTransponderSetupPage);
     EXPECT_TRUE(Shows([] { DrawListItem(0, "TRANSPONDER: ", "NONE"); }));
   });
@@ -87,7 +89,7 @@ TEST_F(DeviceSetupScript, ServoTestFramesAndIdentifyOnTheGroundOnly) {
     Settings.BankLeftLimit = 1000;
     Settings.BankRightLimit = 3000;
   });
-  OpenTile(15).Keys({6, 7, 6}).Then([] {
+  OpenTile(ShowAutopilotSetupPage).Keys({6, 7, 6}).Then([] {
     ASSERT_EQ(CurrentPage, ShowAutopilotSetupPage);
     EXPECT_EQ(Settings.BankServoInstalled, 1);
   });

@@ -2,79 +2,66 @@
 // rows that assign a port apply it.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "composition/HomePage.h"
 #include "composition/MainMenu.h"
 #include "instrument/DeviceLinks.h"
 #include "instrument/StoreHooks.h"
 #include "menus/DeviceSetup.h"
+#include "tests/menus/SerialPortFields.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {
-
-// The six members of the port group: altitude output, ELEC, CO, transponder, GPS, NMEA.
-using Ports = std::array<int, 6>;
-
-Ports PortFields() {
-  return {Settings.AltitudeSerialOutput, Settings.ElecSystem, Settings.CoMonitor,
-          Settings.TransponderType,      Settings.GpsSource,  Settings.NmeaOutput};
-}
-
-void SetPortFields(const Ports& p) {
-  Settings.AltitudeSerialOutput = static_cast<uint8_t>(p[0]);
-  Settings.ElecSystem = static_cast<uint8_t>(p[1]);
-  Settings.CoMonitor = static_cast<uint8_t>(p[2]);
-  Settings.TransponderType = static_cast<uint8_t>(p[3]);
-  Settings.GpsSource = static_cast<uint8_t>(p[4]);
-  Settings.NmeaOutput = static_cast<uint8_t>(p[5]);
-}
 
 class DeviceSetupTest : public SetupPageTest {};
 
 TEST_F(DeviceSetupTest, PortRuleOfEachAssigningRow) {
   struct Case {
     const char* name;
-    int tile; // MAIN MENU tile of the page
-    int item; // the assigning row
+    PageFunction page; // opened by its MAIN MENU tile
+    int item;          // the assigning row
     Ports before;
     std::initializer_list<int> keys;
     Ports after;
   };
   const Case cases[] = {
       {"ELEC to COM1 takes COM1 from CO, NMEA and altitude",
-       9,
+       ShowElecSystemSetupPage,
        0,
        {1, 0, 1, 2, 0, 1},
        {7},
        {0, 1, 0, 2, 0, 0}},
       {"ELEC stepped on to COM2: COM2 holders cleared, COM1 ones stay cleared",
-       9,
+       ShowElecSystemSetupPage,
        0,
        {1, 0, 1, 2, 0, 2},
        {7, 7},
        {0, 2, 0, 0, 0, 0}},
       {"a transponder of type 3 is never cleared",
-       9,
+       ShowElecSystemSetupPage,
        0,
        {0, 0, 0, 3, 0, 0},
        {7},
        {0, 1, 0, 3, 0, 0}},
-      {"CO to the unit's port clears ELEC", 10, 0, {0, 2, 0, 0, 0, 0}, {8}, {0, 0, 2, 0, 0, 0}},
+      {"CO to the unit's port clears ELEC",
+       ShowCoMonitorSetupPage,
+       0,
+       {0, 2, 0, 0, 0, 0},
+       {8},
+       {0, 0, 2, 0, 0, 0}},
       {"the GPS source takes its port without clearing",
-       7,
+       ShowGpsSetupPage,
        3,
        {0, 0, 1, 0, 0, 0},
        {7},
        {0, 0, 1, 0, 1, 0}},
       {"NMEA OUTPUT clears ELEC, CO, altitude and transponder",
-       7,
+       ShowGpsSetupPage,
        4,
        {1, 1, 1, 1, 0, 0},
        {7},
        {0, 0, 0, 0, 0, 1}},
       {"a device moved off a port gives nothing back",
-       10,
+       ShowCoMonitorSetupPage,
        0,
        {0, 0, 1, 0, 0, 0},
        {8},
@@ -85,7 +72,7 @@ TEST_F(DeviceSetupTest, PortRuleOfEachAssigningRow) {
     Pass();
     SetPortFields(c.before);
     Settings.ScreenEnabled[6] = c.before[1] != 0;
-    OpenTile(c.tile);
+    OpenTileOf(c.page);
     Edit(c.item, c.keys);
     EXPECT_EQ(PortFields(), c.after) << c.name;
     EXPECT_EQ(Settings.ScreenEnabled[6], c.after[1] == 1 || c.after[1] == 2 ? 1 : 0) << c.name;
@@ -93,7 +80,7 @@ TEST_F(DeviceSetupTest, PortRuleOfEachAssigningRow) {
 }
 
 TEST_F(DeviceSetupTest, ElecSystemPutsTheUnitScreenInTheRing) {
-  OpenTile(9);
+  OpenTileOf(ShowElecSystemSetupPage);
   EXPECT_TRUE(ShowsRow(0, "SYSTEM: ", "NONE"));
   Edit(0, {7});
   Pass();
@@ -105,7 +92,7 @@ TEST_F(DeviceSetupTest, ElecSystemPutsTheUnitScreenInTheRing) {
   EXPECT_EQ(Settings.ScreenEnabled[6], 1);
   Key(2); // BACK: MAIN MENU on the tile
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 9);
+  EXPECT_EQ(ListCursor, TileOf(ShowElecSystemSetupPage));
   Key(1); // EXIT, then the ring from screen 5 reaches screen 6
   HomeScreenIndex = 5;
   Key(5);
@@ -114,7 +101,7 @@ TEST_F(DeviceSetupTest, ElecSystemPutsTheUnitScreenInTheRing) {
   // From COM2 by "+" and from COM1 by "-": NONE, and the screen leaves the ring.
   GoMainMenu(0);
   Pass();
-  OpenTile(9);
+  OpenTileOf(ShowElecSystemSetupPage);
   Edit(0, {7, 7});
   EXPECT_EQ(Settings.ElecSystem, 0);
   EXPECT_EQ(Settings.ScreenEnabled[6], 0);
@@ -124,7 +111,7 @@ TEST_F(DeviceSetupTest, ElecSystemPutsTheUnitScreenInTheRing) {
 }
 
 TEST_F(DeviceSetupTest, CoMonitorRowsStatusAndReset) {
-  OpenTile(10);
+  OpenTileOf(ShowCoMonitorSetupPage);
   Keys({7, 8});
   EXPECT_EQ(ListCursor, 0);                        // NONE: one row, the rotary does not move
   EXPECT_EQ(CountColour(15, 0, 170, 400, 245), 0); // no status lines
@@ -150,7 +137,7 @@ TEST_F(DeviceSetupTest, CoMonitorRowsStatusAndReset) {
 }
 
 TEST_F(DeviceSetupTest, GpsSetupRowsFollowTheSource) {
-  OpenTile(7);
+  OpenTileOf(ShowGpsSetupPage);
   Settings.SpeedUnit = 2;
   Settings.CdiScale = 3;
   Pass();

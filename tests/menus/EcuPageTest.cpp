@@ -12,7 +12,7 @@
 #include "display/Text.h"
 #include "instrument/RawInputs.h"
 #include "menus/EcuPage.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -44,20 +44,17 @@ TEST(FormatBinary32, AppendsFourGroupsOfEightMostSignificantFirst) {
   EXPECT_EQ(Binary(0xFFFFFFFFu, "ABCD", 5), "ABCD");
 }
 
-class EcuPageTest : public InstrumentTest {
+class EcuPageTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     Pass();
-    GoMainMenu(4);
+    GoMainMenu(TileOf(ShowEmsSetupMenuPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-    Key(8);
-    ASSERT_EQ(ListCursor, 11);
-    Key(6);
+    OpenTileOf(ShowEngineEcuPage);
     ASSERT_EQ(CurrentPage, ShowEngineEcuPage);
-    Pass();
   }
   void TearDown() override {
     EcuPresent = 0;
@@ -130,11 +127,11 @@ TEST_F(EcuPageTest, OnlyExitAndBackLeave) {
   EXPECT_EQ(CurrentPage, ShowEngineEcuPage);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, 11);
+  EXPECT_EQ(ListCursor, TileOf(ShowEngineEcuPage));
   EXPECT_EQ(EditMode, 0);
   Pass();
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "PAGE 2"); }));
-  EXPECT_TRUE(Shows([] { DrawMenuTileHighlight(3); }));
+  EXPECT_TRUE(Shows([] { DrawMenuTileHighlight(TileOf(ShowEngineEcuPage) % 8); }));
   Keys({6, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
 }

@@ -20,40 +20,34 @@
 
 namespace {
 
-enum EfisTile { AltitudeTile, AsiTile, VsiTile, VoltsTile, OatTile };
-
-class EfisSetupTest : public SetupPageTest {
-protected:
-  void Open(EfisTile tile) { OpenSubTile(3, tile); }
-};
+using EfisSetupTest = SetupPageTest;
 
 TEST_F(EfisSetupTest, TilesOpenTheirPagesAndBackHighlightsTheTile) {
   const struct {
-    EfisTile tile;
     PageFunction page;
     const char* title;
-  } cases[] = {{AltitudeTile, ShowAltitudeSetupPage, "ALTITUDE SETUP"},
-               {AsiTile, ShowAsiSetupPage, "ASI SETUP"},
-               {VsiTile, ShowVsiSetupPage, "VSI SETUP"},
-               {VoltsTile, ShowVoltsSetupPage, "VOLTS SETUP"},
-               {OatTile, ShowOatSetupPage, "OAT SETUP"}};
-  OpenTile(3);
+  } cases[] = {{ShowAltitudeSetupPage, "ALTITUDE SETUP"},
+               {ShowAsiSetupPage, "ASI SETUP"},
+               {ShowVsiSetupPage, "VSI SETUP"},
+               {ShowVoltsSetupPage, "VOLTS SETUP"},
+               {ShowOatSetupPage, "OAT SETUP"}};
+  OpenTileOf(ShowEfisSetupMenuPage);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    OpenTile(c.tile);
+    OpenTileOf(c.page);
     ASSERT_EQ(CurrentPage, c.page);
     EXPECT_TRUE(Shows([&] { DrawPageHeader("EFIS SETUP", c.title); }));
     EXPECT_TRUE(Shows([] { DrawSoftKeyBar(1); }));
     ClearStoreHookCalls();
     Key(2);
     EXPECT_EQ(CurrentPage, ShowEfisSetupMenuPage);
-    EXPECT_EQ(ListCursor, c.tile);
+    EXPECT_EQ(ListCursor, TileOf(c.page));
     EXPECT_EQ(StoreHookCalls[HookCalibrationChanged], 1u);
   }
 }
 
 TEST_F(EfisSetupTest, VsiRowsAndTheScaleInEitherUnit) {
-  Open(VsiTile);
+  OpenTileOf(ShowVsiSetupPage);
   EXPECT_TRUE(ShowsRow(0, "VSI UNIT: ", "ft/min"));
   EXPECT_TRUE(ShowsRow(1, "VSI SCALE: ", "2000ft/min"));
   EXPECT_TRUE(ShowsRow(2, "VSI CALIBRATION FACTOR: ", "100%"));
@@ -87,7 +81,7 @@ TEST_F(EfisSetupTest, VsiRowsAndTheScaleInEitherUnit) {
 }
 
 TEST_F(EfisSetupTest, AsiSpanWrapsAndTheSpeedsChainBetweenTheirNeighbours) {
-  Open(AsiTile);
+  OpenTileOf(ShowAsiSetupPage);
   EXPECT_TRUE(ShowsAction(0, "ZERO ASI SENSOR"));
   Settings.SpeedUnit = 2;
   Settings.AsiSpan = 445;
@@ -127,7 +121,7 @@ TEST_F(EfisSetupTest, AsiSpanWrapsAndTheSpeedsChainBetweenTheirNeighbours) {
 }
 
 TEST_F(EfisSetupTest, AsiScrollsUnderTheBottomRowAndHidesTheZeroLine) {
-  Open(AsiTile);
+  OpenTileOf(ShowAsiSetupPage);
   AirspeedMph = 0;
   Select(10);
   EXPECT_EQ(ListScroll, 0);
@@ -145,7 +139,7 @@ TEST_F(EfisSetupTest, AsiScrollsUnderTheBottomRowAndHidesTheZeroLine) {
 }
 
 TEST_F(EfisSetupTest, ZeroAsiConfirmsTakesTheReadingAndReportsDone) {
-  Open(AsiTile);
+  OpenTileOf(ShowAsiSetupPage);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowZeroAsiPage);
   Pass();
@@ -168,7 +162,7 @@ TEST_F(EfisSetupTest, ZeroAsiConfirmsTakesTheReadingAndReportsDone) {
 }
 
 TEST_F(EfisSetupTest, AltitudeOutputRowsComeAndGoAndTakeThePort) {
-  Open(AltitudeTile);
+  OpenTileOf(ShowAltitudeSetupPage);
   ASSERT_EQ(+Settings.AltitudeSerialOutput, 0);
   EXPECT_TRUE(ShowsRow(0, "ALTITUDE UNIT: ", "ft"));
   EXPECT_TRUE(ShowsRow(4, "SERIAL OUTPUT: ", "OFF"));
@@ -210,7 +204,7 @@ TEST_F(EfisSetupTest, AltitudeOutputRowsComeAndGoAndTakeThePort) {
 }
 
 TEST_F(EfisSetupTest, AltitudeFactorStopsAtItsLimitsAndShowsTheAltitude) {
-  Open(AltitudeTile);
+  OpenTileOf(ShowAltitudeSetupPage);
   Calibration.AltitudeCalibration = 126;
   Edit(3, {7});
   EXPECT_EQ(+Calibration.AltitudeCalibration, 126);
@@ -228,7 +222,7 @@ TEST_F(EfisSetupTest, AltitudeFactorStopsAtItsLimitsAndShowsTheAltitude) {
 
 TEST_F(EfisSetupTest, EncoderTestWarningThenTheRingOfTestAltitudes) {
   Settings.AltitudeSerialOutput = 1;
-  Open(AltitudeTile);
+  OpenTileOf(ShowAltitudeSetupPage);
   Select(7);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEncoderTestWarningPage);
@@ -266,7 +260,7 @@ TEST_F(EfisSetupTest, EncoderTestWarningThenTheRingOfTestAltitudes) {
 }
 
 TEST_F(EfisSetupTest, HorizonRowsAndTheSlipZeroNeedAttitudeData) {
-  OpenTile(6);
+  OpenTileOf(ShowHorizonSetupPage);
   ASSERT_EQ(CurrentPage, ShowHorizonSetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("", "HORIZON SETUP"); }));
   EXPECT_TRUE(ShowsAction(1, "SLIP/SKID ZERO"));
@@ -294,11 +288,11 @@ TEST_F(EfisSetupTest, HorizonRowsAndTheSlipZeroNeedAttitudeData) {
   EXPECT_EQ(CurrentPage, ShowHorizonSetupPage);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 6);
+  EXPECT_EQ(ListCursor, TileOf(ShowHorizonSetupPage));
 }
 
 TEST_F(EfisSetupTest, VoltsStepInTenthsAndWrapOverTheRange) {
-  Open(VoltsTile);
+  OpenTileOf(ShowVoltsSetupPage);
   Settings.VoltsDisplayMax = 295;
   Select(1);
   EXPECT_TRUE(ShowsStepLabel("X0.1"));
@@ -320,7 +314,7 @@ TEST_F(EfisSetupTest, VoltsStepInTenthsAndWrapOverTheRange) {
 }
 
 TEST_F(EfisSetupTest, OatLimitsFollowTheUnitWithoutConvertingValues) {
-  Open(OatTile);
+  OpenTileOf(ShowOatSetupPage);
   Settings.OatUnit = 1;
   Settings.OatDisplayMax = 300;
   Select(2);
@@ -352,13 +346,13 @@ TEST_F(EfisSetupTest, OatLimitsFollowTheUnitWithoutConvertingValues) {
 }
 
 TEST_F(EfisSetupTest, SaveWritesTheEditedFieldsWhereTheRecordPutsThem) {
-  Open(AsiTile);
+  OpenTileOf(ShowAsiSetupPage);
   Settings.AsiSpan = 300;
   Select(3);
   Key(3);
   Edit(3, {7});
   Key(2);
-  OpenTile(VoltsTile);
+  OpenTileOf(ShowVoltsSetupPage);
   Settings.VoltsHighAlarm = 150;
   Edit(4, {8});
   SaveSettingsToSdCard();

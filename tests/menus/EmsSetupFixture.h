@@ -1,5 +1,6 @@
 // A powered instrument on EMS SETUP, reached by the key road from power-on: the menu key,
-// the quick menu's MENU row, the EMS SETUP tile; then the tile of the page under test.
+// the quick menu's MENU row, the EMS SETUP tile; then the tile of the page under test
+// (support/PageWalk.h opens it by its page).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +12,10 @@
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "support/InstrumentFixture.h"
+#include "menus/AnalogSetup.h"
+#include "support/PageWalk.h"
 
-class EmsSetupTest : public InstrumentTest {
+class EmsSetupTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
@@ -21,26 +23,19 @@ protected:
     ToEmsSetup();
   }
 
-  // From the home page: the quick menu's MENU row, then MAIN MENU tile 4.
+  // From the home page: the quick menu's MENU row, then MAIN MENU's EMS SETUP tile.
   void ToEmsSetup() {
-    Keys({6, 8, 6});       // quick menu, "-" from EXIT to MENU, push: MAIN MENU
-    Keys({7, 7, 7, 7, 6}); // tile 4, EMS SETUP
+    Keys({6, 8, 6}); // quick menu, "-" from EXIT to MENU, push: MAIN MENU
+    if (MoveCursorTo(TileOf(ShowEmsSetupMenuPage))) Key(6);
     ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
   }
 
-  // Opens EMS SETUP tile `tile` and draws the page once.
-  void OpenTile(int tile) {
-    while (ListCursor != tile) Key(7);
-    Key(6);
-    Pass();
-  }
+  // The tiles that open the analog channel page, in their order (the `nth` of OpenTileOf).
+  enum ChannelTile : uint8_t { OilTempTile, OilPressureTile, Aux1Tile, Aux2Tile };
+  // Opens the channel page by its tile and draws it once.
+  void OpenChannel(ChannelTile tile) { OpenTileOf(ShowAnalogChannelSetupPage, tile); }
 
-  // Moves the cursor (in cursor mode) to `item`; helpers end with a pass that draws the state.
-  void MoveTo(int item) {
-    for (int guard = 0; ListCursor != item && guard < 64; ++guard) Key(7);
-    ASSERT_EQ(ListCursor, item);
-    Pass();
-  }
+  // The helpers below end with a pass that draws the state, as Select does.
 
   // Push, then "+" (count > 0) or "-" (count < 0) |count| times, then push again.
   void Edit(int count) {

@@ -19,13 +19,10 @@ namespace {
 constexpr const char* DegC = "\xB0"
                              "C";
 
-class EngineSetupTest : public SetupPageTest {
-protected:
-  void Open(int tile) { OpenSubTile(4, tile); }
-};
+using EngineSetupTest = SetupPageTest;
 
 TEST_F(EngineSetupTest, EgtRowsAndScanTimeComingAndGoing) {
-  Open(2);
+  OpenTileOf(ShowEgtSetupPage);
   ASSERT_EQ(CurrentPage, ShowEgtSetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "EGT SETUP"); }));
   const struct {
@@ -67,13 +64,13 @@ TEST_F(EngineSetupTest, EgtRowsAndScanTimeComingAndGoing) {
   EXPECT_EQ(+Settings.EgtProbe, 0);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, 2);
+  EXPECT_EQ(ListCursor, TileOf(ShowEgtSetupPage));
 }
 
 TEST_F(EngineSetupTest, EgtChannelsTrimTheChtChannels) {
   Settings.EgtChannels = 10;
   Settings.ChtChannels = 4;
-  Open(2);
+  OpenTileOf(ShowEgtSetupPage);
   Edit(0, {7});
   EXPECT_EQ(+Settings.EgtChannels, 11);
   EXPECT_EQ(+Settings.ChtChannels, 1);
@@ -89,7 +86,7 @@ TEST_F(EngineSetupTest, EgtChannelsTrimTheChtChannels) {
 TEST_F(EngineSetupTest, ChtChannelsNeverPassTheInputsLeft) {
   Settings.EgtChannels = 8;
   Settings.ChtChannels = 0;
-  Open(3);
+  OpenTileOf(ShowChtSetupPage);
   ASSERT_EQ(CurrentPage, ShowChtSetupPage);
   Edit(0, {7, 7, 7, 7});
   EXPECT_EQ(+Settings.ChtChannels, 4);
@@ -128,7 +125,7 @@ TEST_F(EngineSetupTest, ChtProbeNamesFollowTheChannelCount) {
   Settings.EgtChannels = 4;
   Settings.ChtChannels = 1;
   Settings.ChtProbe = 2;
-  Open(3);
+  OpenTileOf(ShowChtSetupPage);
   EXPECT_TRUE(ShowsRow(7, "PROBE: ", "E-TYPE"));
   Edit(7, {7});
   Pass();
@@ -139,12 +136,12 @@ TEST_F(EngineSetupTest, ChtProbeNamesFollowTheChannelCount) {
   Edit(7, {7});
   EXPECT_EQ(+Settings.ChtProbe, 0);
   Key(2);
-  EXPECT_EQ(ListCursor, 3);
+  EXPECT_EQ(ListCursor, TileOf(ShowChtSetupPage));
 }
 
 TEST_F(EngineSetupTest, TemperaturesWrapOverTheRangeOfTheirUnit) {
   Settings.ChtHighAlarm = 1195;
-  Open(3);
+  OpenTileOf(ShowChtSetupPage);
   Select(5);
   EXPECT_TRUE(ShowsStepLabel("X1"));
   Key(3);
@@ -162,7 +159,7 @@ TEST_F(EngineSetupTest, TemperaturesWrapOverTheRangeOfTheirUnit) {
   EXPECT_EQ(EditStep, 1);
   Key(2);
 
-  OpenTile(2);
+  OpenTileOf(ShowEgtSetupPage);
   Edit(1, {7}); // degrees F: the values stay
   EXPECT_EQ(+Settings.TemperatureUnit, 1);
   Settings.EgtDisplayMin = 35;
@@ -179,7 +176,7 @@ TEST_F(EngineSetupTest, TemperaturesWrapOverTheRangeOfTheirUnit) {
 TEST_F(EngineSetupTest, MapStepsInMillibarsNeverBelowTen) {
   Settings.MapUnit = 0;
   Settings.MapDisplayMax = 2495;
-  Open(5);
+  OpenTileOf(ShowMapSetupPage);
   ASSERT_EQ(CurrentPage, ShowMapSetupPage);
   EXPECT_EQ(EditStep, 10);
   Select(2);
@@ -210,7 +207,7 @@ TEST_F(EngineSetupTest, MapStepsInMillibarsNeverBelowTen) {
   ClearStoreHookCalls();
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, 5);
+  EXPECT_EQ(ListCursor, TileOf(ShowMapSetupPage));
   EXPECT_EQ(StoreHookCalls[HookCalibrationChanged], 1u);
 }
 
@@ -218,7 +215,7 @@ TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
   ASSERT_EQ(+Settings.MapUnit, 1);
   Settings.MapDisplayMin = 75;
   Settings.MapHighCaution = 299;
-  Open(5);
+  OpenTileOf(ShowMapSetupPage);
   EXPECT_TRUE(ShowsRow(1, "MAP UNIT: ", "\"Hg"));
   EXPECT_TRUE(ShowsRow(6, "HIGH CAUTION: ", "29.9\"Hg"));
   Select(3);
@@ -241,7 +238,7 @@ TEST_F(EngineSetupTest, MapInInchesStepsInTenths) {
 }
 
 TEST_F(EngineSetupTest, MapDisplayOffLeavesOneRow) {
-  Open(5);
+  OpenTileOf(ShowMapSetupPage);
   Edit(0, {7});
   EXPECT_EQ(+Settings.MapDisplay, 0);
   Pass();
@@ -257,13 +254,13 @@ TEST_F(EngineSetupTest, MapDisplayOffLeavesOneRow) {
 }
 
 TEST_F(EngineSetupTest, SaveWritesTheTemperaturesAndPressuresInTheirPlaces) {
-  Open(2);
+  OpenTileOf(ShowEgtSetupPage);
   Settings.EgtHighCaution = 700;
   Select(6);
   Keys({3, 3});
   Edit(6, {8});
   Key(2);
-  OpenTile(5);
+  OpenTileOf(ShowMapSetupPage);
   Settings.MapLowAlarm = 278;
   Edit(9, {7});
   SaveSettingsToSdCard();

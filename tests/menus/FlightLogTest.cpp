@@ -13,23 +13,20 @@
 #include "instrument/FlightRecord.h"
 #include "instrument/SettingsRecord.h"
 #include "menus/FlightLog.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
-class FlightLogTest : public InstrumentTest {
+class FlightLogTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     Pass();
-    GoMainMenu(0);
+    GoMainMenu(TileOf(ShowFlightLogPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowFlightLogPage);
     Pass();
-  }
-  void GoToRow(int row) {
-    while (ListCursor != row) Key(7);
   }
 };
 
@@ -54,7 +51,7 @@ TEST_F(FlightLogTest, ManualModeShowsFiveRows) {
     uint8_t expected;
   };
   const Case cases[] = {{255, 7, 0}, {0, 8, 255}, {199, 7, 200}};
-  GoToRow(3);
+  MoveCursorTo(3);
   for (const Case& c : cases) {
     Settings.PilotNumber = c.start;
     Keys({6, c.key, 6});
@@ -65,14 +62,14 @@ TEST_F(FlightLogTest, ManualModeShowsFiveRows) {
   EXPECT_FALSE(Shows([] { DrawText(186, 254, "X1", 8, 0, 15); })); // no label on row 3
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 0);
+  EXPECT_EQ(ListCursor, TileOf(ShowFlightLogPage));
 }
 
 TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Settings.FlightDetectMinRpm = 98990;
   Settings.FlightDetectMinAsi = 245;
   Settings.SpeedUnit = 2;
-  GoToRow(4);
+  MoveCursorTo(4);
   Keys({6, 7, 6});
   ASSERT_EQ(+Settings.FlightDetectMode, 1);
   Pass();
@@ -98,11 +95,11 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Key(6);
 
   // Key 3 on row 3 (no label there) chooses 10 for every row.
-  GoToRow(3);
+  MoveCursorTo(3);
   Key(3);
   EXPECT_EQ(EditStep, 10);
   Settings.FlightDetectMinAsi = 245;
-  GoToRow(6);
+  MoveCursorTo(6);
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(186, 254, "X10", 8, 0, 15); }));
   Keys({6, 7});
@@ -126,7 +123,7 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
   Settings.FlightDetectMinAsi = 80;
   Pass();
   EXPECT_TRUE(Shows([] { DrawListItem(6, "FLIGHT DETECT MINIMUM ASI: ", "80mph"); }));
-  GoToRow(4);
+  MoveCursorTo(4);
   Keys({6, 8, 6});
   EXPECT_EQ(+Settings.FlightDetectMode, 0);
   Pass();
@@ -136,7 +133,7 @@ TEST_F(FlightLogTest, AutomaticModeAddsTheSteppedThresholds) {
 }
 
 TEST_F(FlightLogTest, ViewShowsTheHeadingsAndStopsAtItsEnds) {
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowFlightLogViewPage);
   EXPECT_EQ(FlightLogViewPos, 0);
@@ -174,7 +171,7 @@ TEST_F(FlightLogTest, EraseAsksAndYesClearsTheLog) {
   Flight.FlightHours = 3;
   Flight.FlightMinutes = 20;
   FlightLogCount = 7;
-  GoToRow(2);
+  MoveCursorTo(2);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEraseFlightLogPage);
   EXPECT_EQ(ListCursor, 0);

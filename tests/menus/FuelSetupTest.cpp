@@ -16,18 +16,17 @@
 
 namespace {
 
-constexpr int FuelTile = 4;
 constexpr int FuelLevel1Bar = 30;
 
 class FuelSetupTest : public EmsSetupTest {
 protected:
   void OpenFuelSetup() {
-    OpenTile(FuelTile);
+    OpenTileOf(ShowFuelSetupPage);
     ASSERT_EQ(CurrentPage, ShowFuelSetupPage);
   }
   // FUEL SETUP's row `row` (an entry) pushed.
   void OpenEntry(int row) {
-    MoveTo(row);
+    Select(row);
     Key(6);
     Pass();
   }
@@ -44,7 +43,7 @@ protected:
     ASSERT_EQ(CurrentPage, ShowTank1CalibrationPage);
   }
   void OpenEntryOnTank(int row) {
-    MoveTo(row);
+    Select(row);
     Key(6);
     Pass();
   }
@@ -62,16 +61,16 @@ TEST_F(FuelSetupTest, RowsFollowTheFlowSendersAndTheSenderMode) {
   EXPECT_EQ(CountItems(), 9);
 
   // Both flow senders with FLOW SENDER mode: FLOW MODE and no INJECTOR.
-  MoveTo(4);
+  Select(4);
   Edit(1);
   ExpectLabels({"UNIT: ", "SPEED: ", "FLOW 1: ", "KFACTOR 1: ", "FLOW 2: ", "KFACTOR 2: ", "MODE: ",
                 "FLOW MODE: ", "TANK 1 SETUP", "TANK 2 SETUP", "FUEL PRESSURE SETUP"});
-  MoveTo(7);
+  Select(7);
   Edit(1);
   EXPECT_EQ(int(Settings.FlowMode), 1);
   EXPECT_TRUE(ShowsItem(7, "FLOW MODE: ", "DIFFERENTIAL"));
   // INJECTOR: the flow mode goes back to DUAL and hides; INJECTOR shows instead.
-  MoveTo(6);
+  Select(6);
   Edit(1);
   EXPECT_EQ(int(Settings.FuelSenderMode), 1);
   EXPECT_EQ(int(Settings.FlowMode), 0);
@@ -79,9 +78,9 @@ TEST_F(FuelSetupTest, RowsFollowTheFlowSendersAndTheSenderMode) {
   EXPECT_EQ(CountItems(), 11);
 
   // Both flows off: neither KFACTOR, MODE, INJECTOR nor FLOW MODE.
-  MoveTo(2);
+  Select(2);
   Edit(1);
-  MoveTo(3);
+  Select(3);
   Edit(1);
   EXPECT_EQ(int(Settings.Flow2On), 0);
   ExpectLabels({"UNIT: ", "SPEED: ", "FLOW 1: ", "FLOW 2: ", "TANK 1 SETUP", "TANK 2 SETUP",
@@ -96,7 +95,7 @@ TEST_F(FuelSetupTest, KFactorWrapsAndTheStepKeyCyclesOnEveryRow) {
     EXPECT_EQ(EditStep, step);
   }
   Settings.Flow1KFactor = 59995;
-  MoveTo(3);
+  Select(3);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
@@ -106,12 +105,12 @@ TEST_F(FuelSetupTest, KFactorWrapsAndTheStepKeyCyclesOnEveryRow) {
   Edit(-1);
   EXPECT_EQ(int(Settings.Flow1KFactor), 60000);
   EXPECT_TRUE(ShowsItem(3, "KFACTOR 1: ", "60000"));
-  MoveTo(0);
+  Select(0);
   EXPECT_TRUE(ShowsNoStepLabel());
   // BACK: EMS SETUP on the FUEL tile.
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, FuelTile);
+  EXPECT_EQ(ListCursor, TileOf(ShowFuelSetupPage));
 }
 
 TEST_F(FuelSetupTest, TankSetupRowsLimitsAndUnits) {
@@ -131,7 +130,7 @@ TEST_F(FuelSetupTest, TankSetupRowsLimitsAndUnits) {
   EXPECT_EQ(EditStep, 1);
 
   TTankSetup& tank = Settings.Tank1;
-  MoveTo(1);
+  Select(1);
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X10"));
@@ -139,7 +138,7 @@ TEST_F(FuelSetupTest, TankSetupRowsLimitsAndUnits) {
   Edit(1);
   EXPECT_EQ(int(tank.Size), 0);
   tank.Size = 45;
-  MoveTo(3);
+  Select(3);
   tank.LowAlarm = 3;
   Edit(-1); // step 10 below 0: the tank's size
   EXPECT_EQ(int(tank.LowAlarm), 45);
@@ -150,11 +149,11 @@ TEST_F(FuelSetupTest, TankSetupRowsLimitsAndUnits) {
   EXPECT_EQ(int(tank.LowAlarm), 0);
 
   // A tenth of a litre: 45 reads 4.5L and the labels count tenths.
-  MoveTo(8);
+  Select(8);
   Edit(1);
   EXPECT_TRUE(ShowsItem(8, "TANK LITRE RESOLUTION: ", "0.1L"));
   EXPECT_TRUE(ShowsItem(1, "TANK SIZE: ", "4.5L"));
-  MoveTo(1);
+  Select(1);
   EXPECT_TRUE(ShowsStepLabel("X0.1"));
   Settings.TankLitreResolution = 0;
 
@@ -222,7 +221,7 @@ TEST_F(FuelSetupTest, SenderModeCapturesTheLevelBarAndManualModeTypesIt) {
   core.ScrollBarChange(FuelLevel1Bar, 600);
   OpenTank1Calibration();
   EXPECT_TRUE(Shows([] { DrawText(100, 200, "TANK 1 ADC: 600 ", 10, 1, 247); }));
-  MoveTo(3);
+  Select(3);
   EXPECT_TRUE(ShowsNoStepLabel());
   Key(6); // capture into the point at 40 %
   EXPECT_EQ(Point(2), 600);
@@ -231,15 +230,15 @@ TEST_F(FuelSetupTest, SenderModeCapturesTheLevelBarAndManualModeTypesIt) {
   EXPECT_EQ(EditMode, 0);
   core.ScrollBarChange(FuelLevel1Bar, 4095);
   Pass();
-  MoveTo(6);
+  Select(6);
   Key(6); // a failed sender's reading is stored as it is
   EXPECT_EQ(Point(5), 4095);
 
-  MoveTo(0);
+  Select(0);
   Edit(1);
   EXPECT_EQ(TankCalibrationMode, 1);
   EXPECT_TRUE(ShowsItem(0, "MODE: ", "MANUAL"));
-  MoveTo(3);
+  Select(3);
   EXPECT_TRUE(ShowsStepLabel("X1"));
   Key(6); // MANUAL: the push enters edit mode
   EXPECT_EQ(EditMode, 1);
@@ -253,7 +252,7 @@ TEST_F(FuelSetupTest, SenderModeCapturesTheLevelBarAndManualModeTypesIt) {
   EXPECT_EQ(EditStep, 100);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X100"));
-  MoveTo(0);
+  Select(0);
   Key(3); // row 0: no step
   EXPECT_EQ(EditStep, 100);
 }
@@ -300,7 +299,7 @@ TEST_F(FuelSetupTest, SlopeErrorKeepsThePilotOnTheCalibrationPage) {
 
 TEST_F(FuelSetupTest, FuelSystemTypeIsDerivedOnLeavingThePages) {
   OpenFuelSetup();
-  MoveTo(4);
+  Select(4);
   Edit(1);                      // flow 2 on: two flows DUAL with tank 2 OFF
   EXPECT_EQ(FuelSystemType, 0); // unchanged while the page is open
   Key(2);
@@ -309,7 +308,7 @@ TEST_F(FuelSetupTest, FuelSystemTypeIsDerivedOnLeavingThePages) {
 
   Key(6); // FUEL SETUP again
   Pass();
-  MoveTo(7);
+  Select(7);
   Edit(1); // DIFFERENTIAL: tank 1 only
   Key(1);
   EXPECT_EQ(CurrentPage, ShowHomePage);
@@ -362,16 +361,16 @@ TEST_F(FuelSetupTest, FuelPressureSetupEditsTheFuelPressureRecord) {
   }
 
   // USER: CALIBRATE SENDER on row 3 with the fuel-pressure header and live line.
-  MoveTo(2);
+  Select(2);
   Edit(-1);
   ASSERT_EQ(int(Settings.FuelPressureSetup.Sender), 1);
-  MoveTo(3);
+  Select(3);
   Key(6);
   Pass();
   ASSERT_EQ(CurrentPage, ShowSenderCalibrationPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("FUEL PRESSURE SETUP", "CALIBRATE SENDER"); }));
   EXPECT_TRUE(Shows([] { DrawText(100, 230, "FUEL PRESSURE ADC: 777", 10, 1, 247); }));
-  MoveTo(2);
+  Select(2);
   Edit(1);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowFuelPressureSetupPage);
@@ -382,7 +381,7 @@ TEST_F(FuelSetupTest, FuelPressureSetupEditsTheFuelPressureRecord) {
   EXPECT_EQ(int(oilFirst.Adc), 20);
 
   // BACK: FUEL SETUP on the row that opened the page, unscrolled.
-  MoveTo(12);
+  Select(12);
   EXPECT_GT(ListScroll, 0);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowFuelSetupPage);

@@ -22,7 +22,7 @@
 #include "instrument/StoreHooks.h"
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ std::string Pattern() {
 
 constexpr int CardBox = 3; // "SD Card Mounted"
 
-class MiscSetupTest : public InstrumentTest {
+class MiscSetupTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     Pass();
-    GoMainMenu(13);
+    GoMainMenu(TileOf(ShowMiscSetupPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowMiscSetupPage);
@@ -55,9 +55,6 @@ protected:
     Settings.HobbsCode = 0; // a recalled code would survive power-on
   }
 
-  void GoToRow(int row) {
-    while (ListCursor != row) Key(7);
-  }
   bool ShowsDone() {
     return Shows([] {
       DrawPageHeader("", "MESSAGE");
@@ -101,7 +98,7 @@ TEST_F(MiscSetupTest, RowsToggleAndTheCursorWraps) {
       {5, "NAV/G-FORCE DISPLAY: ", &Settings.NavGForceDisplay, {"NAV", "G-FORCE"}},
   };
   for (const Row& r : rows) {
-    GoToRow(r.row);
+    MoveCursorTo(r.row);
     const uint8_t before = *r.field;
     Pass();
     EXPECT_TRUE(Shows([&] { DrawListItem(r.row, r.label, r.names[before]); })) << r.label;
@@ -122,12 +119,12 @@ TEST_F(MiscSetupTest, RowsToggleAndTheCursorWraps) {
   EXPECT_EQ(ListCursor, 5);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 13);
+  EXPECT_EQ(ListCursor, TileOf(ShowMiscSetupPage));
 }
 
 TEST_F(MiscSetupTest, RegistrationIsEditedInPlace) {
   ASSERT_STREQ(Settings.AircraftRegistration, "REG NO  ");
-  GoToRow(2);
+  MoveCursorTo(2);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEnterRegistrationPage);
   EXPECT_EQ(ListCursor, 0);
@@ -179,7 +176,7 @@ TEST_F(MiscSetupTest, RegistrationIsEditedInPlace) {
 TEST_F(MiscSetupTest, RecalledRegistrationDrawsFromATerminatedCopy) {
   const char bytes[9] = {'A', 0, 0x01, '\x7F', '\xC8', 'B', 0, 'C', 'D'};
   memcpy(Settings.AircraftRegistration, bytes, 9);
-  GoToRow(2);
+  MoveCursorTo(2);
   Key(6);
   Pass();
   EXPECT_TRUE(Shows([] { DrawText(130, 160, "A", 20, 0, 247); }));
@@ -194,7 +191,7 @@ TEST_F(MiscSetupTest, RecalledRegistrationDrawsFromATerminatedCopy) {
 TEST_F(MiscSetupTest, SaveWritesTheRecordAndShowsDone) {
   Settings.WindDisplay = 1;
   memcpy(Settings.AircraftRegistration, "D-EPLR  ", 8);
-  GoToRow(3);
+  MoveCursorTo(3);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   EXPECT_EQ(card.Read("SETTINGS.JW"), Image());
@@ -224,7 +221,7 @@ TEST_F(MiscSetupTest, SaveWritesTheRecordAndShowsDone) {
 // card without the file has nothing to recall. Each shows FILE ERROR and changes nothing.
 TEST_F(MiscSetupTest, SaveAndRecallThatCannotOpenTheFileShowFileError) {
   const std::string before = Image();
-  GoToRow(4);
+  MoveCursorTo(4);
   Key(6); // RECALL with no SETTINGS.JW
   EXPECT_EQ(CurrentPage, ShowFileErrorPage);
   EXPECT_EQ(Image(), before);
@@ -232,7 +229,7 @@ TEST_F(MiscSetupTest, SaveAndRecallThatCannotOpenTheFileShowFileError) {
 
   ASSERT_EQ(mkdir(card.Path("SETTINGS.JW").c_str(), 0755), 0);
   for (int row : {3, 4}) {
-    GoToRow(row);
+    MoveCursorTo(row);
     Key(6);
     EXPECT_EQ(CurrentPage, ShowFileErrorPage);
     Pass();
@@ -250,7 +247,7 @@ TEST_F(MiscSetupTest, WithoutTheCardNothingIsWrittenOrRead) {
   Pass();
   const std::string before = Image();
   for (int row : {3, 4}) {
-    GoToRow(row);
+    MoveCursorTo(row);
     Key(6);
     ASSERT_EQ(CurrentPage, ShowInsertCardPage);
     Pass();
@@ -265,7 +262,7 @@ TEST_F(MiscSetupTest, WithoutTheCardNothingIsWrittenOrRead) {
   card.RemoveCard();
   Pass();
   for (int row : {3, 4}) {
-    GoToRow(row);
+    MoveCursorTo(row);
     Key(6);
     EXPECT_EQ(CurrentPage, ShowFileErrorPage);
     Pass();
@@ -281,7 +278,7 @@ TEST_F(MiscSetupTest, RecallCopiesTheFileByteForByteThenDerives) {
   Settings.NavGForceDisplay = 1;
   memcpy(Settings.AircraftRegistration, "G-ABCD  ", 8);
   Settings.Rpm1PulsesPerRev = Settings.Rpm1PulsesPerRev == 20 ? 40 : 20;
-  GoToRow(3);
+  MoveCursorTo(3);
   Key(6);
   const std::string saved = card.Read("SETTINGS.JW");
   ASSERT_EQ(saved, Image());
@@ -291,7 +288,7 @@ TEST_F(MiscSetupTest, RecallCopiesTheFileByteForByteThenDerives) {
   const uint32_t factoryConstant = RpmConversionConstant;
   ClearStoreHookCalls();
 
-  GoToRow(4);
+  MoveCursorTo(4);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   EXPECT_EQ(Image(), saved);

@@ -68,7 +68,13 @@ using RecalledSetupBytesTest = EmsSetupTest;
 
 TEST_F(RecalledSetupBytesTest, RandomRecalledFieldsSurviveEveryPage) {
   std::mt19937 random(20261216); // a fixed random state, so every run walks the same road
-  const int Tiles[] = {4, 6, 7, 8, 9, 10};
+  // The tiles of the pages walked: FUEL, the four analog channels and CURRENT.
+  const uint8_t Tiles[] = {TileOf(ShowFuelSetupPage),
+                           TileOf(ShowAnalogChannelSetupPage, OilTempTile),
+                           TileOf(ShowAnalogChannelSetupPage, OilPressureTile),
+                           TileOf(ShowAnalogChannelSetupPage, Aux1Tile),
+                           TileOf(ShowAnalogChannelSetupPage, Aux2Tile),
+                           TileOf(ShowCurrentSetupPage)};
   const int Bars[] = {25, 26, 27, 28, 30, 32, 42, 43};
   const uint8_t WalkKeys[] = {3, 6, 6, 7, 7, 7, 8, 8, 8};
   std::set<void*> visited;
@@ -94,8 +100,7 @@ TEST_F(RecalledSetupBytesTest, RandomRecalledFieldsSurviveEveryPage) {
       if (CurrentPage == ShowHomePage) {
         ToEmsSetup();
       } else if (CurrentPage == ShowEmsSetupMenuPage) {
-        const int tile = Tiles[random() % 6];
-        while (ListCursor != tile) Key(7);
+        ASSERT_TRUE(MoveCursorTo(Tiles[random() % 6]));
         Key(6);
       } else {
         const uint32_t pick = random() % 60;

@@ -13,13 +13,10 @@
 
 namespace {
 
-class RpmSetupTest : public SetupPageTest {
-protected:
-  void Open(int tile) { OpenSubTile(4, tile); }
-};
+using RpmSetupTest = SetupPageTest;
 
 TEST_F(RpmSetupTest, RpmModeRowsAndTheirValues) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   ASSERT_EQ(CurrentPage, ShowRpm1SetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "RPM 1 SETUP"); }));
   EXPECT_TRUE(Shows([] { DrawSoftKeyBar(1); }));
@@ -52,7 +49,7 @@ TEST_F(RpmSetupTest, RpmModeRowsAndTheirValues) {
 TEST_F(RpmSetupTest, PercentModeAddsTheHundredPercentRowAndScrolls) {
   Settings.Rpm1DisplayMode = 1;
   Settings.Rpm1At100Percent = 5500;
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   EXPECT_TRUE(ShowsRow(1, "RPM 100% DISPLAY: ", "5500"));
   EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 13); }));
   Select(12);
@@ -63,7 +60,7 @@ TEST_F(RpmSetupTest, PercentModeAddsTheHundredPercentRowAndScrolls) {
 }
 
 TEST_F(RpmSetupTest, ValuesWrapOverTheirLimitsByTheStep) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   Settings.Rpm1DisplayMax = 98995;
   Select(1);
   EXPECT_TRUE(ShowsStepLabel("X1"));
@@ -86,7 +83,7 @@ TEST_F(RpmSetupTest, ValuesWrapOverTheirLimitsByTheStep) {
 }
 
 TEST_F(RpmSetupTest, PulsesPerRevStepsInTenthsAndDropsTheLargestStep) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   Settings.Rpm1PulsesPerRev = 4995;
   Select(9);
   EXPECT_TRUE(ShowsStepLabel("X0.1"));
@@ -114,7 +111,7 @@ TEST_F(RpmSetupTest, PulsesPerRevStepsInTenthsAndDropsTheLargestStep) {
 }
 
 TEST_F(RpmSetupTest, Rpm1MayBeOffOnlyWhileRpm2IsOff) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   ASSERT_EQ(+Settings.Rpm2DisplayMode, 2);
   Edit(0, {7});
   EXPECT_EQ(+Settings.Rpm1DisplayMode, 1);
@@ -140,12 +137,12 @@ TEST_F(RpmSetupTest, Rpm1MayBeOffOnlyWhileRpm2IsOff) {
 }
 
 TEST_F(RpmSetupTest, LeavingRpm1RecomputesTheConstantAndRpm2DoesNot) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   Settings.Rpm1PulsesPerRev = 20;
   RpmConversionConstant = 0;
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, 0);
+  EXPECT_EQ(ListCursor, TileOf(ShowRpm1SetupPage));
   ComputeRpmConstant();
   const uint32_t expected = RpmConversionConstant;
   RpmConversionConstant = 0;
@@ -156,7 +153,7 @@ TEST_F(RpmSetupTest, LeavingRpm1RecomputesTheConstantAndRpm2DoesNot) {
   EXPECT_NE(expected, 0u);
 
   Keys({6, 8, 6});
-  OpenSubTile(4, 1);
+  OpenTileOf(ShowRpm2SetupPage);
   ASSERT_EQ(CurrentPage, ShowRpm2SetupPage);
   EXPECT_TRUE(Shows([] { DrawPageHeader("EMS SETUP", "RPM 2 SETUP"); }));
   EXPECT_TRUE(ShowsRow(0, "RPM DISPLAY: ", "OFF"));
@@ -166,12 +163,12 @@ TEST_F(RpmSetupTest, LeavingRpm1RecomputesTheConstantAndRpm2DoesNot) {
   RpmConversionConstant = 0;
   Key(2);
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
-  EXPECT_EQ(ListCursor, 1);
+  EXPECT_EQ(ListCursor, TileOf(ShowRpm2SetupPage));
   EXPECT_EQ(RpmConversionConstant, 0u);
 }
 
 TEST_F(RpmSetupTest, SaveWritesTheSpeedsInTheirPlaces) {
-  Open(0);
+  OpenTileOf(ShowRpm1SetupPage);
   Settings.Rpm1HighCaution = 5000;
   Select(5);
   Keys({3, 3});

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int OilPressureTile = 7, Aux1Tile = 8;
 constexpr int OilPressureBar = 26, Aux1Bar = 27;
 // The OIL PRESSURE channel's user curve in SETTINGS.JW: its pressure setup at 280, the
 // curve 24 bytes in.
@@ -31,12 +30,12 @@ protected:
 
   // OIL PRESSURE with its sender set to USER, then CALIBRATE SENDER.
   void OpenOilPressureTable() {
-    OpenTile(OilPressureTile);
+    OpenChannel(OilPressureTile);
     if (Settings.AnalogPressureSetup[1].Sender != 1) {
-      MoveTo(2);
+      Select(2);
       Edit(1);
     }
-    MoveTo(3);
+    Select(3);
     Key(6);
     Pass();
     ASSERT_EQ(CurrentPage, ShowSenderCalibrationPage);
@@ -70,9 +69,9 @@ TEST_F(SenderCalibrationTest, BackCommitsTheTableAndExitDropsIt) {
   EXPECT_TRUE(ShowsItem10(9, "DISPLAY 5: ", "8.0 bar"));
   EXPECT_EQ(CountItems(), 13);
 
-  MoveTo(1);
+  Select(1);
   Edit(5); // 0.5 bar
-  MoveTo(2);
+  Select(2);
   Edit(-3); // raw 17
   EXPECT_TRUE(ShowsItem10(1, "DISPLAY 1: ", "0.5 bar"));
   EXPECT_TRUE(ShowsItem10(2, "ADC 1: ", "0017"));
@@ -91,7 +90,7 @@ TEST_F(SenderCalibrationTest, BackCommitsTheTableAndExitDropsIt) {
   // Changes then EXIT: the record and the file keep the committed table.
   Key(6);
   Pass();
-  MoveTo(2);
+  Select(2);
   Edit(10);
   EXPECT_TRUE(ShowsItem10(2, "ADC 1: ", "0027"));
   Key(1);
@@ -145,7 +144,7 @@ TEST_F(SenderCalibrationTest, ValuesAndReadingsWrapByTheStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item * 100000 + c.start);
-    MoveTo(c.item);
+    Select(c.item);
     TSenderPoint& point = CalibrationScratch.Points[(c.item - 1) / 2];
     if (c.item % 2)
       point.Value = c.start;
@@ -158,7 +157,7 @@ TEST_F(SenderCalibrationTest, ValuesAndReadingsWrapByTheStep) {
     EXPECT_EQ(int(c.item % 2 ? after.Value : after.Adc), c.expected);
   }
   // A step of 100 left on a raw reading falls back to 1 on a value.
-  MoveTo(2);
+  Select(2);
   Keys({3, 3});
   EXPECT_EQ(EditStep, 100);
   Pass();
@@ -171,7 +170,7 @@ TEST_F(SenderCalibrationTest, ValuesAndReadingsWrapByTheStep) {
   Key(3);
   Pass();
   EXPECT_TRUE(ShowsStepLabel("X1"));
-  MoveTo(0);
+  Select(0);
   EXPECT_TRUE(ShowsNoStepLabel());
 }
 
@@ -180,17 +179,16 @@ TEST_F(SenderCalibrationTest, PsiValuesAreWholeAndTemperaturesCarryTheirUnit) {
   Settings.AnalogPressureSetup[1].UserCurve.Points[0].Value = 25;
   OpenOilPressureTable();
   EXPECT_TRUE(ShowsItem10(1, "DISPLAY 1: ", "025 psi"));
-  MoveTo(1);
+  Select(1);
   EXPECT_TRUE(ShowsStepLabel("X1"));
-  Key(2);
-  Keys({2, 7});
+  Keys({2, 2});
 
   // AUX 1's temperature table: USER is sender 3, CALIBRATE SENDER row 2.
-  OpenTile(Aux1Tile);
-  MoveTo(1);
+  OpenChannel(Aux1Tile);
+  Select(1);
   Edit(2);
   ASSERT_EQ(int(Settings.AnalogTempSetup[2].Sender), 3);
-  MoveTo(2);
+  Select(2);
   Key(6);
   Pass();
   ASSERT_EQ(CurrentPage, ShowSenderCalibrationPage);
@@ -199,7 +197,7 @@ TEST_F(SenderCalibrationTest, PsiValuesAreWholeAndTemperaturesCarryTheirUnit) {
                           "010 \xB0"
                           "C"));
   EXPECT_TRUE(ShowsItem10(2, "ADC 1: ", "2000"));
-  MoveTo(1);
+  Select(1);
   Edit(1);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowAnalogChannelSetupPage);
@@ -212,7 +210,7 @@ TEST_F(SenderCalibrationTest, LiveLineFollowsTheInputAlsoInEditMode) {
   core.ScrollBarChange(OilPressureBar, 1234);
   OpenOilPressureTable();
   EXPECT_TRUE(Shows([] { DrawText(100, 230, "PRESSURE SENDER ADC: 1234", 10, 1, 247); }));
-  MoveTo(2);
+  Select(2);
   Key(6);
   core.ScrollBarChange(OilPressureBar, 2000);
   Pass();
@@ -227,7 +225,7 @@ TEST_F(SenderCalibrationTest, GaugeFollowsTheCommittedTable) {
   Settings.AnalogFunction[0] = Settings.AnalogFunction[2] = Settings.AnalogFunction[3] = 0;
   core.ScrollBarChange(OilPressureBar, 56);
   OpenOilPressureTable();
-  MoveTo(1);
+  Select(1);
   Edit(5); // the first point 0.5 bar at 20, the second 2.0 bar at 128
   Pass();
   // The factory first segment: 0 at 20 to 20 at 128: 56 reads 6.7 -> 7.
@@ -257,9 +255,9 @@ TEST_F(SenderCalibrationTest, GaugeFollowsTheCommittedTable) {
 // Two used points with the same raw reading: the lookup gives the first point's value.
 TEST_F(SenderCalibrationTest, EqualNeighbouringReadingsGiveTheFirstPointsValue) {
   OpenOilPressureTable();
-  MoveTo(1);
+  Select(1);
   Edit(5); // 0.5 bar at 20
-  MoveTo(4);
+  Select(4);
   Keys({3, 3}); // step 100
   Edit(-1);     // 128 -> 28
   Key(3);       // step 1

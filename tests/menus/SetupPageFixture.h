@@ -1,6 +1,6 @@
 // Setup pages reached from power-on the way a user gets there: the menu key, the quick
-// menu's MENU row, MAIN MENU's tiles; with checks of the list rows as the display kit
-// draws them.
+// menu's MENU row, MAIN MENU's tiles (support/PageWalk.h opens them by their pages); with
+// checks of the list rows as the display kit draws them.
 #pragma once
 
 #include <cstddef>
@@ -11,40 +11,15 @@
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "instrument/SettingsRecord.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
-class SetupPageTest : public InstrumentTest {
+class SetupPageTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     Pass();
     Keys({6, 8, 6}); // quick menu, "-" from EXIT to MENU, push: MAIN MENU
     Pass();
-  }
-  // On a tile menu: the cursor to `tile`, then the push.
-  void OpenTile(int tile) {
-    while (ListCursor != tile) Key(7);
-    Key(6);
-    Pass();
-  }
-  // From MAIN MENU: a tile of EFIS SETUP (3) or EMS SETUP (4).
-  void OpenSubTile(int menuTile, int tile) {
-    OpenTile(menuTile);
-    OpenTile(tile);
-  }
-  void Select(int item) {
-    for (int guard = 0; ListCursor != item && guard < 40; ++guard) Key(7);
-    ASSERT_EQ(ListCursor, item);
-    Pass();
-  }
-  // Edits the item under the cursor with the keys, then leaves edit mode.
-  void Edit(int item, std::initializer_list<int> keys) {
-    Select(item);
-    Key(6);
-    ASSERT_EQ(EditMode, 1);
-    Keys(keys);
-    Key(6);
-    ASSERT_EQ(EditMode, 0);
   }
   // Item `item` shows on its screen row with this label and value.
   ::testing::AssertionResult ShowsRow(int item, const char* label, const char* value) const {

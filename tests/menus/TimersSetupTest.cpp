@@ -18,7 +18,7 @@
 #include "instrument/TimeBaseCounters.h"
 #include "menus/HobbsMasterCode.h"
 #include "menus/TimersSetup.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ constexpr uint16_t CodeX[] = {210, 230, 250, 270};
 constexpr uint16_t HobbsX[] = {185, 205, 225, 245, 276};
 constexpr uint16_t TimerX[] = {170, 190, 210};
 
-class TimersSetupTest : public InstrumentTest {
+class TimersSetupTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     SetHobbsMasterCodeForTest(-1);
     Pass();
-    GoMainMenu(8);
+    GoMainMenu(TileOf(ShowTimersSetupPage));
     Pass();
     Key(6);
     ASSERT_EQ(CurrentPage, ShowTimersSetupPage);
@@ -43,9 +43,6 @@ protected:
     Settings.HobbsCode = 0;
   }
 
-  void GoToRow(int row) {
-    while (ListCursor != row) Key(7);
-  }
   // Types a number into a digit page whose digits all start at 0, pushing after each.
   void Type(const std::string& digits) {
     for (char c : digits) {
@@ -56,7 +53,7 @@ protected:
   // From TIMERS SETUP: CHANGE HOBBS CODE with `current`, then `fresh` and its confirmation.
   void ChangeCode(const std::string& current, const std::string& fresh,
                   const std::string& confirm) {
-    GoToRow(2);
+    MoveCursorTo(2);
     Key(6);
     ASSERT_EQ(CurrentPage, ShowEnterCurrentHobbsCodePage);
     Type(current);
@@ -101,7 +98,7 @@ TEST_F(TimersSetupTest, RowsFollowTheRtcSourceAndBackHighlightsTheTile) {
   EXPECT_EQ(ListCursor, 0);
 
   // RTC SOURCE to INTERNAL RTC brings the ninth row.
-  GoToRow(7);
+  MoveCursorTo(7);
   Keys({6, 7, 6});
   EXPECT_EQ(+Settings.RtcSource, 0);
   Key(7);
@@ -114,7 +111,7 @@ TEST_F(TimersSetupTest, RowsFollowTheRtcSourceAndBackHighlightsTheTile) {
   EXPECT_EQ(ListCursor, 0);
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 8);
+  EXPECT_EQ(ListCursor, TileOf(ShowTimersSetupPage));
 }
 
 TEST_F(TimersSetupTest, MinimumRpmWrapsByTenTimesTheStep) {
@@ -138,14 +135,14 @@ TEST_F(TimersSetupTest, MinimumRpmWrapsByTenTimesTheStep) {
     EXPECT_EQ(+Settings.HobbsMinimumRpm, c.expected) << c.start << " step " << c.step;
   }
   // Key 3 does nothing on other rows.
-  GoToRow(5);
+  MoveCursorTo(5);
   const uint16_t step = EditStep;
   Key(3);
   EXPECT_EQ(EditStep, step);
 }
 
 TEST_F(TimersSetupTest, UtcOffsetStopsAtThirteenHoursInHalfHours) {
-  GoToRow(6);
+  MoveCursorTo(6);
   struct Case {
     int16_t start;
     int key;
@@ -163,10 +160,10 @@ TEST_F(TimersSetupTest, UtcOffsetStopsAtThirteenHoursInHalfHours) {
   }
   // The step key's choice for the RPM row does not change the half-hour step.
   Settings.UtcOffset = 0;
-  GoToRow(0);
+  MoveCursorTo(0);
   Key(3);
   ASSERT_EQ(EditStep, 10);
-  GoToRow(6);
+  MoveCursorTo(6);
   Keys({6, 7, 6});
   EXPECT_EQ(+Settings.UtcOffset, 30);
 }
@@ -176,7 +173,7 @@ TEST_F(TimersSetupTest, HobbsTimeWithoutACodeLoadsAndSetsTheMeter) {
   HobbsHundredths = 56;
   HobbsSecondCounter = 20;
   ClearStoreHookCalls();
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowSetHobbsTimePage);
   EXPECT_EQ(Digits(5), "12345");
@@ -229,7 +226,7 @@ TEST_F(TimersSetupTest, MetersPastThePagesLargestEntryLoadAsTheLargest) {
     HobbsHundredths = c.hundredths;
     MaintenanceHours = c.maintenance;
     AirframeHours = c.airframe;
-    GoToRow(c.row);
+    MoveCursorTo(c.row);
     Key(6);
     const int count = c.row == 1 ? 5 : 3;
     EXPECT_EQ(Digits(count), c.digits) << c.row << " " << c.hobbs << " " << c.maintenance;
@@ -257,7 +254,7 @@ TEST_F(TimersSetupTest, MaintenanceAndAirframeTimersSetWholeHours) {
   AirframeSecondCounter = 25;
   ClearStoreHookCalls();
 
-  GoToRow(3);
+  MoveCursorTo(3);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowSetMaintenanceTimerPage);
   Pass();
@@ -274,7 +271,7 @@ TEST_F(TimersSetupTest, MaintenanceAndAirframeTimersSetWholeHours) {
   EXPECT_EQ(StoreHookCalls[HookEngineTimersChanged], 1u);
   EXPECT_EQ(ListCursor, 3);
 
-  GoToRow(4);
+  MoveCursorTo(4);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowSetAirframeTimerPage);
   Pass();
@@ -292,7 +289,7 @@ TEST_F(TimersSetupTest, MaintenanceAndAirframeTimersSetWholeHours) {
   EXPECT_EQ(ListCursor, 4);
 
   // EXIT from a digit page goes home with nothing set.
-  GoToRow(3);
+  MoveCursorTo(3);
   Keys({6, 7, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
   EXPECT_EQ(MaintenanceHours, 12);
@@ -312,7 +309,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
 
   // SET HOBBS TIME now asks for the code: a wrong one shows the message, back on row 2.
   HobbsHours = 77;
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEnterHobbsCodePage);
   Pass();
@@ -328,7 +325,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   EXPECT_EQ(ListCursor, 2);
   EXPECT_EQ(HobbsHours, 77);
   // The right code opens the Hobbs time.
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   Type("4321");
   ASSERT_EQ(CurrentPage, ShowSetHobbsTimePage);
@@ -353,7 +350,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   EXPECT_EQ(ListCursor, 2);
 
   // The code page's header as the instrument spells it; BACK from each code page.
-  GoToRow(2);
+  MoveCursorTo(2);
   Key(6);
   Pass();
   EXPECT_TRUE(Shows([] { DrawPageHeader("TIMER SETUPS", "HOBBS CODE"); }));
@@ -366,7 +363,7 @@ TEST_F(TimersSetupTest, CodePathsMatchMismatchAndChange) {
   ChangeCode("4321", "0000", "0000");
   EXPECT_EQ(+Settings.HobbsCode, 0);
   Key(6);
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   EXPECT_EQ(CurrentPage, ShowSetHobbsTimePage);
 }
@@ -443,7 +440,7 @@ TEST_F(TimersSetupTest, MasterCodeOnlyOpensTheCodeChangeAndOnlyWhenConfigured) {
   EXPECT_EQ(+Settings.HobbsCode, 9000);
   Key(6);
   // ...but not the Hobbs time.
-  GoToRow(1);
+  MoveCursorTo(1);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEnterHobbsCodePage);
   Type("2468");
@@ -463,7 +460,7 @@ TEST_F(TimersSetupTest, UtcEditorEditsACopyWhileTheClockFollowsTheHost) {
   Settings.RtcSource = 0;
   Key(3); // X100 on row 0: the editor steps minutes, seconds and years by 10
   ASSERT_EQ(EditStep, 10);
-  GoToRow(8);
+  MoveCursorTo(8);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowSetUtcDateTimePage);
   // The host clock of the fixture: 2000-01-01 00:00:00 UTC.

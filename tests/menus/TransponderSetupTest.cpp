@@ -14,11 +14,11 @@
 #include "instrument/SettingsFile.h"
 #include "instrument/StoreHooks.h"
 #include "menus/TransponderSetup.h"
+#include "tests/menus/SerialPortFields.h"
 #include "tests/menus/SetupPageFixture.h"
 
 namespace {
 
-constexpr int TransponderTile = 14;
 constexpr uint16_t SquawkX[] = {210, 230, 250, 270};
 constexpr uint16_t IcaoX[] = {170, 190, 210, 230, 250, 270, 290, 310};
 
@@ -27,7 +27,7 @@ protected:
   void Open() {
     GoMainMenu(0);
     Pass();
-    OpenTile(TransponderTile);
+    OpenTileOf(ShowTransponderSetupPage);
     ASSERT_EQ(CurrentPage, ShowTransponderSetupPage);
   }
   // Settings as a recalled file leaves them: the changed image saved to the card and
@@ -57,22 +57,6 @@ protected:
     });
   }
 };
-
-using Ports = std::array<int, 6>; // altitude output, ELEC, CO, transponder, GPS, NMEA
-
-Ports PortFields() {
-  return {Settings.AltitudeSerialOutput, Settings.ElecSystem, Settings.CoMonitor,
-          Settings.TransponderType,      Settings.GpsSource,  Settings.NmeaOutput};
-}
-
-void SetPortFields(const Ports& p) {
-  Settings.AltitudeSerialOutput = static_cast<uint8_t>(p[0]);
-  Settings.ElecSystem = static_cast<uint8_t>(p[1]);
-  Settings.CoMonitor = static_cast<uint8_t>(p[2]);
-  Settings.TransponderType = static_cast<uint8_t>(p[3]);
-  Settings.GpsSource = static_cast<uint8_t>(p[4]);
-  Settings.NmeaOutput = static_cast<uint8_t>(p[5]);
-}
 
 TEST_F(TransponderSetupTest, TypeRowSetsTheRowsAndTheCursorRing) {
   Open();
@@ -114,7 +98,7 @@ TEST_F(TransponderSetupTest, TypeRowSetsTheRowsAndTheCursorRing) {
 
   Key(2); // BACK: MAIN MENU on the tile
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, TransponderTile);
+  EXPECT_EQ(ListCursor, TileOf(ShowTransponderSetupPage));
   Open();
   ClearStoreHookCalls();
   Key(1); // EXIT: home, and the settings reach the store

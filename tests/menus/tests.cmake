@@ -4,10 +4,9 @@ if(TARGET tests_menus AND TARGET pelora_headless_driver)
   target_link_libraries(tests_menus PRIVATE pelora_headless_driver)
 endif()
 
-# Compiled on their own in a one-unit build: their file-local names (colours, tiles, port
-# tables, helpers) clash with other files'.
-foreach(file AutopilotSetupTest EnginePopupsTest FlightPopupsTest ListPageTest
-    SenderCalibrationTest SerialPortRuleTest TransponderSetupTest)
+# Compiled on their own in a one-unit build: their file-local names (colours, port tables,
+# helpers) clash with other files'.
+foreach(file AutopilotSetupTest EnginePopupsTest FlightPopupsTest SerialPortRuleTest)
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/${file}.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endforeach()

@@ -18,7 +18,7 @@
 #include "instrument/SettingsRecord.h"
 #include "navigation/Documents.h"
 #include "screens/InformationDisplay.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ std::string Lines(int count, const std::string& prefix = "LINE ") {
   return text;
 }
 
-class DocumentsTest : public InstrumentTest {
+class DocumentsTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
@@ -58,7 +58,7 @@ protected:
     Key(6);
     ASSERT_EQ(PopupB, ShowInformationQuickMenuPopup);
     const int row = checklists ? 3 : 4; // MENU, BACKLIGHT, MIN/MAX, CHECKLISTS, INFO PAGES
-    while (ListCursor != row) Key(7);
+    MoveCursorTo(row);
     Key(6);
   }
 

@@ -20,7 +20,7 @@
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ protected:
     PowerOn();
     Pass();
   }
-  void OpenMainMenuTile(int tile) {
-    GoMainMenu(static_cast<uint8_t>(tile));
+  // MAIN MENU on the tile of `page`, then the push.
+  void OpenMainMenuTile(PageFunction page) {
+    GoMainMenu(TileOf(page));
     Pass();
     Key(6);
   }
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(NavigationPagesTest, NewWaypointAppendsTheRecordOfThePresentPosition) {
   PowerOnAt(47500, -8250);
-  OpenMainMenuTile(1);
+  OpenMainMenuTile(ShowWaypointSetupPage);
   ASSERT_EQ(CurrentPage, ShowWaypointSetupPage);
   Key(6); // NEW WAYPOINT
   ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
@@ -118,7 +119,7 @@ TEST_F(NavigationPagesTest, DeleteThroughTheTypeFilter) {
                                               Waypoint(1, 1, "W4")};
   card.Write("WAYPOINT.NVB", RecordBytes(records));
   PowerOnAt(1000, 1000);
-  OpenMainMenuTile(1);
+  OpenMainMenuTile(ShowWaypointSetupPage);
   ListCursor = 4;
   Key(6); // WAYPOINT DISPLAY TYPES
   ASSERT_EQ(CurrentPage, ShowWaypointTypeFilterPage);
@@ -257,7 +258,7 @@ TEST_F(NavigationPagesTest, RouteCreatedRenamedFilledShortenedViewedAndFlown) {
   card.Write("TAKEN.RUX", "");
   card.Write("temp.rux", ""); // never listed
   PowerOnAt(47000, 8000);
-  OpenMainMenuTile(2);
+  OpenMainMenuTile(ShowRouteSetupPage);
   ASSERT_EQ(CurrentPage, ShowRouteSetupPage);
   Key(6); // NEW ROUTE with ROUTE000
   ASSERT_EQ(CurrentPage, ShowNewRoutePage);

@@ -1,9 +1,10 @@
-// The time base: ticks, the blink phase, the one-second step and what it counts.
+// The time base's tick: the tick counters, the blink phase, the one-second step and what
+// it counts.
 #include "instrument/AirData.h"
 #include "instrument/AltitudeEncoder.h"
 #include "instrument/RawInputs.h"
 #include "instrument/StoreHooks.h"
-#include "tests/host/HostFixture.h"
+#include "support/HostFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "display/PageFurniture.h"
 #include "display/Text.h"
 #include "menus/DisplaySetup.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void ShowTestSetupPage() {
   RunListPage(page, rows);
 }
 
-class ListPageTest : public InstrumentTest {
+class ListPageTest : public PageWalkTest {
 protected:
   void SetUp() override {
     Record = {0, 0, 250, 0, 100, 200, 150, 100, 140, 20, 5};
@@ -94,21 +94,6 @@ protected:
     ShowExtraRow = true;
     CurrentPage = ShowTestSetupPage;
     Pass();
-  }
-
-  // Moves the cursor to an item; the pass after shows it there.
-  void Select(int item) {
-    while (ListCursor != item) Key(7);
-    Pass();
-  }
-  // Edits the item under the cursor with the given keys, then leaves edit mode.
-  void Edit(int item, std::initializer_list<int> keys) {
-    Select(item);
-    Key(6);
-    ASSERT_EQ(EditMode, 1);
-    Keys(keys);
-    Key(6);
-    ASSERT_EQ(EditMode, 0);
   }
 };
 
@@ -274,7 +259,7 @@ TEST_F(ListPageTest, ExitAndBackLeaveWithTheirHooks) {
   EXPECT_EQ(ExitHooks, 1);
 }
 
-// A page that the DISPLAY SETUP tile (12) would open.
+// A page that the DISPLAY SETUP tile would open.
 void ShowPageUnderMainMenu() {
   static const ListPage page = {.title = "UNDER MAIN MENU", .tilePage = ShowDisplaySetupPage};
   const ListRow rows[] = {ToggleRow("SWITCH: ", LIST_FIELD(Record.Switch), OffOn, 2)};
@@ -286,7 +271,7 @@ TEST_F(ListPageTest, BackFromAPageUnderMainMenuHighlightsItsTile) {
   EditStep = 10;
   Keys({6, 2});
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 12);
+  EXPECT_EQ(ListCursor, TileOf(ShowDisplaySetupPage));
   EXPECT_EQ(EditStep, 1);
   EXPECT_EQ(EditMode, 0);
 }

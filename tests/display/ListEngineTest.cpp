@@ -1,18 +1,13 @@
-// The list-page engine's static tables, row hooks, page columns and long lists, and
-// DISPLAY SETUP as a real page built on it.
+// The list-page engine's static tables, row hooks, page columns and long lists.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "composition/HomePage.h"
-#include "composition/MainMenu.h"
 #include "display/ListPage.h"
 #include "display/Page.h"
 #include "display/PageFurniture.h"
 #include "display/Text.h"
-#include "instrument/SettingsRecord.h"
-#include "menus/DisplaySetup.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
@@ -150,16 +145,12 @@ TEST(ListRowHookTest, ChainNeighboursAndStrictRangesAreReadAtUse) {
   }
 }
 
-class ListEngineTest : public InstrumentTest {
+class ListEngineTest : public PageWalkTest {
 protected:
   void SetUp() override {
     R = {0, 20, 200, 150, 100, 0, 10};
     Pushes = KeyFour = 0;
     CurrentPage = ShowHookPage;
-    Pass();
-  }
-  void Select(int item) {
-    while (ListCursor != item) Key(7);
     Pass();
   }
 };
@@ -282,50 +273,6 @@ TEST(LongListTest, DrawShowsTheElevenRowsOfTheWindow) {
   EXPECT_EQ(Drawn.size(), 4u);
   ResetLongList();
   EXPECT_EQ(LongListCursor, 0);
-}
-
-// DISPLAY SETUP, opened from its MAIN MENU tile as a user does.
-class DisplaySetupTest : public InstrumentTest {
-protected:
-  void SetUp() override {
-    PowerOn();
-    Pass();
-    GoMainMenu(12);
-    Pass();
-    Key(6);
-    ASSERT_EQ(CurrentPage, ShowDisplaySetupPage);
-    Pass();
-  }
-};
-
-TEST_F(DisplaySetupTest, RowsToggleTheirScreensAndBackHighlightsTheTile) {
-  struct Row {
-    const char* label;
-    int element;
-  };
-  const Row rows[] = {{"EFIS DISPLAY: ", 0},     {"EFIS/EMS DISPLAY: ", 1},
-                      {"EFIS/HSI DISPLAY: ", 2}, {"VFR DISPLAY: ", 3},
-                      {"VFR/EMS DISPLAY: ", 4},  {"EMS DISPLAY: ", 5},
-                      {"GPS DISPLAY: ", 7},      {"INFO/CHECKLIST DISPLAY: ", 8}};
-  EXPECT_TRUE(Shows([] { DrawPageHeader("", "DISPLAY SETUP"); }));
-  EXPECT_TRUE(Shows([] { DrawListScrollBar(0, 8); }));
-  for (int r = 0; r < 8; ++r) {
-    const uint8_t before = Settings.ScreenEnabled[rows[r].element];
-    const uint8_t pdu = Settings.ScreenEnabled[6];
-    EXPECT_TRUE(Shows([&] { DrawListItem(r, rows[r].label, before ? "ON" : "OFF"); }))
-        << rows[r].label;
-    Keys({6, 7, 6});
-    EXPECT_EQ(Settings.ScreenEnabled[rows[r].element], before ? 0 : 1) << rows[r].label;
-    EXPECT_EQ(Settings.ScreenEnabled[6], pdu); // the unit screen is not on this page
-    Pass();
-    EXPECT_TRUE(Shows([&] { DrawListItem(r, rows[r].label, before ? "OFF" : "ON"); }));
-    Key(7);
-    Pass();
-  }
-  EXPECT_EQ(ListCursor, 0); // wrapped from row 7
-  Key(2);
-  EXPECT_EQ(CurrentPage, ShowMainMenuPage);
-  EXPECT_EQ(ListCursor, 12);
 }
 
 } // namespace

@@ -13,21 +13,16 @@
 #include "instrument/SettingsRecord.h"
 #include "menus/EcuPage.h"
 #include "navigation/WaypointPages.h"
-#include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 
 namespace {
 
-class MainMenuTest : public InstrumentTest {
+class MainMenuTest : public PageWalkTest {
 protected:
   void SetUp() override {
     PowerOn();
     Pass();
     Keys({6, 8, 6}); // quick menu, "-" from EXIT to MENU, push
-    Pass();
-  }
-
-  void SelectTile(int tile) {
-    while (ListCursor != tile) Key(7);
     Pass();
   }
 
@@ -63,7 +58,7 @@ TEST_F(MainMenuTest, QuickMenuMenuRowOpensMainMenuPageOne) {
 }
 
 TEST_F(MainMenuTest, TilesAndPageArrowsCrossTheThreeScreens) {
-  SelectTile(7);
+  Select(7);
   Key(7);
   Pass();
   EXPECT_EQ(ListCursor, 8);
@@ -87,7 +82,7 @@ TEST_F(MainMenuTest, TilesAndPageArrowsCrossTheThreeScreens) {
   }
   Pass();
   ExpectScreen("MAIN MENU", "PAGE 1", 6, 240, true);
-  SelectTile(16);
+  Select(16);
   ExpectScreen("MAIN MENU", "PAGE 3", 16, 240, true);
   EXPECT_TRUE(Shows([] { DrawImage(23, 54, AdcValuesIcon); }));
   Key(7);
@@ -97,7 +92,7 @@ TEST_F(MainMenuTest, TilesAndPageArrowsCrossTheThreeScreens) {
 }
 
 TEST_F(MainMenuTest, WaypointSetupTileOpensItsPage) {
-  SelectTile(1); // WAYPOINT SETUP
+  Select(1); // WAYPOINT SETUP
   Key(6);
   EXPECT_EQ(CurrentPage, ShowWaypointSetupPage);
 }
@@ -109,7 +104,7 @@ TEST_F(MainMenuTest, ExitGoesHome) {
 }
 
 TEST_F(MainMenuTest, EfisSetupTiles) {
-  SelectTile(3);
+  Select(3);
   EditStep = 10;
   EditMode = 1;
   Key(6);
@@ -137,7 +132,7 @@ TEST_F(MainMenuTest, EfisSetupTiles) {
 }
 
 TEST_F(MainMenuTest, EmsSetupTilesOnTwoScreens) {
-  SelectTile(4);
+  Select(4);
   Key(6);
   ASSERT_EQ(CurrentPage, ShowEmsSetupMenuPage);
   Pass();
@@ -169,7 +164,7 @@ TEST_F(MainMenuTest, EmsSetupTilesOnTwoScreens) {
   Key(2);
   EXPECT_EQ(CurrentPage, ShowMainMenuPage);
   EXPECT_EQ(ListCursor, 4);
-  SelectTile(4);
+  Select(4);
   Keys({6, 1});
   EXPECT_EQ(CurrentPage, ShowHomePage);
 }
@@ -191,11 +186,11 @@ TEST_F(MainMenuTest, BackFromEveryTilesPageHighlightsThatTile) {
       SCOPED_TRACE(std::string(menu.name) + " tile " + std::to_string(tile));
       GoMainMenu(0);
       if (menu.mainTile >= 0) {
-        SelectTile(menu.mainTile);
+        Select(menu.mainTile);
         Key(6);
         ASSERT_EQ(CurrentPage, menu.page);
       }
-      SelectTile(tile);
+      Select(tile);
       Key(6);
       ASSERT_NE(CurrentPage, menu.page);
       EditStep = 10;
@@ -210,9 +205,9 @@ TEST_F(MainMenuTest, BackFromEveryTilesPageHighlightsThatTile) {
 }
 
 TEST_F(MainMenuTest, AuxOneTileNamesTheCoolantWithAnEngineControlUnit) {
-  SelectTile(4);
+  Select(4);
   Key(6);
-  SelectTile(8);
+  Select(8);
   EXPECT_TRUE(Shows([] { DrawText(48, 107, "ANALOG", 8, 0, 15); }));
   EcuPresent = 1;
   Pass();
