@@ -1,7 +1,7 @@
 // "&On" while the instrument runs or shows its start-up screens powers it on again inside
 // the running loop; of a stop and such a click in one message pump, the later one holds.
+#include "support/HostFixture.h"
 #include "support/ParamNames.h"
-#include "tests/host/HostFixture.h"
 
 namespace {
 
