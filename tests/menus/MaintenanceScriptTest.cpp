@@ -13,6 +13,7 @@
 #include "menus/MiscSetup.h"
 #include "menus/TimersSetup.h"
 #include "screens/AlarmOverlay.h"
+#include "support/PageWalk.h"
 #include "support/ScriptRunner.h"
 
 namespace {
@@ -39,9 +40,13 @@ protected:
 const std::string ToMainMenu = Key(6) + Key(8) + Key(6);
 
 TEST_F(MaintenanceScript, HobbsTimeIsSetThroughTimersSetup) {
-  // Key 5 to tile 8, push; "+" to SET HOBBS TIME, push; digits 0 0 1 2 . 5.
-  Run(ToMainMenu + Key(5) + Key(6) + Key(7) + Key(6) + Repeat(6, 2) + Key(7) + Key(6) +
-      Repeat(7, 2) + Key(6) + Repeat(7, 5) + Key(6));
+  // Key 5 to the first tile of the second screen, "+" on to TIMERS SETUP, push; "+" to SET
+  // HOBBS TIME, push; digits 0 0 1 2 . 5.
+  constexpr int TilesAScreen = 8;
+  const int timers = TileOf(ShowTimersSetupPage);
+  ASSERT_GE(timers, TilesAScreen);
+  Run(ToMainMenu + Key(5) + Repeat(7, timers - TilesAScreen) + Key(6) + Key(7) + Key(6) +
+      Repeat(6, 2) + Key(7) + Key(6) + Repeat(7, 2) + Key(6) + Repeat(7, 5) + Key(6));
   EXPECT_EQ(HobbsHours, 12);
   EXPECT_EQ(HobbsHundredths, 50);
   EXPECT_EQ(CurrentPage, ShowTimersSetupPage);
@@ -49,8 +54,8 @@ TEST_F(MaintenanceScript, HobbsTimeIsSetThroughTimersSetup) {
 }
 
 TEST_F(MaintenanceScript, SaveFromMiscSetupWritesTheSettingsFile) {
-  // "-" four times from tile 0 to tile 13, push; "+" three times to SAVE, push.
-  Run(ToMainMenu + Repeat(8, 4) + Key(6) + Repeat(7, 3) + Key(6));
+  // "+" to MISC SETUP, push; "+" three times to SAVE, push.
+  Run(ToMainMenu + Repeat(7, TileOf(ShowMiscSetupPage)) + Key(6) + Repeat(7, 3) + Key(6));
   EXPECT_EQ(CurrentPage, ShowMessageDonePage);
   EXPECT_EQ(card.Read("SETTINGS.JW"),
             std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings));
@@ -58,8 +63,9 @@ TEST_F(MaintenanceScript, SaveFromMiscSetupWritesTheSettingsFile) {
 }
 
 TEST_F(MaintenanceScript, FlightLogEraseEndsOnDoneAndReturnsToTheEraseRow) {
-  // Tile 0, push; "+" twice to ERASE, push; "+" to YES, push; any key.
-  Run(ToMainMenu + Key(6) + Repeat(7, 2) + Key(6) + Key(7) + Key(6) + Key(5));
+  // "+" to FLIGHT LOG, push; "+" twice to ERASE, push; "+" to YES, push; any key.
+  Run(ToMainMenu + Repeat(7, TileOf(ShowFlightLogPage)) + Key(6) + Repeat(7, 2) + Key(6) + Key(7) +
+      Key(6) + Key(5));
   EXPECT_EQ(CurrentPage, ShowFlightLogPage);
   EXPECT_EQ(ListCursor, 2);
 }

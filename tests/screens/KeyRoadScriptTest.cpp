@@ -15,6 +15,7 @@
 #include "instrument/SettingsRecord.h"
 #include "screens/AlarmOverlay.h"
 #include "support/InstrumentFixture.h"
+#include "support/PageWalk.h"
 #include "support/ScriptRunner.h"
 
 namespace {
@@ -43,14 +44,17 @@ TEST_F(KeyRoadScript, SoftKeysStepTheScreensAndTheMenuKeyOpensTheQuickMenu) {
 }
 
 TEST_F(KeyRoadScript, MenuRowThenTilesOpenEfisSetupAndEmsSetup) {
-  // Menu key, "-" from EXIT to MENU, push; three "+" to EFIS SETUP, push.
-  Run(Key(6) + Key(8) + Key(6) + Key(7) + Key(7) + Key(7) + Key(6));
+  // Menu key, "-" from EXIT to MENU, push; "+" to EFIS SETUP, push.
+  const int efis = TileOf(ShowEfisSetupMenuPage), ems = TileOf(ShowEmsSetupMenuPage);
+  ASSERT_GT(ems, efis);
+  const std::string toEfisSetup = Key(6) + Key(8) + Key(6) + script::Repeat(7, efis) + Key(6);
+  Run(toEfisSetup);
   EXPECT_EQ(CurrentPage, ShowEfisSetupMenuPage);
   EXPECT_EQ(ListCursor, 0);
   CurrentPage = ShowHomePage;
 
   // BACK to MAIN MENU on EFIS SETUP, "+" to EMS SETUP, push.
-  Run(Key(6) + Key(8) + Key(6) + Key(7) + Key(7) + Key(7) + Key(6) + Key(2) + Key(7) + Key(6));
+  Run(toEfisSetup + Key(2) + script::Repeat(7, ems - efis) + Key(6));
   EXPECT_EQ(CurrentPage, ShowEmsSetupMenuPage);
   Run(Key(1)); // power-on keeps the page; EXIT goes home
   EXPECT_EQ(CurrentPage, ShowHomePage);
