@@ -176,6 +176,15 @@ void BuildRecordFromEditor() {
             WaypointRecordBuf.LongNameLength);
 }
 
+// The editor's record through the TEMP file, at `position` (over that record when `drop`).
+// The rewrite copies through WaypointRecordBuf: the record goes from a copy.
+bool RewriteWithEditorRecord(uint32_t position, bool drop) {
+  const TWaypointRecord record = WaypointRecordBuf;
+  const bool ok = RewriteRecordFile(UserFilePath, UserTempPath, position, &record, drop);
+  WaypointRecordBuf = record;
+  return ok;
+}
+
 } // namespace
 
 const char* WaypointTypeName(uint8_t type) {
@@ -271,13 +280,7 @@ bool SaveWaypointRecord() {
   const bool edit = WaypointMode == WaypointEdit;
   if (!edit && WaypointMode != WaypointNew && WaypointMode != WaypointMark) return false;
   BuildRecordFromEditor();
-  if (edit) {
-    // The rewrite copies through WaypointRecordBuf: the record goes from a copy.
-    const TWaypointRecord record = WaypointRecordBuf;
-    const bool ok = RewriteRecordFile(UserFilePath, UserTempPath, EditRecordIndex, &record, true);
-    WaypointRecordBuf = record;
-    return ok;
-  }
+  if (edit) return RewriteWithEditorRecord(EditRecordIndex, true);
   bool created = false;
   CardFile* file = CardOpen(UserFilePath, "r+b");
   // Created only when there is none: "wb" would empty a file that failed to open.
@@ -287,6 +290,13 @@ bool SaveWaypointRecord() {
   }
   if (!file) return false;
   const int64_t size = CardFileSize(file);
+  if (size > 0 && size % WaypointRecordSize != 0) {
+    // A torn last record (a write cut short): the new record goes right after the last
+    // whole one, where every reader finds it, and the tail no reader reads goes. Through
+    // the TEMP file, since writing over the tail in place would lose it if the write failed.
+    CardClose(file);
+    return RewriteWithEditorRecord(UINT32_MAX, false); // past every record
+  }
   bool ok = size >= 0 && CardSeek64(file, size, CardSeekSet) &&
             CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize &&
             CardFlush(file);

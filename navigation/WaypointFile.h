@@ -88,9 +88,10 @@ void FillEditorWithPresentPosition(uint8_t mode);
 // Fills the editor from a record of the list (EDIT and VIEW).
 void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index);
 
-// Writes the editor's record: appended for NEW and MARK, over record EditRecordIndex for
-// EDIT (through the TEMP file). False when the card refused it or the record is not in the
-// file; the file is then as it was (the pages show FILE ERROR).
+// Writes the editor's record: for NEW and MARK after the last whole record (a torn tail
+// goes), for EDIT over record EditRecordIndex (through the TEMP file). False when the card
+// refused it or the record is not in the file; the file is then as it was (the pages show
+// FILE ERROR).
 bool SaveWaypointRecord();
 // Removes record `index` through the TEMP file; the original stays whole on any failure.
 bool DeleteWaypointRecord(uint32_t index);

@@ -161,6 +161,45 @@ TEST_F(DriverProcess, AFileSizeLimitShowsFileErrorAndKeepsTheWaypointFile) {
   EXPECT_TRUE(shown == DrawnInColours(ShowFileErrorPage)) << "the page is not FILE ERROR";
 }
 
+// MARK WAYPT SAVE on the sample's waypoint file with 8 bytes of a torn record after it: the
+// mark lands right after the last whole record, as on the whole file, and the tail goes;
+// under a limit at the torn file's size the file keeps every byte, tail and all.
+TEST_F(DriverProcess, AMarkOnATornWaypointFileSavesAfterTheLastWholeRecord) {
+  const std::string sample = std::string(PELORA_SOURCE_DIR) + "/card/WAYPOINT.NVB";
+  std::filesystem::copy_file(sample, card.Path("WAYPOINT.NVB"));
+  const std::string whole = card.Read("WAYPOINT.NVB");
+  ASSERT_EQ(whole.size(), 192u);
+  const std::string mark = script::PowerOn() + script::Keys({6, 7, 6, 3}) + "shot /dev/stdout\n";
+  const DriverRun first = RunDriver(mark);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string marked = card.Read("WAYPOINT.NVB");
+  ASSERT_EQ(marked.size(), 240u);
+  ASSERT_EQ(marked.substr(0, 192), whole);
+  const std::string record = marked.substr(192);
+
+  const std::string torn = whole + record.substr(0, 8);
+  const struct {
+    const char* what;
+    rlim_t fileSizeLimit;
+    std::string after;
+    void (*page)();
+  } cases[] = {
+      {"no limit", 0, whole + record, ShowMessageDonePage},
+      {"a limit at the torn file's size", 200, torn, ShowFileErrorPage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.Write("WAYPOINT.NVB", torn);
+    const DriverRun run = RunDriver(mark, c.fileSizeLimit);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(card.Read("WAYPOINT.NVB"), c.after);
+    EXPECT_FALSE(card.Exists("TEMP.NVB"));
+    EXPECT_TRUE(DecodePng(run.out) == DrawnInColours(c.page)) << "the page is not the one expected";
+  }
+}
+
 // The window shows the instrument's Latin-1 texts as characters; the driver prints the
 // same characters in UTF-8: each position of the database listing has its degree sign as
 // the two bytes C2 B0, and no other byte above 0x7F stands in the output.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "NavFixture.h"
 #include "composition/HomePage.h"
@@ -16,10 +17,13 @@
 #include "display/Text.h"
 #include "instrument/NavigationMaths.h"
 #include "navigation/ActiveRoute.h"
+#include "navigation/NavListRows.h"
 #include "navigation/NearestPages.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
+#include "screens/CoordinateFormats.h"
+#include "support/CardFaults.h"
 #include "support/PageWalk.h"
 
 namespace {
@@ -627,6 +631,114 @@ TEST_F(NavigationPagesTest, AFailedWriteShowsFileErrorAndReturnsAsDoneWould) {
   Key(1);
   EXPECT_EQ(CurrentPage, ShowRouteSetupPage);
   EXPECT_EQ(ListCursor, 0);
+}
+
+// A waypoint file whose last record was cut short (power lost in a write): NEW and MARK
+// save right after the last whole record, so the waypoint lists as it was saved, and the
+// short tail goes; a save that fails keeps the file, tail and all. A whole file is
+// appended in place.
+TEST_F(NavigationPagesTest, NewAndMarkOnATornFileSaveAfterTheLastWholeRecord) {
+  const std::string records = RecordBytes({Waypoint(47.01, 8, "U0"), Waypoint(47.02, 8, "U1"),
+                                           Waypoint(47.03, 8, "U2"), Waypoint(47.04, 8, "U3")});
+  const struct {
+    const char* what;
+    std::string whole, tail;
+  } files[] = {
+      {"1 byte", "", "x"},
+      {"47 bytes", "", records.substr(0, 47)},
+      {"4 records and 8 bytes", records, records.substr(0, 8)},
+  };
+  struct Road {
+    const char* what;
+    PageFunction start; // with the cursor on 0
+    std::vector<int> keys;
+  };
+  const Road roads[] = {{"NEW WAYPOINT", ShowWaypointSetupPage, {6}},
+                        {"MARK WAYPT", ShowHomePage, {6, 7, 6}}};
+  const auto save = [&](const Road& road) {
+    GoHome();
+    Pass();
+    CurrentPage = road.start;
+    ListCursor = 0;
+    for (int key : road.keys) Key(key);
+    Key(3); // SAVE
+  };
+  // The file's inode: a rewrite through TEMP.NVB renames a new file into its place.
+  const auto inode = [&] {
+    struct stat st {};
+    return stat(card.Path("WAYPOINT.NVB").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  PowerOnAt(47500, -8250);
+  char latitude[CoordinateTextSize], longitude[CoordinateTextSize];
+  FormatLatitude(Gps.Latitude, latitude);
+  FormatLongitude(Gps.Longitude, longitude);
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    // The record a save on a whole file writes, in place.
+    card.Write("WAYPOINT.NVB", records);
+    const ino_t before = inode();
+    save(road);
+    ASSERT_EQ(CurrentPage, ShowMessageDonePage);
+    const std::string saved = card.Read("WAYPOINT.NVB");
+    ASSERT_EQ(saved.substr(0, records.size()), records);
+    const std::string record = saved.substr(records.size());
+    ASSERT_EQ(record.size(), 48u);
+    EXPECT_EQ(inode(), before);
+
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.what);
+      card.Write("WAYPOINT.NVB", file.whole + file.tail);
+      save(road);
+      EXPECT_EQ(CurrentPage, ShowMessageDonePage);
+      EXPECT_EQ(card.Read("WAYPOINT.NVB"), file.whole + record);
+      EXPECT_FALSE(card.Exists("TEMP.NVB"));
+
+      // VIEW WAYPOINT lists it after the whole records, with its name and position.
+      const uint16_t n = static_cast<uint16_t>(file.whole.size() / 48);
+      GoHome();
+      Pass();
+      CurrentPage = ShowWaypointSetupPage;
+      ListCursor = 2;
+      Key(6);
+      ASSERT_EQ(CurrentPage, ShowWaypointListPage);
+      EXPECT_EQ(WaypointCount, n + 1u);
+      for (uint16_t i = 0; i < n; ++i) Key(7);
+      Pass();
+      const uint16_t y = static_cast<uint16_t>(50 + 18 * n);
+      EXPECT_TRUE(ShowsText(0, y, "WPT", 8, 1, RowRed));
+      EXPECT_TRUE(ShowsText(100, y, "WAYPOINT", 8, 1, RowRed));
+      Key(6);
+      ASSERT_EQ(CurrentPage, ShowWaypointEditorPage);
+      EXPECT_EQ(WaypointMode, WaypointView);
+      Pass();
+      EXPECT_TRUE(Shows([&] {
+        DrawText(100, 50 + 18 * 3, "LATITUDE: ", 8, 1, RowWhite);
+        DrawText(TextEndX, 50 + 18 * 3, latitude, 8, 1, RowWhite);
+        DrawText(100, 50 + 18 * 4, "LONGITUDE: ", 8, 1, RowWhite);
+        DrawText(TextEndX, 50 + 18 * 4, longitude, 8, 1, RowWhite);
+      }));
+
+      // A write that fails, at its first byte or past the file's size: the file as it was.
+      for (const bool sizeLimit : {false, true}) {
+        SCOPED_TRACE(sizeLimit ? "file-size limit at the file's size" : "nothing written");
+        const std::string torn = file.whole + file.tail;
+        card.Write("WAYPOINT.NVB", torn);
+        if (sizeLimit) {
+          FileSizeLimit limit(torn.size());
+          save(road);
+        } else {
+          CardSetWriteLimitForTest(0);
+          save(road);
+          CardSetWriteLimitForTest(-1);
+        }
+        ASSERT_EQ(CurrentPage, ShowFileErrorPage);
+        EXPECT_EQ(card.Read("WAYPOINT.NVB"), torn);
+        EXPECT_FALSE(card.Exists("TEMP.NVB"));
+        Pass();
+        EXPECT_TRUE(ShowsText(260, 120, "FILE ERROR", 20, 0, 15));
+      }
+    }
+  }
 }
 
 // START ROUTE of a route without waypoints, in reverse as forward: the route is active
