@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/PowerOn.h"
 #include "display/FrameBuffer.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
@@ -71,6 +72,26 @@ TEST_F(Script, ChecksSetTheBoxesThatThePassCopies) {
 TEST_F(Script, OffStopsTheLoopAndOnStartsItAgain) {
   EXPECT_EQ(Run(script::PowerOn() + "off\nprint lamp\n" + script::PowerOn() + "frames 1\n"),
             "maroon\n");
+}
+
+// "&Off" during the start-up screens: the lines after it still run on the screens from
+// the next frame, a key ending the one showing and frames passing on them, until the last
+// one ends; then the loop ends, and a "frames" with frames still to pass is an error.
+TEST_F(Script, OffDuringTheStartUpScreensLetsThemRunToTheirEnd) {
+  ScriptFeed feed;
+  feed.Add("on\noff\nkey 1\nframes 1")
+      .Then([] { EXPECT_TRUE(Shows(DrawMaintenanceBox)) << "the key did not end the splash"; })
+      .Add("frames " + std::to_string(MaintenanceBoxFrames - 1))
+      .Then([] { EXPECT_TRUE(Shows(DrawMaintenanceBox)) << "the box's last frame"; })
+      .Add("frames 1")
+      .Then([] { EXPECT_TRUE(Shows(DrawAirframeBox)) << "the box did not end by its limit"; })
+      .Add("key 1\nframes 1");
+  try {
+    runner.Run(feed);
+    ADD_FAILURE() << "the frames after the last screen did not fail";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "line 8: 'frames': the instrument went off before the frames passed");
+  }
 }
 
 struct BadLine {
