@@ -3,9 +3,11 @@
 #include <png.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -224,6 +226,114 @@ TEST_F(DriverProcess, PrintsTheListingsDegreeSignsInUtf8) {
   EXPECT_EQ(records, 7184); // the sample card's database, one line a record
   EXPECT_EQ(degrees, 2 * records);
   EXPECT_EQ(high, 2 * degrees);
+}
+
+// The names in a folder and its subfolders, sorted: a temporary left beside a picture
+// shows here.
+std::vector<std::string> NamesUnder(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    names.push_back(entry.path().lexically_relative(folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where a shot to "x.png" of a folder of its own lands: on a new name or on an earlier
+// picture, by that name or through a link to "pictures/x.png" beside it.
+struct ShotTarget {
+  const char* what;
+  bool earlier; // a picture already stands where the shot lands
+  bool linked;  // x.png is a symbolic link to pictures/x.png
+};
+constexpr ShotTarget ShotTargets[] = {
+    {"a new name", false, false},
+    {"an earlier picture", true, false},
+    {"a link to an earlier picture", true, true},
+    {"a link to a name not yet written", false, true},
+};
+
+// The folder of target `index` with its earlier picture and link, and the file in it that
+// the shot to its x.png lands on.
+struct ShotFolder {
+  std::string folder;
+  std::filesystem::path lands;
+};
+ShotFolder MakeShotFolder(size_t index, const std::string& earlierPicture) {
+  const ShotTarget& target = ShotTargets[index];
+  const std::string folder = "target" + std::to_string(index);
+  std::filesystem::create_directories(folder + "/pictures");
+  if (target.linked) std::filesystem::create_symlink("pictures/x.png", folder + "/x.png");
+  const std::string lands = folder + (target.linked ? "/pictures/x.png" : "/x.png");
+  if (target.earlier) std::ofstream(lands, std::ios::binary) << earlierPicture;
+  return {folder, lands};
+}
+
+// The first splash frame: a picture that the shots below, of the next screen, differ from.
+std::string SplashPicture() {
+  const DriverRun run = RunDriver("on\nframes 1\nshot /dev/stdout\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+// Under a 100-byte file-size limit no shot can be written whole: it fails with its
+// message, leaves no file under its name and no temporary beside it, and an earlier
+// picture keeps its bytes (through a link, the link stays).
+TEST_F(DriverProcess, AShotThatCannotBeWrittenLeavesNoFileAndKeepsAnEarlierOne) {
+  const std::string earlier = SplashPicture();
+  ASSERT_GT(earlier.size(), 100u);
+  for (size_t i = 0; i < std::size(ShotTargets); ++i) {
+    SCOPED_TRACE(ShotTargets[i].what);
+    const auto [folder, lands] = MakeShotFolder(i, earlier);
+    const std::vector<std::string> before = NamesUnder(folder);
+    const DriverRun run = RunDriver("on\nkey 1\nframes 1\nshot " + folder + "/x.png\n", 100);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pelora-headless: line 4: 'shot': cannot write " + folder + "/x.png\n");
+    EXPECT_EQ(NamesUnder(folder), before);
+    if (ShotTargets[i].earlier) {
+      const std::string kept = FileBytes(lands);
+      EXPECT_TRUE(kept == earlier)
+          << "the earlier picture changed, " << kept.size() << " bytes now";
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(folder + "/x.png"), ShotTargets[i].linked);
+  }
+}
+
+// Without the limit the shot replaces an earlier picture whole: the file holds the bytes
+// the same shot writes to standard output, a picture of the frame, with no temporary
+// left. A link stays and names the new picture; a replaced picture keeps its permission
+// bits, a new one has those of any new file (0666 less the umask).
+TEST_F(DriverProcess, AShotReplacesAnEarlierPictureWhole) {
+  const std::string earlier = SplashPicture();
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (size_t i = 0; i < std::size(ShotTargets); ++i) {
+    SCOPED_TRACE(ShotTargets[i].what);
+    const auto [folder, lands] = MakeShotFolder(i, earlier);
+    if (ShotTargets[i].earlier) std::filesystem::permissions(lands, std::filesystem::perms(0640));
+    std::vector<std::string> after = NamesUnder(folder);
+    if (!ShotTargets[i].earlier) after.push_back(lands.lexically_relative(folder).string());
+    std::sort(after.begin(), after.end());
+    const DriverRun run =
+        RunDriver("on\nkey 1\nframes 1\nshot /dev/stdout\nshot " + folder + "/x.png\n");
+    EXPECT_TRUE(run.ended);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(DecodePng(run.out).empty()) << "no picture on standard output";
+    EXPECT_TRUE(run.out != earlier) << "the frame is the splash's";
+    const std::string written = FileBytes(lands);
+    EXPECT_TRUE(written == run.out)
+        << "not the picture of the frame, " << written.size() << " bytes";
+    EXPECT_EQ(NamesUnder(folder), after);
+    EXPECT_EQ(std::filesystem::is_symlink(folder + "/x.png"), ShotTargets[i].linked);
+    struct stat st {};
+    ASSERT_EQ(stat(lands.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, ShotTargets[i].earlier ? 0640u : 0666u & ~mask);
+  }
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // The headless driver's script language, run in-process.
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "composition/PowerOn.h"
 #include "display/FrameBuffer.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
@@ -67,6 +72,26 @@ TEST_F(Script, ChecksSetTheBoxesThatThePassCopies) {
 TEST_F(Script, OffStopsTheLoopAndOnStartsItAgain) {
   EXPECT_EQ(Run(script::PowerOn() + "off\nprint lamp\n" + script::PowerOn() + "frames 1\n"),
             "maroon\n");
+}
+
+// "&Off" during the start-up screens: the lines after it still run on the screens from
+// the next frame, a key ending the one showing and frames passing on them, until the last
+// one ends; then the loop ends, and a "frames" with frames still to pass is an error.
+TEST_F(Script, OffDuringTheStartUpScreensLetsThemRunToTheirEnd) {
+  ScriptFeed feed;
+  feed.Add("on\noff\nkey 1\nframes 1")
+      .Then([] { EXPECT_TRUE(Shows(DrawMaintenanceBox)) << "the key did not end the splash"; })
+      .Add("frames " + std::to_string(MaintenanceBoxFrames - 1))
+      .Then([] { EXPECT_TRUE(Shows(DrawMaintenanceBox)) << "the box's last frame"; })
+      .Add("frames 1")
+      .Then([] { EXPECT_TRUE(Shows(DrawAirframeBox)) << "the box did not end by its limit"; })
+      .Add("key 1\nframes 1");
+  try {
+    runner.Run(feed);
+    ADD_FAILURE() << "the frames after the last screen did not fail";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "line 8: 'frames': the instrument went off before the frames passed");
+  }
 }
 
 struct BadLine {
@@ -202,6 +227,96 @@ TEST_F(Program, HelpPrintsTheUsageAndEveryFormOfALine) {
           "print label N", "print memo", "click NAME..."})
       EXPECT_NE(r.out.find(std::string("\n  ") + form + "  "), std::string::npos)
           << option << ": " << form;
+  }
+}
+
+// A line of the script and what it does, as --help and README.md list them.
+struct ListedLine {
+  std::string form, text;
+};
+
+// The table after "Lines:" in --help, each text unwrapped: a row starts two blanks in,
+// its text stands after two blanks or more, and a wrapped text goes on further in.
+std::vector<ListedLine> HelpLineTable(const std::string& help) {
+  std::vector<ListedLine> rows;
+  const std::string heading = "\nLines:\n";
+  const size_t table = help.find(heading);
+  if (table == std::string::npos) return rows;
+  std::istringstream in(help.substr(table + heading.size()));
+  for (std::string line; std::getline(in, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    if (start > 2 && !rows.empty()) {
+      rows.back().text += ' ' + line.substr(start);
+      continue;
+    }
+    const size_t gap = line.find("  ", start);
+    const size_t text = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+    rows.push_back(
+        {line.substr(start, gap - start), text == std::string::npos ? "" : line.substr(text)});
+  }
+  return rows;
+}
+
+// The rows of README.md's table of lines, from its header to the blank line after it, as
+// markdown shows them: without backticks, and \| as |.
+std::vector<ListedLine> ReadmeLineTable() {
+  std::ifstream in(std::string(PELORA_SOURCE_DIR) + "/README.md");
+  std::vector<ListedLine> rows;
+  std::string line;
+  while (std::getline(in, line) && line != "| Line | Does |") {
+  }
+  std::getline(in, line); // | --- | --- |
+  while (std::getline(in, line) && !line.empty()) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\|") == 0) {
+        cell += '|';
+        ++i;
+      } else if (line[i] == '|') {
+        cells.push_back(cell);
+        cell.clear();
+      } else if (line[i] != '`') {
+        cell += line[i];
+      }
+    }
+    for (std::string& c : cells) {
+      c.erase(0, c.find_first_not_of(' '));
+      c.erase(c.find_last_not_of(' ') + 1);
+    }
+    // "| form | text |" splits into an empty cell, the form and the text.
+    if (cells.size() == 3 && cells[0].empty())
+      rows.push_back({cells[1], cells[2]});
+    else
+      rows.push_back({line, "(not a row of two cells)"});
+  }
+  return rows;
+}
+
+// The help sets a line's word in quote marks ('on') where the README sets it as code;
+// the marks go, an apostrophe between two letters (lamp's) stays.
+std::string WithoutQuoteMarks(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool inWord = i > 0 && i + 1 < text.size() &&
+                        std::isalnum(static_cast<unsigned char>(text[i - 1])) &&
+                        std::isalnum(static_cast<unsigned char>(text[i + 1]));
+    if (text[i] != '\'' || inWord) out += text[i];
+  }
+  return out;
+}
+
+// What a user reads in the README and in --help is the same: the same lines in the same
+// order and forms, each with the same words.
+TEST_F(Program, TheReadmeListsTheLinesAsTheHelpDoes) {
+  const std::vector<ListedLine> help = HelpLineTable(RunProgram({"--help"}).out);
+  const std::vector<ListedLine> readme = ReadmeLineTable();
+  ASSERT_FALSE(help.empty()) << "no table of lines in --help";
+  EXPECT_EQ(readme.size(), help.size());
+  for (size_t i = 0; i < std::min(readme.size(), help.size()); ++i) {
+    EXPECT_EQ(readme[i].form, help[i].form);
+    EXPECT_EQ(WithoutQuoteMarks(readme[i].text), WithoutQuoteMarks(help[i].text)) << help[i].form;
   }
 }
 

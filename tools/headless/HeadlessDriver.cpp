@@ -188,9 +188,12 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
       {"on", "", &HeadlessDriver::On,
        "clicks \"&On\": power-on, then the firmware loop (while it runs: power-on again)"},
       {"off", "", &HeadlessDriver::Off,
-       "clicks \"&Off\": the loop ends after the pass in progress (during the start-up "
-       "screens: after them); the lines that follow are read with the instrument off, and a "
-       "later 'on' powers on again"},
+       "clicks \"&Off\": the loop ends after the pass in progress; the lines that follow are "
+       "read with the instrument off, and a later 'on' powers on again. During the start-up "
+       "screens the lines that follow still run on those screens from the next frame "
+       "('frames' passes their frames, a 'key' ends the screen showing) until the last one "
+       "ends; then the loop ends, and the lines after are read with the instrument off (a "
+       "'frames' whose frames have not all passed by then is an error)"},
       {"key", "K", &HeadlessDriver::Key,
        "clicks key K: 1 to 5 the soft keys from the left, 6 the menu key, 7 \"+\", 8 \"-\""},
       {"bar", "N V", &HeadlessDriver::Bar,
@@ -207,14 +210,16 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
        "hands TEXT (everything after the first blank) to the NMEA framer as bytes received "
        "on COM1; \\r, \\n and \\\\ stand for CR, LF and a backslash"},
       {"shot", "FILE.png", &HeadlessDriver::Shot,
-       "writes the last presented frame, 480 x 272, in its palette colours"},
+       "writes the last presented frame, 480 x 272, in its palette colours (before the first "
+       "frame it is an error)"},
       {"print lamp", "", &HeadlessDriver::PrintLamp,
        "prints the alarm lamp's colour: red or maroon"},
       {"print caption", "", &HeadlessDriver::PrintCaption, "prints the main window's caption"},
       {"print label", "N", &HeadlessDriver::PrintLabel,
        "prints the caption of the value label LabelN (for example 48, RPM)"},
       {"print memo", "", &HeadlessDriver::PrintMemo,
-       "prints the lines of the communications window"},
+       "prints the lines of the communications window (it keeps the newest 20,000, as the "
+       "window does)"},
       {"click", "NAME...", &HeadlessDriver::Click,
        "clicks the hidden diagnostic button captioned NAME: " + DiagnosticButtonList()},
   };

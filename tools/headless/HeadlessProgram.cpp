@@ -15,6 +15,7 @@ void PrintHelp(std::ostream& out) {
          "The script comes from the file SCRIPT, or from standard input, one line at a time,\n"
          "read where the window processes its messages. Blank lines and lines starting with\n"
          "# are skipped; a bad line stops the script with its line number and status 1.\n"
+         "An argument ending in ... is the rest of the line, blanks and all.\n"
          "\n"
          "Lines:\n";
   HeadlessDriver::PrintCommands(out);
