@@ -190,10 +190,9 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
       {"off", "", &HeadlessDriver::Off,
        "clicks \"&Off\": the loop ends after the pass in progress; the lines that follow are "
        "read with the instrument off, and a later 'on' powers on again. During the start-up "
-       "screens the lines that follow still run on those screens from the next frame "
-       "('frames' passes their frames, a 'key' ends the screen showing) until the last one "
-       "ends; then the loop ends, and the lines after are read with the instrument off (a "
-       "'frames' whose frames have not all passed by then is an error)"},
+       "screens the lines that follow still run on them ('frames' passes their frames, a "
+       "'key' ends the one showing) until the last ends; then the loop ends, and a 'frames' "
+       "with frames still to pass is an error"},
       {"key", "K", &HeadlessDriver::Key,
        "clicks key K: 1 to 5 the soft keys from the left, 6 the menu key, 7 \"+\", 8 \"-\""},
       {"bar", "N V", &HeadlessDriver::Bar,
