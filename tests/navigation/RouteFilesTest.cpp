@@ -123,6 +123,18 @@ TEST_F(RouteFilesTest, InsertFollowsTheSelectedRecordAndRemoveDropsIt) {
   EXPECT_EQ(card.Read("ONE.RUX"), "");
   ASSERT_TRUE(AppendFirstRouteWaypoint());
   EXPECT_EQ(Idents(ParseRecords(card.Read("ONE.RUX"))), (std::vector<std::string>{"NEW"}));
+
+  // A route whose last record is torn: a waypoint added after the last whole record lands
+  // on a record boundary, and the tail goes, as it does with a removal.
+  const std::string whole = RecordBytes(Legs(2));
+  card.Write("TORN.RUX", whole + whole.substr(0, 8));
+  std::strcpy(EditRoutePath, "SDCARD\\TORN.RUX");
+  RouteCount = 2;
+  ASSERT_TRUE(InsertRouteWaypoint(1));
+  EXPECT_EQ(card.Read("TORN.RUX"), whole + RecordBytes({RecordToAdd}));
+  card.Write("TORN.RUX", whole + whole.substr(0, 8));
+  ASSERT_TRUE(RemoveRouteWaypoint(1));
+  EXPECT_EQ(card.Read("TORN.RUX"), whole.substr(0, 48));
 }
 
 TEST_F(RouteFilesTest, AFailedRewriteKeepsTheRouteWholeAndLeavesNoTemporaryFile) {
