@@ -16,8 +16,10 @@ enum CardSeekOrigin : int { CardSeekSet = 0, CardSeekCur = 1, CardSeekEnd = 2 };
 
 // Opens a regular file: mode "rb" reads an existing file (the name is matched without
 // regard to case when no exact match exists), "r+b" reads and writes an existing file,
-// "wb" creates or truncates one. Returns nullptr when the card has no such regular file
-// or it cannot be opened. A file opened "r+b" seeks between a read and a write.
+// "wb" creates a new, empty one: a regular file left under that name is removed first
+// (never written into, since another name may share it), and any other kind of file, or
+// one the user may not write, makes the create fail. Returns nullptr when the card has no
+// such regular file or it cannot be opened. A file opened "r+b" seeks between a read and a write.
 CardFile* CardOpen(const char* path, const char* mode);
 size_t CardRead(CardFile* file, void* buffer, size_t count);        // bytes read
 size_t CardWrite(CardFile* file, const void* buffer, size_t count); // bytes written
@@ -38,11 +40,13 @@ bool CardTruncate(CardFile* file, int64_t size);
 bool CardClose(CardFile* file);
 
 bool CardFileExists(const char* path); // a regular file, found without regard to case
-bool CardRemove(const char* path);     // regular files only
+bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
 // (a rename to the same name succeeds and changes nothing).
 bool CardRename(const char* from, const char* to);
-// Replaces target by source (a TEMP file taking the place of the file it rewrote).
+// Replaces target by source (a TEMP file taking the place of the file it rewrote); the
+// target keeps its permission bits. Refuses a target the user may not write, as
+// CardRemove does.
 bool CardReplace(const char* source, const char* target);
 
 // Lists the regular files of a card folder ("SDCARD\\INFOPAGE"), sorted by their

@@ -112,6 +112,18 @@ bool ResolveFile(const char* cardPath, std::string& out) {
   return ResolvePath(cardPath, true, out) && IsKind(out, S_IFREG);
 }
 
+// Whether the running user may write the regular file `path`, as an open for writing
+// finds it (a card's read-only attribute): such a file is neither replaced nor removed.
+// The open changes nothing in the file.
+bool MayWrite(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}
+
 } // namespace
 
 CardFile* CardOpen(const char* path, const char* mode) {
@@ -124,9 +136,15 @@ CardFile* CardOpen(const char* path, const char* mode) {
   int fd = -1;
   if (create) {
     if (!ResolvePath(path, false, host)) return nullptr;
+    // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
+    // that never ended) may share its inode with another name, inside the card or outside
+    // it, so its name goes rather than its bytes. Anything but a regular file the user may
+    // write stays where it is, and the create fails.
     struct stat st;
-    if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (lstat(host.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || !MayWrite(host) || unlink(host.c_str()) != 0))
+      return nullptr;
+    fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   } else {
     if (!ResolveFile(path, host)) return nullptr;
     fd = open(host.c_str(), (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -233,7 +251,7 @@ bool CardFileExists(const char* path) {
 
 bool CardRemove(const char* path) {
   std::string host;
-  return ResolveFile(path, host) && unlink(host.c_str()) == 0;
+  return ResolveFile(path, host) && MayWrite(host) && unlink(host.c_str()) == 0;
 }
 
 bool CardRename(const char* from, const char* to) {
@@ -254,7 +272,16 @@ bool CardReplace(const char* source, const char* target) {
   std::string from, to;
   if (!ResolveFile(source, from) || !ResolvePath(target, false, to)) return false;
   struct stat st;
-  if (lstat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  if (lstat(to.c_str(), &st) == 0) {
+    // The file replaced is removed as CardRemove would remove it, and its name keeps the
+    // permission bits it had.
+    if (!S_ISREG(st.st_mode) || !MayWrite(to)) return false;
+    const int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool kept = fchmod(fd, st.st_mode & 0777) == 0;
+    close(fd);
+    if (!kept) return false;
+  }
   return rename(from.c_str(), to.c_str()) == 0;
 }
 

@@ -1,7 +1,9 @@
 #include "display/CardFiles.h"
+#include "support/AnotherUser.h"
 #include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -177,4 +179,85 @@ TEST(CardFolder, NoCardMeansNoFiles) {
   card.RemoveCard();
   EXPECT_EQ(CardOpen("SDCARD\\X.NVB", "wb"), nullptr);
   EXPECT_EQ(CardOpenDir("SDCARD"), nullptr);
+}
+
+// A file created empty is a new file whatever stands under its name: a regular file the
+// user may write goes (a second name of it keeps its bytes, and the new file shares no
+// inode), anything else stays as it is and the create fails.
+TEST(CardFolder, ACreateMakesANewFileAndNeverWritesThroughWhatStandsThere) {
+  ScratchCard card;
+  const struct {
+    const char* what;
+    void (*make)(const ScratchCard&); // what stands under TEMP.NVB
+    bool created;
+  } cases[] = {
+      {"nothing", [](const ScratchCard&) {}, true},
+      {"a file", [](const ScratchCard& c) { c.Write("TEMP.NVB", "left over"); }, true},
+      {"a second name of a file",
+       [](const ScratchCard& c) { link(c.Path("OTHER.NVB").c_str(), c.Path("TEMP.NVB").c_str()); },
+       true},
+      {"a second name of a file outside the card",
+       [](const ScratchCard& c) {
+         link((c.Root() + "/OTHER.NVB").c_str(), c.Path("TEMP.NVB").c_str());
+       },
+       true},
+      {"a symbolic link to a file",
+       [](const ScratchCard& c) {
+         symlink(c.Path("OTHER.NVB").c_str(), c.Path("TEMP.NVB").c_str());
+       },
+       false},
+      {"a FIFO", [](const ScratchCard& c) { mkfifo(c.Path("TEMP.NVB").c_str(), 0644); }, false},
+      {"a folder", [](const ScratchCard& c) { mkdir(c.Path("TEMP.NVB").c_str(), 0755); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.Write("OTHER.NVB", "other");
+    card.Write("../OTHER.NVB", "outside");
+    c.make(card);
+    struct stat before {};
+    lstat(card.Path("TEMP.NVB").c_str(), &before);
+    CardFile* f = CardOpen("SDCARD\\TEMP.NVB", "wb");
+    EXPECT_EQ(f != nullptr, c.created);
+    if (f) {
+      EXPECT_EQ(CardWrite(f, "new", 3), 3u);
+      EXPECT_TRUE(CardClose(f));
+      EXPECT_EQ(card.Read("TEMP.NVB"), "new");
+      struct stat st {};
+      ASSERT_EQ(stat(card.Path("TEMP.NVB").c_str(), &st), 0);
+      EXPECT_EQ(st.st_nlink, 1u);
+    } else {
+      struct stat st {};
+      ASSERT_EQ(lstat(card.Path("TEMP.NVB").c_str(), &st), 0);
+      EXPECT_EQ(st.st_ino, before.st_ino); // left where it stood
+    }
+    EXPECT_EQ(card.Read("OTHER.NVB"), "other");
+    EXPECT_EQ(card.Read("../OTHER.NVB"), "outside");
+    std::filesystem::remove(card.Path("TEMP.NVB"));
+  }
+}
+
+// A file the running user may not write is neither created over, replaced nor removed;
+// one that is replaced keeps its permission bits.
+TEST(CardFolder, AFileTheUserMayNotWriteIsNeitherReplacedNorRemoved) {
+  ScratchCard card;
+  for (const char* name : {"TEMP.NVB", "WAYPOINT.NVB", "NEW.NVB"}) card.Write(name, name);
+  chmod(card.Path("TEMP.NVB").c_str(), 0444);
+  chmod(card.Path("WAYPOINT.NVB").c_str(), 0444);
+  {
+    AsAnotherUser other(card);
+    EXPECT_EQ(CardOpen("SDCARD\\TEMP.NVB", "wb"), nullptr);
+    EXPECT_FALSE(CardReplace("SDCARD\\NEW.NVB", "SDCARD\\WAYPOINT.NVB"));
+    EXPECT_FALSE(CardRemove("SDCARD\\WAYPOINT.NVB"));
+  }
+  EXPECT_EQ(card.Read("TEMP.NVB"), "TEMP.NVB");
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "WAYPOINT.NVB");
+  EXPECT_EQ(card.Read("NEW.NVB"), "NEW.NVB");
+
+  chmod(card.Path("WAYPOINT.NVB").c_str(), 0640);
+  chmod(card.Path("NEW.NVB").c_str(), 0604);
+  EXPECT_TRUE(CardReplace("SDCARD\\NEW.NVB", "SDCARD\\WAYPOINT.NVB"));
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "NEW.NVB");
+  struct stat st {};
+  ASSERT_EQ(stat(card.Path("WAYPOINT.NVB").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
