@@ -243,6 +243,40 @@ std::string FileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The line number of the line after `script`.
+std::string NextLine(const std::string& script) {
+  return std::to_string(std::count(script.begin(), script.end(), '\n') + 1);
+}
+
+// A shot name as long as a name may be: the temporary beside it fits the folder's limit
+// too, and only the picture is left.
+TEST_F(DriverProcess, AShotUnderTheLongestNamesIsWritten) {
+  for (const size_t length : {249, 255}) {
+    SCOPED_TRACE(length);
+    const std::string folder = "long" + std::to_string(length);
+    std::filesystem::create_directory(folder);
+    const std::string leaf = std::string(length - 4, 'x') + ".png";
+    const DriverRun run =
+        RunDriver("on\nframes 1\nshot /dev/stdout\nshot " + folder + "/" + leaf + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(NamesUnder(folder), std::vector<std::string>{leaf});
+    EXPECT_TRUE(FileBytes(folder + "/" + leaf) == run.out) << "not the picture of the frame";
+  }
+}
+
+// A picture larger than a stdio buffer fails part-way under the limit: standard error
+// holds the driver's line alone.
+TEST_F(DriverProcess, AFailedShotOfALargePictureSaysOnlyItsLine) {
+  const std::string home = script::PowerOn() + "shot /dev/stdout\n";
+  const DriverRun run = RunDriver(home + "shot home.png\n", 100);
+  EXPECT_TRUE(run.ended);
+  ASSERT_GT(run.out.size(), size_t{BUFSIZ}) << "the picture fits one buffer";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "pelora-headless: line " + NextLine(home) + ": 'shot': cannot write home.png\n");
+  EXPECT_FALSE(std::filesystem::exists("home.png"));
+}
+
 // Where a shot to "x.png" of a folder of its own lands: on a new name or on an earlier
 // picture, by that name or through a link to "pictures/x.png" beside it.
 struct ShotTarget {
