@@ -1,8 +1,10 @@
 // The built headless driver as a user starts it: a process of its own, with the signals
 // and limits a shell leaves it, which must end when its script does.
+#include <fcntl.h>
 #include <png.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,35 +32,56 @@ struct DriverRun {
   std::string out, err;
 };
 
-// Runs the driver on `script` in the working directory, SIGXFSZ at its default, and no
-// file of the child growing past `fileSizeLimit` bytes (0: no limit). Standard output and
-// error are pipes, which the limit does not cover.
-DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
+// The child's standard output: read back into DriverRun::out from a pipe or a socket,
+// closed, or a descriptor of the test's own (a file the test reads itself).
+enum class Output { Pipe, Socket, Closed, Given };
+
+// How the driver is started beyond its script: SIGXFSZ is at its default, and no file of
+// the child grows past `fileSizeLimit` bytes (0: no limit).
+struct DriverCall {
+  rlim_t fileSizeLimit = 0;
+  Output output = Output::Pipe;
+  int given = -1; // the descriptor of Output::Given
+  std::vector<std::string> arguments = {"script.txt"};
+};
+
+// Runs the driver on `script` (written to script.txt) in the working directory. Standard
+// error is a pipe, which the limit does not cover; so is a piped standard output.
+DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   std::ofstream("script.txt") << script;
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  int out[2] = {-1, -1}, err[2];
+  if (call.output == Output::Pipe && pipe(out) != 0) return {};
+  if (call.output == Output::Socket && socketpair(AF_UNIX, SOCK_STREAM, 0, out) != 0) return {};
+  if (pipe(err) != 0) return {};
+  std::vector<char*> argv = {const_cast<char*>(PELORA_HEADLESS_PROGRAM)};
+  for (const std::string& a : call.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
+    if (call.output == Output::Closed)
+      close(STDOUT_FILENO);
+    else
+      dup2(call.output == Output::Given ? call.given : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    for (int fd : {out[0], out[1], err[0], err[1], call.given})
+      if (fd > STDERR_FILENO) close(fd);
     std::signal(SIGXFSZ, SIG_DFL);
-    if (fileSizeLimit != 0) {
+    if (call.fileSizeLimit != 0) {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = fileSizeLimit;
+      limit.rlim_cur = call.fileSizeLimit;
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execl(PELORA_HEADLESS_PROGRAM, PELORA_HEADLESS_PROGRAM, "script.txt", nullptr);
+    execv(PELORA_HEADLESS_PROGRAM, argv.data());
     _exit(127);
   }
-  close(out[1]);
+  if (out[1] >= 0) close(out[1]);
   close(err[1]);
   DriverRun run;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&run.out, &run.err};
-  int open = 2;
+  int open = out[0] >= 0 ? 2 : 1;
   while (open > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -85,6 +108,10 @@ DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
     if (f.fd >= 0) close(f.fd);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
+  return RunDriver(script, DriverCall{.fileSizeLimit = fileSizeLimit});
 }
 
 // A palette PNG as RGB, 480 x 272, or empty.
@@ -241,6 +268,134 @@ std::vector<std::string> NamesUnder(const std::filesystem::path& folder) {
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The line number of the line after `script`.
+std::string NextLine(const std::string& script) {
+  return std::to_string(std::count(script.begin(), script.end(), '\n') + 1);
+}
+
+// Lines and shots of the home page through standard output by one of its names. Whatever
+// the output is, a file (emptied, or appended to), a pipe or a socket, it gets the same
+// bytes, in order: a shot is not the name opened again, which would cut a file, rename a
+// new one over it or fail on a socket.
+TEST_F(DriverProcess, AShotToStandardOutputComesInOrderWithThePrintedLines) {
+  auto script = [](const std::string& name) {
+    return script::PowerOn() + "print caption\nshot " + name + "\nprint lamp\nshot " + name + "\n";
+  };
+  const DriverRun piped = RunDriver(script("/dev/stdout"));
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  ASSERT_TRUE(piped.out.starts_with("Pelora EFIS Orbex 2 Simulator\n\x89PNG"));
+  const std::string earlier = "bytes already in the file\n";
+  const struct {
+    const char* what;
+    Output output;
+    bool append; // to a file that holds `earlier`
+    const char* name;
+  } cases[] = {
+      {"a file", Output::Given, false, "/dev/stdout"},
+      {"a file appended to", Output::Given, true, "/dev/stdout"},
+      {"a socket", Output::Socket, false, "/dev/stdout"},
+      {"a file by its own name", Output::Given, false, "out.bin"},
+      {"a file as /dev/fd/1", Output::Given, false, "/dev/fd/1"},
+      {"a file appended to, as /proc/self/fd/1", Output::Given, true, "/proc/self/fd/1"},
+      {"a socket as /proc/self/fd/1", Output::Socket, false, "/proc/self/fd/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DriverRun run;
+    if (c.output == Output::Socket) {
+      run = RunDriver(script(c.name), {.output = Output::Socket});
+    } else {
+      std::ofstream("out.bin") << (c.append ? earlier : "");
+      const int file = open("out.bin", O_WRONLY | (c.append ? O_APPEND : O_TRUNC));
+      ASSERT_GE(file, 0);
+      run = RunDriver(script(c.name), {.output = Output::Given, .given = file});
+      close(file);
+      run.out = FileBytes("out.bin");
+    }
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string expected = (c.append ? earlier : "") + piped.out;
+    EXPECT_TRUE(run.out == expected)
+        << run.out.size() << " bytes, not the " << expected.size() << " expected";
+  }
+}
+
+// Standard output that takes no bytes (a full device, or closed) fails the run with a
+// message on standard error. A closed one is no file of the driver's: the script, opened
+// after it, is never written.
+TEST_F(DriverProcess, AnOutputThatCannotBeWrittenFailsTheRun) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const std::string print = "print lamp\n";
+  const std::string home = script::PowerOn();
+  const std::string splash = "on\nframes 1\n";
+  const std::string printFails = "pelora-headless: line 1: 'print': cannot write standard output\n";
+  const std::string helpFails = "pelora-headless: cannot write standard output\n";
+  auto shotFails = [](const std::string& before) {
+    return "pelora-headless: line " + NextLine(before) + ": 'shot': cannot write /dev/stdout\n";
+  };
+  const struct {
+    const char* what;
+    Output output;
+    std::vector<std::string> arguments;
+    std::string script, err;
+  } cases[] = {
+      {"print into a full device", Output::Given, {"script.txt"}, print, printFails},
+      {"print into a closed output", Output::Closed, {"script.txt"}, print, printFails},
+      {"a shot of the home page into a full device",
+       Output::Given,
+       {"script.txt"},
+       home + "shot /dev/stdout\n",
+       shotFails(home)},
+      {"a shot into a closed output",
+       Output::Closed,
+       {"script.txt"},
+       splash + "shot /dev/stdout\n",
+       shotFails(splash)},
+      {"--help into a full device", Output::Given, {"--help"}, "", helpFails},
+      {"--help into a closed output", Output::Closed, {"--help"}, "", helpFails},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DriverRun run =
+        RunDriver(c.script, {.output = c.output, .given = full, .arguments = c.arguments});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(FileBytes("script.txt"), c.script);
+  }
+  close(full);
+}
+
+// A shot name as long as a name may be: the temporary beside it fits the folder's limit
+// too, and only the picture is left.
+TEST_F(DriverProcess, AShotUnderTheLongestNamesIsWritten) {
+  for (const size_t length : {249, 255}) {
+    SCOPED_TRACE(length);
+    const std::string folder = "long" + std::to_string(length);
+    std::filesystem::create_directory(folder);
+    const std::string leaf = std::string(length - 4, 'x') + ".png";
+    const DriverRun run =
+        RunDriver("on\nframes 1\nshot /dev/stdout\nshot " + folder + "/" + leaf + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(NamesUnder(folder), std::vector<std::string>{leaf});
+    EXPECT_TRUE(FileBytes(folder + "/" + leaf) == run.out) << "not the picture of the frame";
+  }
+}
+
+// A picture larger than a stdio buffer fails part-way under the limit: standard error
+// holds the driver's line alone.
+TEST_F(DriverProcess, AFailedShotOfALargePictureSaysOnlyItsLine) {
+  const std::string home = script::PowerOn() + "shot /dev/stdout\n";
+  const DriverRun run = RunDriver(home + "shot home.png\n", 100);
+  EXPECT_TRUE(run.ended);
+  ASSERT_GT(run.out.size(), size_t{BUFSIZ}) << "the picture fits one buffer";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "pelora-headless: line " + NextLine(home) + ": 'shot': cannot write home.png\n");
+  EXPECT_FALSE(std::filesystem::exists("home.png"));
 }
 
 // Where a shot to "x.png" of a folder of its own lands: on a new name or on an earlier

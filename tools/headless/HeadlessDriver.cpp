@@ -1,5 +1,7 @@
 #include "tools/headless/HeadlessDriver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -127,9 +129,10 @@ std::string DiagnosticButtonList() {
 }
 } // namespace
 
-HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out)
-    : script_(script), out_(out), core_(*this), clockMs_(DefaultClockMs), caption_(DesignCaption),
-      labels_(LabelCount, "0"), lastFrame_(ScreenBytes, 0) {
+HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out, int outDescriptor)
+    : script_(script), out_(out), outDescriptor_(outDescriptor), core_(*this),
+      clockMs_(DefaultClockMs), caption_(DesignCaption), labels_(LabelCount, "0"),
+      lastFrame_(ScreenBytes, 0) {
   core_.FormCreate();
 }
 
@@ -318,8 +321,21 @@ void HeadlessDriver::Print(const std::string& text) {
       utf8 += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  out_ << utf8;
+  if (!WriteOut(utf8)) Fail("'print': cannot write standard output");
+}
+
+bool HeadlessDriver::WriteOut(const std::string& bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out_.flush();
+  return out_.good();
+}
+
+bool HeadlessDriver::NamesOutFile(const std::string& name) const {
+  if (outDescriptor_ < 0) return false;
+  struct stat named {};
+  struct stat written {};
+  return fstat(outDescriptor_, &written) == 0 && stat(name.c_str(), &named) == 0 &&
+         named.st_dev == written.st_dev && named.st_ino == written.st_ino;
 }
 
 void HeadlessDriver::On(const Line&) {
@@ -376,8 +392,13 @@ void HeadlessDriver::Serial(const Line& line) {
 void HeadlessDriver::Shot(const Line& line) {
   // Before the first frame there is nothing to show: a black picture would pass for one.
   if (!framePresented_) Fail("'shot': no frame has been presented yet");
-  if (!WriteFramePng(line.words[1], lastFrame_.data()))
-    Fail("'shot': cannot write " + line.words[1]);
+  const std::string& name = line.words[1];
+  const std::string png = EncodeFramePng(lastFrame_.data());
+  // The driver's own output, under any name, takes the picture where the printed lines go:
+  // opened again it would be cut (or, a socket, not open at all) and lose what came before.
+  const bool written =
+      !png.empty() && (NamesOutFile(name) ? WriteOut(png) : WritePngFile(name, png));
+  if (!written) Fail("'shot': cannot write " + name);
 }
 
 void HeadlessDriver::PrintLamp(const Line&) {

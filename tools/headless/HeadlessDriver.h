@@ -20,7 +20,9 @@ public:
 
 class HeadlessDriver : public HostInterface {
 public:
-  HeadlessDriver(std::istream& script, std::ostream& out);
+  // `outDescriptor` is the descriptor `out` writes to (standard output's), or -1 where it
+  // writes to none (a string stream): a shot to that file's name goes through `out`.
+  HeadlessDriver(std::istream& script, std::ostream& out, int outDescriptor = -1);
 
   // Runs the whole script; throws ScriptError on the first bad line.
   void Run();
@@ -48,6 +50,10 @@ private:
   // Argument `index` of the line as a whole number lo..hi, or the line fails naming `what`.
   long Number(const Line& line, size_t index, long lo, long hi, const char* what) const;
   void Print(const std::string& text);
+  // The bytes onto `out`, flushed; false when the stream could not take them.
+  bool WriteOut(const std::string& bytes);
+  // True when `name` is the file `out` writes to, by whichever of its names.
+  bool NamesOutFile(const std::string& name) const;
 
   // The actions of the command table, one per line form.
   void On(const Line& line);
@@ -68,6 +74,7 @@ private:
 
   std::istream& script_;
   std::ostream& out_;
+  int outDescriptor_;
   HostCore core_;
   long lineNumber_ = 0;
   bool ended_ = false;

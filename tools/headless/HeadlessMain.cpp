@@ -1,14 +1,33 @@
 // pelora-headless [SCRIPT]: runs the simulator without a window, reading its script from
 // the file named or from standard input, in a working directory that holds SDCARD/.
 // pelora-headless --help lists the script's lines.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <iostream>
 
 #include "host/CardFolder.h"
 #include "tools/headless/HeadlessProgram.h"
 
+namespace {
+// A standard descriptor left closed would be the next file opened (the script, a picture),
+// and what is meant for the output would land in it. Each takes /dev/null, read-only, so
+// that a write to it still fails. False when one stays closed.
+bool FillClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDONLY) != fd) return false;
+  return true;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+  if (!FillClosedStandardDescriptors()) {
+    std::cerr << "pelora-headless: cannot open /dev/null for a closed standard descriptor\n";
+    return 2;
+  }
   IgnoreFileSizeSignal();
   setlocale(LC_NUMERIC, "C");
-  return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr);
+  return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr, STDOUT_FILENO);
 }

@@ -14,7 +14,8 @@ void PrintHelp(std::ostream& out) {
       << "Runs the simulator without a window, in a working directory that holds SDCARD/.\n"
          "The script comes from the file SCRIPT, or from standard input, one line at a time,\n"
          "read where the window processes its messages. Blank lines and lines starting with\n"
-         "# are skipped; a bad line stops the script with its line number and status 1.\n"
+         "# are skipped; a bad line stops the script with its line number and status 1, as\n"
+         "does a line whose output cannot be written. A bad call exits with status 2.\n"
          "An argument ending in ... is the rest of the line, blanks and all.\n"
          "\n"
          "Lines:\n";
@@ -31,10 +32,12 @@ bool CardFolderPresent() {
 } // namespace
 
 int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
-                       std::ostream& out, std::ostream& err) {
+                       std::ostream& out, std::ostream& err, int outDescriptor) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     PrintHelp(out);
-    return 0;
+    if (out.flush()) return 0;
+    err << "pelora-headless: cannot write standard output\n";
+    return 1;
   }
   if (arguments.size() > 1) {
     err << Usage;
@@ -52,7 +55,7 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
     err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
            "features do nothing\n";
   try {
-    HeadlessDriver driver(arguments.empty() ? standardInput : file, out);
+    HeadlessDriver driver(arguments.empty() ? standardInput : file, out, outDescriptor);
     driver.Run();
   } catch (const ScriptError& e) {
     out.flush();
