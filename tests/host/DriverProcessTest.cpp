@@ -21,6 +21,7 @@
 
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
+#include "support/AnotherUser.h"
 #include "support/ScratchCard.h"
 #include "support/ScriptRunner.h"
 
@@ -43,6 +44,9 @@ struct DriverCall {
   Output output = Output::Pipe;
   int given = -1; // the descriptor of Output::Given
   std::vector<std::string> arguments = {"script.txt"};
+  // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
+  // the driver in the working directory, which that user may start wherever the build is.
+  bool anotherUser = false;
 };
 
 // Runs the driver on `script` (written to script.txt) in the working directory. Standard
@@ -53,7 +57,13 @@ DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   if (call.output == Output::Pipe && pipe(out) != 0) return {};
   if (call.output == Output::Socket && socketpair(AF_UNIX, SOCK_STREAM, 0, out) != 0) return {};
   if (pipe(err) != 0) return {};
-  std::vector<char*> argv = {const_cast<char*>(PELORA_HEADLESS_PROGRAM)};
+  std::string program = PELORA_HEADLESS_PROGRAM;
+  if (call.anotherUser) {
+    program = std::filesystem::absolute("pelora-headless").string();
+    std::filesystem::copy_file(PELORA_HEADLESS_PROGRAM, program,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::vector<char*> argv = {program.data()};
   for (const std::string& a : call.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t child = fork();
@@ -72,7 +82,8 @@ DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       limit.rlim_cur = call.fileSizeLimit;
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execv(PELORA_HEADLESS_PROGRAM, argv.data());
+    if (call.anotherUser && !BecomeAnotherUser()) _exit(126);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (out[1] >= 0) close(out[1]);
@@ -488,6 +499,70 @@ TEST_F(DriverProcess, AShotReplacesAnEarlierPictureWhole) {
     struct stat st {};
     ASSERT_EQ(stat(lands.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, ShotTargets[i].earlier ? 0640u : 0666u & ~mask);
+  }
+}
+
+// The sample's waypoint file and route rewritten by the pages a user reaches: a file the
+// user may not write (mode 0444, another user's, in a folder everyone may write in) shows
+// FILE ERROR and stays as it was; a TEMP file left as a second name of a file outside the
+// card leaves that file as it was, and the rewrite ends on DONE.
+TEST_F(DriverProcess, ARewriteKeepsAFileTheUserMayNotWriteAndWhatATempFileSharesAnInodeWith) {
+  const std::string sample = std::string(PELORA_SOURCE_DIR) + "/card/";
+  const std::string mainMenu = script::PowerOn() + script::Keys({6, 8, 6});
+  const std::string waypointSetup = mainMenu + script::Keys({7, 6});
+  const std::string routeSetup = mainMenu + script::Keys({7, 7, 6});
+  const std::string outside = card.Root() + "/outside.bin";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string keys;
+    bool mayNotWrite;   // else TEMP.NVB or TEMP.RUX is a second name of outside.bin
+    size_t recordsLeft; // in the file after a rewrite that succeeds
+  } cases[] = {
+      {"DELETE WAYPOINT", "WAYPOINT.NVB", waypointSetup + script::Keys({7, 7, 7, 6, 6}), true, 4},
+      {"EDIT WAYPOINT", "WAYPOINT.NVB", waypointSetup + script::Keys({7, 6, 6, 8, 6, 7, 6, 3}),
+       true, 4},
+      {"route ADD/INSERT", "ALPS.RUX", routeSetup + script::Keys({7, 6, 6, 6, 6}), true, 4},
+      {"route REMOVE", "ALPS.RUX", routeSetup + script::Keys({7, 7, 6, 6, 6}), true, 4},
+      {"DELETE WAYPOINT, TEMP.NVB linked outside", "WAYPOINT.NVB",
+       waypointSetup + script::Keys({7, 7, 7, 6, 6}), false, 3},
+      {"route ADD/INSERT, TEMP.RUX linked outside", "ALPS.RUX",
+       routeSetup + script::Keys({7, 6, 6, 6, 6}), false, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"WAYPOINT.NVB", "ALPS.RUX"})
+      std::filesystem::copy_file(sample + name, card.Path(name),
+                                 std::filesystem::copy_options::overwrite_existing);
+    const std::string before = card.Read(c.file);
+    const std::string temp = std::string(c.file).ends_with(".NVB") ? "TEMP.NVB" : "TEMP.RUX";
+    std::ofstream(outside) << "bytes outside the card";
+    if (c.mayNotWrite) {
+      chmod(card.Root().c_str(), 0777);
+      chmod(card.Path("").c_str(), 0777);
+      chmod(card.Path(c.file).c_str(), 0444);
+    } else {
+      ASSERT_EQ(link(outside.c_str(), card.Path(temp).c_str()), 0);
+    }
+    const DriverRun run =
+        RunDriver(c.keys + "shot /dev/stdout\n", DriverCall{.anotherUser = c.mayNotWrite});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(card.Exists(temp));
+    EXPECT_EQ(FileBytes(outside), "bytes outside the card");
+    struct stat st {};
+    ASSERT_EQ(stat(outside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    if (c.mayNotWrite) {
+      EXPECT_TRUE(DecodePng(run.out) == DrawnInColours(ShowFileErrorPage)) << "not FILE ERROR";
+      EXPECT_EQ(card.Read(c.file), before);
+      ASSERT_EQ(stat(card.Path(c.file).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0444u);
+    } else {
+      EXPECT_TRUE(DecodePng(run.out) == DrawnInColours(ShowMessageDonePage)) << "not DONE";
+      EXPECT_EQ(card.Read(c.file).size(), 48 * c.recordsLeft);
+    }
+    std::filesystem::remove(card.Path(c.file));
   }
 }
 
