@@ -42,7 +42,8 @@ enum class Output { Pipe, Socket, Closed, Given };
 struct DriverCall {
   rlim_t fileSizeLimit = 0;
   Output output = Output::Pipe;
-  int given = -1; // the descriptor of Output::Given
+  int given = -1;     // the descriptor of Output::Given
+  int errorFile = -1; // a descriptor of the test's own for standard error, else a pipe
   std::vector<std::string> arguments = {"script.txt"};
   // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
   // the driver in the working directory, which that user may start wherever the build is.
@@ -53,10 +54,11 @@ struct DriverCall {
 // error is a pipe, which the limit does not cover; so is a piped standard output.
 DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   std::ofstream("script.txt") << script;
-  int out[2] = {-1, -1}, err[2];
+  int out[2] = {-1, -1};
   if (call.output == Output::Pipe && pipe(out) != 0) return {};
   if (call.output == Output::Socket && socketpair(AF_UNIX, SOCK_STREAM, 0, out) != 0) return {};
-  if (pipe(err) != 0) return {};
+  int err[2] = {-1, -1};
+  if (call.errorFile < 0 && pipe(err) != 0) return {};
   std::string program = PELORA_HEADLESS_PROGRAM;
   if (call.anotherUser) {
     program = std::filesystem::absolute("pelora-headless").string();
@@ -72,8 +74,8 @@ DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       close(STDOUT_FILENO);
     else
       dup2(call.output == Output::Given ? call.given : out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], call.given})
+    dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1], call.given, call.errorFile})
       if (fd > STDERR_FILENO) close(fd);
     std::signal(SIGXFSZ, SIG_DFL);
     if (call.fileSizeLimit != 0) {
@@ -87,12 +89,12 @@ DriverRun RunDriver(const std::string& script, const DriverCall& call) {
     _exit(127);
   }
   if (out[1] >= 0) close(out[1]);
-  close(err[1]);
+  if (err[1] >= 0) close(err[1]);
   DriverRun run;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[2] = {&run.out, &run.err};
-  int open = out[0] >= 0 ? 2 : 1;
+  int open = (out[0] >= 0 ? 1 : 0) + (err[0] >= 0 ? 1 : 0);
   while (open > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -444,6 +446,26 @@ std::string SplashPicture() {
   const DriverRun run = RunDriver("on\nframes 1\nshot /dev/stdout\n");
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
+}
+
+// Standard error redirected to a file, and a shot to it by one of its names: the picture
+// and the message after it both stay in the file, in order.
+TEST_F(DriverProcess, AShotToStandardErrorKeepsTheMessagesAfterIt) {
+  const std::string picture = SplashPicture();
+  for (const char* name : {"/dev/stderr", "err.txt"}) {
+    SCOPED_TRACE(name);
+    std::ofstream("err.txt").flush();
+    const int file = open("err.txt", O_WRONLY | O_TRUNC);
+    ASSERT_GE(file, 0);
+    const DriverRun run =
+        RunDriver("on\nframes 1\nshot " + std::string(name) + "\nbogus\n", {.errorFile = file});
+    close(file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(FileBytes("err.txt") == picture +
+                                            "pelora-headless: line 4: unknown command 'bogus' "
+                                            "(pelora-headless --help lists the lines)\n")
+        << FileBytes("err.txt").size() << " bytes";
+  }
 }
 
 // Under a 100-byte file-size limit no shot can be written whole: it fails with its

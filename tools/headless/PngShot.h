@@ -10,7 +10,7 @@ std::string EncodeFramePng(const uint8_t* frame);
 // False when the bytes cannot be written: then no new file stands under the name, and an
 // earlier one keeps its bytes. A regular file (or a new name) is replaced whole, through a
 // symbolic link the file it names; a pipe, a terminal or a device is written straight
-// through.
+// through, and so is the process's standard error by any of its names.
 bool WritePngFile(const std::string& path, const std::string& png);
 // Both: the frame encoded and written under the name.
 bool WriteFramePng(const std::string& path, const uint8_t* frame);
