@@ -1,7 +1,5 @@
 #include "tools/headless/HeadlessDriver.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -330,14 +328,6 @@ bool HeadlessDriver::WriteOut(const std::string& bytes) {
   return out_.good();
 }
 
-bool HeadlessDriver::NamesOutFile(const std::string& name) const {
-  if (outDescriptor_ < 0) return false;
-  struct stat named {};
-  struct stat written {};
-  return fstat(outDescriptor_, &written) == 0 && stat(name.c_str(), &named) == 0 &&
-         named.st_dev == written.st_dev && named.st_ino == written.st_ino;
-}
-
 void HeadlessDriver::On(const Line&) {
   core_.Button1Click();
   offClicked_ = false; // the loop this click started has ended: read on while off
@@ -397,7 +387,7 @@ void HeadlessDriver::Shot(const Line& line) {
   // The driver's own output, under any name, takes the picture where the printed lines go:
   // opened again it would be cut (or, a socket, not open at all) and lose what came before.
   const bool written =
-      !png.empty() && (NamesOutFile(name) ? WriteOut(png) : WritePngFile(name, png));
+      !png.empty() && (NamesFileOf(name, outDescriptor_) ? WriteOut(png) : WritePngFile(name, png));
   if (!written) Fail("'shot': cannot write " + name);
 }
 

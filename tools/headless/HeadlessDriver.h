@@ -52,8 +52,6 @@ private:
   void Print(const std::string& text);
   // The bytes onto `out`, flushed; false when the stream could not take them.
   bool WriteOut(const std::string& bytes);
-  // True when `name` is the file `out` writes to, by whichever of its names.
-  bool NamesOutFile(const std::string& name) const;
 
   // The actions of the command table, one per line form.
   void On(const Line& line);

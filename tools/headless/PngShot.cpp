@@ -133,16 +133,20 @@ std::string EncodeFramePng(const uint8_t* frame) {
   return bytes;
 }
 
+bool NamesFileOf(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return fd >= 0 && fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 bool WritePngFile(const std::string& path, const std::string& png) {
-  struct stat earlier {};
-  const bool exists = stat(path.c_str(), &earlier) == 0;
   // Standard error under any of its names goes through its own descriptor, in order with
   // the messages: opened again, a file would be cut or renamed over and the messages after
   // it lost with it.
-  struct stat error {};
-  if (exists && fstat(STDERR_FILENO, &error) == 0 && error.st_dev == earlier.st_dev &&
-      error.st_ino == earlier.st_ino)
-    return WriteAll(STDERR_FILENO, png);
+  if (NamesFileOf(path, STDERR_FILENO)) return WriteAll(STDERR_FILENO, png);
+  struct stat earlier {};
+  const bool exists = stat(path.c_str(), &earlier) == 0;
   if (exists && !S_ISREG(earlier.st_mode)) return WriteStraight(path, png);
   // A picture that could not be opened for writing stays as it is.
   if (exists && access(path.c_str(), W_OK) != 0) return false;

@@ -12,5 +12,8 @@ std::string EncodeFramePng(const uint8_t* frame);
 // symbolic link the file it names; a pipe, a terminal or a device is written straight
 // through, and so is the process's standard error by any of its names.
 bool WritePngFile(const std::string& path, const std::string& png);
+// True when `path` names the file that descriptor `fd` has open, by whichever of its names
+// (a pipe or a socket too, through /dev/fd/N).
+bool NamesFileOf(const std::string& path, int fd);
 // Both: the frame encoded and written under the name.
 bool WriteFramePng(const std::string& path, const uint8_t* frame);
