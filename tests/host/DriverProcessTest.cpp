@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DriverProcess.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "support/AnotherUser.h"
@@ -27,134 +28,7 @@
 
 namespace {
 
-struct DriverRun {
-  bool ended = false; // false: still running at the deadline, then killed
-  int status = -1;    // the exit status, or 128 + the signal that ended it
-  std::string out, err;
-};
-
-// The child's standard output: read back into DriverRun::out from a pipe or a socket,
-// closed, or a descriptor of the test's own (a file the test reads itself).
-enum class Output { Pipe, Socket, Closed, Given };
-
-// How the driver is started beyond its script: SIGXFSZ is at its default, and no file of
-// the child grows past `fileSizeLimit` bytes (0: no limit).
-struct DriverCall {
-  rlim_t fileSizeLimit = 0;
-  Output output = Output::Pipe;
-  int given = -1;     // the descriptor of Output::Given
-  int errorFile = -1; // a descriptor of the test's own for standard error, else a pipe
-  std::vector<std::string> arguments = {"script.txt"};
-  // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
-  // the driver in the working directory, which that user may start wherever the build is.
-  bool anotherUser = false;
-};
-
-// Runs the driver on `script` (written to script.txt) in the working directory. Standard
-// error is a pipe, which the limit does not cover; so is a piped standard output.
-DriverRun RunDriver(const std::string& script, const DriverCall& call) {
-  std::ofstream("script.txt") << script;
-  int out[2] = {-1, -1};
-  if (call.output == Output::Pipe && pipe(out) != 0) return {};
-  if (call.output == Output::Socket && socketpair(AF_UNIX, SOCK_STREAM, 0, out) != 0) return {};
-  int err[2] = {-1, -1};
-  if (call.errorFile < 0 && pipe(err) != 0) return {};
-  std::string program = PELORA_HEADLESS_PROGRAM;
-  if (call.anotherUser) {
-    program = std::filesystem::absolute("pelora-headless").string();
-    std::filesystem::copy_file(PELORA_HEADLESS_PROGRAM, program,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  std::vector<char*> argv = {program.data()};
-  for (const std::string& a : call.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (call.output == Output::Closed)
-      close(STDOUT_FILENO);
-    else
-      dup2(call.output == Output::Given ? call.given : out[1], STDOUT_FILENO);
-    dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], call.given, call.errorFile})
-      if (fd > STDERR_FILENO) close(fd);
-    std::signal(SIGXFSZ, SIG_DFL);
-    if (call.fileSizeLimit != 0) {
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = call.fileSizeLimit;
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (call.anotherUser && !BecomeAnotherUser()) _exit(126);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (out[1] >= 0) close(out[1]);
-  if (err[1] >= 0) close(err[1]);
-  DriverRun run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&run.out, &run.err};
-  int open = (out[0] >= 0 ? 1 : 0) + (err[0] >= 0 ? 1 : 0);
-  while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buffer[65536];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        texts[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  run.ended = open == 0;
-  if (!run.ended) kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  for (const pollfd& f : fds)
-    if (f.fd >= 0) close(f.fd);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
-  return RunDriver(script, DriverCall{.fileSizeLimit = fileSizeLimit});
-}
-
-// A palette PNG as RGB, 480 x 272, or empty.
-std::vector<uint8_t> DecodePng(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  if (image.width != ScreenWidth || image.height != ScreenHeight) return {};
-  return rgb;
-}
-
-// The frame a page draws, in the palette colours a shot holds.
-std::vector<uint8_t> DrawnInColours(void (*page)()) {
-  std::vector<uint8_t> frame(ScreenBytes, 0);
-  uint8_t* const saved = FrameBuffer;
-  FrameBuffer = frame.data();
-  PendingKey = 0;
-  page();
-  FrameBuffer = saved;
-  std::vector<uint8_t> rgb;
-  for (uint8_t v : frame) {
-    const uint32_t colour = v < 255 ? Palette[v] : 0;
-    rgb.insert(rgb.end(), {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                           static_cast<uint8_t>(colour)});
-  }
-  return rgb;
-}
+using namespace driver_process;
 
 class DriverProcess : public ::testing::Test {
 protected:
@@ -276,11 +150,6 @@ std::vector<std::string> NamesUnder(const std::filesystem::path& folder) {
     names.push_back(entry.path().lexically_relative(folder).string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The line number of the line after `script`.
