@@ -1,5 +1,9 @@
 // The memory card as the firmware sees it.
 //
+// A card folder belongs to one simulator at a time: in a process that found it in use by
+// another, every write (an open for writing, a remove, a rename, a commit) fails and
+// changes nothing, and reads work as ever.
+//
 // Firmware code names card files the way the instrument does ("SDCARD\\SETTINGS.JW",
 // backslashes, any case). The host fills these functions in (host/CardFolder.cpp maps
 // the paths onto the folder SDCARD/ in the working directory), so nothing in the
@@ -37,17 +41,22 @@ bool CardFlush(CardFile* file);
 // waiting to be written are dropped, so an append that failed can be undone.
 bool CardTruncate(CardFile* file, int64_t size);
 // Closes the file; false when it was opened for writing and any write or the close failed.
+// A file that this open created ("wb") and that failed goes again, whatever its mode.
 bool CardClose(CardFile* file);
+// Closes a file whose write failed: one that this open created goes again, whatever its mode.
+void CardDiscard(CardFile* file);
 
 bool CardFileExists(const char* path); // a regular file, found without regard to case
 bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
-// (a rename to the same name succeeds and changes nothing).
+// (a rename to the same name succeeds and changes nothing). A rename that cannot finish
+// leaves the file under its old name alone.
 bool CardRename(const char* from, const char* to);
-// Replaces target by source (a TEMP file taking the place of the file it rewrote); the
-// target keeps its permission bits. Refuses a target the user may not write, as
-// CardRemove does.
-bool CardReplace(const char* source, const char* target);
+// Closes a TEMP file opened "wb" and puts it in the place of target, which keeps its
+// permission bits. Only the file written is put there: when the TEMP name no longer names
+// it, or target is one the user may not write (as CardRemove refuses), or any write failed,
+// target stays as it was and the TEMP file goes. Consumes `temp` either way.
+bool CardCommit(CardFile* temp, const char* target);
 
 // Lists the regular files of a card folder ("SDCARD\\INFOPAGE"), sorted by their
 // upper-cased bytes; names holding '/', '\\' or control bytes are left out.

@@ -20,10 +20,10 @@ const char* const TempPath = "SDCARD\\TEMP.JW";
 void SaveSettingsToSdCard() {
   bool saved = false;
   if (CardFile* file = CardOpen(TempPath, "wb")) {
-    const bool written = CardWrite(file, &Settings, sizeof Settings) == sizeof Settings;
-    const bool closed = CardClose(file);
-    saved = written && closed && CardReplace(TempPath, SettingsPath);
-    if (!saved) CardRemove(TempPath);
+    if (CardWrite(file, &Settings, sizeof Settings) == sizeof Settings)
+      saved = CardCommit(file, SettingsPath);
+    else
+      CardDiscard(file);
   }
   CurrentPage = saved ? ShowMessageDonePage : ShowFileErrorPage;
 }

@@ -301,10 +301,12 @@ bool SaveWaypointRecord() {
             CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize &&
             CardFlush(file);
   if (!ok && size >= 0) CardTruncate(file, size);
-  ok = CardClose(file) && ok;
   // A file made for the record goes again with it: no file is an empty file.
-  if (!ok && created) CardRemove(UserFilePath);
-  return ok;
+  if (!ok && created) {
+    CardDiscard(file);
+    return false;
+  }
+  return CardClose(file) && ok;
 }
 
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
@@ -344,11 +346,12 @@ bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position
     ok = CardSeek64(source, from, CardSeekSet) && CardRead(source, tail, left) == left &&
          (left == 0 || CardWrite(temp, tail, left) == left);
   }
-  ok = CardClose(temp) && ok;
   ok = CardClose(source) && ok;
-  if (ok) ok = CardReplace(tempPath, path);
-  if (!ok) CardRemove(tempPath);
-  return ok;
+  if (!ok) {
+    CardDiscard(temp);
+    return false;
+  }
+  return CardCommit(temp, path);
 }
 
 bool DeleteWaypointRecord(uint32_t index) {

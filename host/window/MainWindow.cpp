@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "display/FrameBuffer.h"
+#include "host/CardFolder.h"
 #include "host/NmeaFramer.h"
 #include "host/window/BezelPicture.h"
 
@@ -87,6 +88,7 @@ TfrmMain::TfrmMain() : core_(*this) {
 }
 
 TfrmMain::~TfrmMain() {
+  SetCardFolderNotice(nullptr);
   core_.FormDestroy();
 }
 
@@ -271,6 +273,17 @@ void TfrmMain::BuildTabs(QWidget* client) {
 void TfrmMain::FormCreate() {
   if (const char* failure = panel_->CreateRenderingContext())
     QMessageBox::information(this, "Pelora", failure);
+  // A card in use by another simulator is said beside the window, which runs on: the box
+  // waits for no answer, so the firmware loop never stops on it.
+  SetCardFolderNotice([this](const char* text) {
+    auto* box = new QMessageBox(QMessageBox::Information, "Pelora", QString::fromLatin1(text),
+                                QMessageBox::Ok, this);
+    box->setObjectName("CardFolderNotice");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+  });
+  TakeCardFolder();
   core_.FormCreate();
   Timer1->start();
 }

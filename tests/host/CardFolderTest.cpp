@@ -1,10 +1,13 @@
+#include "host/CardFolder.h"
 #include "display/CardFiles.h"
+#include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +70,16 @@ TEST(CardFolder, ListsRegularFilesSortedByUpperCasedBytes) {
   EXPECT_EQ(CardOpenDir("SDCARD\\NOPE"), nullptr);
 }
 
-TEST(CardFolder, RenameNeverOverwritesAndReplaceDoes) {
+// A TEMP file opened for writing, holding `bytes`.
+CardFile* WrittenTemp(const char* path, const std::string& bytes) {
+  CardFile* f = CardOpen(path, "wb");
+  if (f) {
+    EXPECT_EQ(CardWrite(f, bytes.data(), bytes.size()), bytes.size());
+  }
+  return f;
+}
+
+TEST(CardFolder, RenameNeverOverwritesAndACommitReplaces) {
   ScratchCard card;
   card.Write("TEMP.RUX", "new");
   card.Write("ROUTE.RUX", "old");
@@ -75,8 +87,12 @@ TEST(CardFolder, RenameNeverOverwritesAndReplaceDoes) {
   EXPECT_EQ(card.Read("ROUTE.RUX"), "old");
   EXPECT_TRUE(CardRename("SDCARD\\TEMP.RUX", "SDCARD\\OTHER.RUX"));
   EXPECT_FALSE(card.Exists("TEMP.RUX"));
-  EXPECT_TRUE(CardReplace("SDCARD\\OTHER.RUX", "SDCARD\\ROUTE.RUX"));
-  EXPECT_EQ(card.Read("ROUTE.RUX"), "new");
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.RUX", "newer"), "SDCARD\\ROUTE.RUX"));
+  EXPECT_EQ(card.Read("ROUTE.RUX"), "newer");
+  EXPECT_FALSE(card.Exists("TEMP.RUX"));
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.RUX", "first"), "SDCARD\\NEW.RUX"));
+  EXPECT_EQ(card.Read("NEW.RUX"), "first");
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"NEW.RUX", "OTHER.RUX", "ROUTE.RUX"}));
   EXPECT_TRUE(CardRemove("SDCARD\\ROUTE.RUX"));
   EXPECT_FALSE(CardRemove("SDCARD\\ROUTE.RUX"));
 }
@@ -240,24 +256,175 @@ TEST(CardFolder, ACreateMakesANewFileAndNeverWritesThroughWhatStandsThere) {
 // one that is replaced keeps its permission bits.
 TEST(CardFolder, AFileTheUserMayNotWriteIsNeitherReplacedNorRemoved) {
   ScratchCard card;
-  for (const char* name : {"TEMP.NVB", "WAYPOINT.NVB", "NEW.NVB"}) card.Write(name, name);
+  for (const char* name : {"TEMP.NVB", "WAYPOINT.NVB"}) card.Write(name, name);
   chmod(card.Path("TEMP.NVB").c_str(), 0444);
   chmod(card.Path("WAYPOINT.NVB").c_str(), 0444);
   {
     AsAnotherUser other(card);
     EXPECT_EQ(CardOpen("SDCARD\\TEMP.NVB", "wb"), nullptr);
-    EXPECT_FALSE(CardReplace("SDCARD\\NEW.NVB", "SDCARD\\WAYPOINT.NVB"));
+    EXPECT_FALSE(CardCommit(WrittenTemp("SDCARD\\TEMP2.NVB", "new"), "SDCARD\\WAYPOINT.NVB"));
     EXPECT_FALSE(CardRemove("SDCARD\\WAYPOINT.NVB"));
   }
   EXPECT_EQ(card.Read("TEMP.NVB"), "TEMP.NVB");
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), "WAYPOINT.NVB");
-  EXPECT_EQ(card.Read("NEW.NVB"), "NEW.NVB");
+  EXPECT_FALSE(card.Exists("TEMP2.NVB"));
 
   chmod(card.Path("WAYPOINT.NVB").c_str(), 0640);
-  chmod(card.Path("NEW.NVB").c_str(), 0604);
-  EXPECT_TRUE(CardReplace("SDCARD\\NEW.NVB", "SDCARD\\WAYPOINT.NVB"));
-  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "NEW.NVB");
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP2.NVB", "new"), "SDCARD\\WAYPOINT.NVB"));
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
   struct stat st {};
   ASSERT_EQ(stat(card.Path("WAYPOINT.NVB").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+// The TEMP name's swap while a commit runs: a second name of the file outside the card,
+// as `ln -f ../outside.bin TEMP.NVB` makes it.
+std::optional<CardCommitStep> SwapAt;
+std::string SwappedTemp, SwappedIn;
+void SwapTempName(CardCommitStep step) {
+  if (step != SwapAt) return;
+  unlink(SwappedTemp.c_str());
+  link(SwappedIn.c_str(), SwappedTemp.c_str());
+}
+
+} // namespace
+
+// A card folder that another simulator has is read as ever and never written: every kind
+// of write fails and changes nothing, and the notice says why, once. That holds while this
+// process runs, also after the other ends (what it read may be stale by then); a process
+// started after the other ended may write, and so may one given another folder.
+TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
+  ScratchCard card;
+  card.Write("WAYPOINT.NVB", "records");
+  card.Write("ALPS.RUX", "route");
+  std::vector<std::string> notices;
+  SetCardFolderNotice([&](const char* text) { notices.emplace_back(text); });
+  AnotherSimulator other(card);
+  ASSERT_TRUE(other.Holds());
+  const struct {
+    const char* what;
+    bool (*write)();
+  } writes[] = {
+      {"create", [] { return CardClose(CardOpen("SDCARD\\NEW.NVB", "wb")); }},
+      {"update", [] { return CardOpen("SDCARD\\WAYPOINT.NVB", "r+b") != nullptr; }},
+      {"remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }},
+      {"rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS.RUX"); }},
+      {"rename to itself", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\ALPS.RUX"); }},
+  };
+  for (const bool otherRuns : {true, false}) {
+    SCOPED_TRACE(otherRuns ? "while the other runs" : "after the other ended");
+    for (const auto& w : writes) EXPECT_FALSE(w.write()) << w.what;
+    EXPECT_FALSE(CardFolderTaken());
+    EXPECT_EQ(ReadAll("SDCARD\\WAYPOINT.NVB"), "records");
+    EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ALPS.RUX", "WAYPOINT.NVB"}));
+    EXPECT_EQ(card.Read("ALPS.RUX"), "route");
+    other.Ends();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "SDCARD/ is in use by another simulator: this one only reads the card, "
+                        "and every write shows FILE ERROR");
+
+  // The next start takes it.
+  ForgetCardFolderForTest();
+  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(writes[0].write());
+  EXPECT_TRUE(writes[3].write());
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"BLPS.RUX", "NEW.NVB", "WAYPOINT.NVB"}));
+
+  // Another folder put in its place, while another simulator keeps the first.
+  AnotherSimulator keeps(card);
+  ASSERT_TRUE(keeps.Holds());
+  EXPECT_FALSE(CardFolderTaken());
+  std::filesystem::rename(card.Path(""), card.Root() + "/FIRST");
+  std::filesystem::create_directory(card.Path(""));
+  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(writes[0].write());
+  EXPECT_EQ(notices.size(), 2u);
+  SetCardFolderNotice(nullptr);
+}
+
+// A TEMP name swapped for a second name of a file outside the card while the rewrite runs,
+// before the commit's check or in the instant between the check and the rename: nothing is
+// committed, the card file stays as it was (bytes, inode, mode), and the outside file keeps
+// its bytes and mode. The name swapped in is not the rewrite's own and stays.
+TEST(CardFolder, ACommitPutsInPlaceOnlyTheFileItWrote) {
+  for (const std::optional<CardCommitStep> step :
+       {std::optional<CardCommitStep>(), std::optional(CardCommitStep::Check),
+        std::optional(CardCommitStep::Rename)}) {
+    SCOPED_TRACE(!step                            ? "no swap"
+                 : *step == CardCommitStep::Check ? "before the check"
+                                                  : "before the rename");
+    ScratchCard card;
+    card.Write("WAYPOINT.NVB", "old");
+    chmod(card.Path("WAYPOINT.NVB").c_str(), 0600);
+    const std::string outside = card.Root() + "/outside.bin";
+    card.Write("../outside.bin", "outside");
+    chmod(outside.c_str(), 0644);
+    const struct stat before = StatOf(card.Path("WAYPOINT.NVB"));
+    SwapAt = step;
+    SwappedTemp = card.Path("TEMP.NVB");
+    SwappedIn = outside;
+    SetCardCommitStepHookForTest(SwapTempName);
+    const bool committed =
+        CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
+    SetCardCommitStepHookForTest(nullptr);
+
+    const struct stat after = StatOf(card.Path("WAYPOINT.NVB"));
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+    EXPECT_EQ(after.st_nlink, 1u);
+    EXPECT_EQ(card.Read("../outside.bin"), "outside");
+    EXPECT_EQ(StatOf(outside).st_mode & 0777, 0644u);
+    if (!step) {
+      EXPECT_TRUE(committed);
+      EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
+      EXPECT_FALSE(card.Exists("TEMP.NVB"));
+      continue;
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(card.Read("WAYPOINT.NVB"), "old");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(StatOf(card.Path("TEMP.NVB")).st_ino, StatOf(outside).st_ino);
+  }
+}
+
+// A rename that the folder refuses to finish (a sticky folder, the file another owner's)
+// leaves the file under its old name alone, with one link, and makes no new name.
+TEST(CardFolder, ARefusedRenameLeavesTheOldNameAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
+  ScratchCard card;
+  card.Write("ALPS.RUX", "route");
+  chmod(card.Path("ALPS.RUX").c_str(), 0666);
+  {
+    AsAnotherUser other(card, 01777);
+    EXPECT_FALSE(CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"));
+  }
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ALPS.RUX"}));
+  EXPECT_EQ(StatOf(card.Path("ALPS.RUX")).st_nlink, 1u);
+  EXPECT_EQ(card.Read("ALPS.RUX"), "route");
+}
+
+// A file that a write created goes after the write failed, whatever its mode: here one
+// that the umask made read-only.
+TEST(CardFolder, AFileTheWriteMadeGoesAfterItsFailureWhateverItsMode) {
+  ScratchCard card;
+  const mode_t saved = umask(0277);
+  {
+    AsAnotherUser other(card);
+    CardDiscard(WrittenTemp("SDCARD\\TEMP.JW", "settings"));
+    CardFile* f = WrittenTemp("SDCARD\\OUT.BIN", "");
+    CardSetWriteLimitForTest(0);
+    EXPECT_EQ(CardWrite(f, "x", 1), 0u);
+    CardSetWriteLimitForTest(-1);
+    EXPECT_FALSE(CardClose(f));
+  }
+  umask(saved);
+  EXPECT_EQ(List("SDCARD"), std::vector<std::string>{});
 }

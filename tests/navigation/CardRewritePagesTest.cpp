@@ -1,8 +1,10 @@
 // The pages that rewrite a card file, against what else a card may hold: a TEMP file left
 // by a rewrite that never ended, as a second name of the file it was to replace or of a
 // file outside the card, a file with permission bits of its own, and a file the running
-// user may not write. Each write ends with the file whole and new and DONE shown, or whole
-// and as it was and FILE ERROR shown; nothing outside the card changes.
+// user may not write, a TEMP name swapped for a second name of a file outside the card while
+// the rewrite runs, and a card that another simulator has. Each write ends with the file whole and
+// new and DONE shown, or whole and as it was and FILE ERROR shown; nothing outside the card
+// changes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,12 +15,15 @@
 
 #include "NavFixture.h"
 #include "composition/HomePage.h"
+#include "display/CardFiles.h"
 #include "display/Page.h"
 #include "display/Text.h"
+#include "host/CardFolder.h"
 #include "menus/MiscSetup.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
 #include "navigation/WaypointPages.h"
+#include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/InstrumentFixture.h"
 
@@ -36,7 +41,7 @@ struct CardWriter {
 };
 
 // What stands on the card before the write besides the files themselves.
-enum class Leftover { LinkToTheFile, LinkOutside, OwnMode, MayNotWrite };
+enum class Leftover { LinkToTheFile, LinkOutside, OwnMode, MayNotWrite, TempSwapped, InUse };
 
 struct CardState {
   const char* what;
@@ -59,6 +64,9 @@ protected:
     card.Write("A.RUX", "");
     card.Write("R.RUX", RecordBytes({Waypoint(47.1, 8, "R0"), Waypoint(47.2, 8, "R1")}));
     card.Write("SETTINGS.JW", std::string(64, 's'));
+    // Modes that an earlier state gave them go too: a later reader may be another user.
+    for (const char* name : {"WAYPOINT.NVB", "A.RUX", "R.RUX", "SETTINGS.JW"})
+      chmod(card.Path(name).c_str(), 0644);
   }
   // The keys of `writer` from the home page; returns the page they end on.
   PageFunction Write(const CardWriter& writer) {
@@ -101,7 +109,17 @@ const CardState CardStates[] = {
     {"TEMP a second name of a file outside the card", Leftover::LinkOutside},
     {"the file of mode 0600", Leftover::OwnMode},
     {"the file one the user may not write", Leftover::MayNotWrite},
+    {"TEMP swapped for a name of a file outside the card before the commit", Leftover::TempSwapped},
+    {"the card another simulator's", Leftover::InUse},
 };
+
+// `ln -f ../outside.bin TEMP` between the rewrite's last write and its commit.
+std::string SwappedTemp, SwappedIn;
+void SwapTempName(CardCommitStep step) {
+  if (step != CardCommitStep::Check) return;
+  unlink(SwappedTemp.c_str());
+  link(SwappedIn.c_str(), SwappedTemp.c_str());
+}
 
 TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError) {
   const std::string outside = card.Root() + "/outside.bin";
@@ -134,23 +152,50 @@ TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError
       case Leftover::MayNotWrite:
         chmod(file.c_str(), 0444);
         break;
+      case Leftover::TempSwapped:
+        card.Write("../outside.bin", "bytes outside the card");
+        chmod(outside.c_str(), 0644);
+        chmod(file.c_str(), 0600);
+        SwappedTemp = temp;
+        SwappedIn = outside;
+        break;
+      case Leftover::InUse:
+        break;
       }
-      const ino_t inode = Stat(file).st_ino;
+      const struct stat old = Stat(file);
       PageFunction shown;
       if (state.leftover == Leftover::MayNotWrite) {
         AsAnotherUser other(card);
         shown = Write(writer);
-      } else {
+      } else if (state.leftover == Leftover::InUse) {
+        AnotherSimulator other(card);
+        ASSERT_TRUE(other.Holds());
         shown = Write(writer);
+        other.Ends();
+        ForgetCardFolderForTest(); // this simulator's next start
+      } else {
+        SetCardCommitStepHookForTest(state.leftover == Leftover::TempSwapped ? SwapTempName
+                                                                             : nullptr);
+        shown = Write(writer);
+        SetCardCommitStepHookForTest(nullptr);
       }
 
-      EXPECT_FALSE(card.Exists(writer.temp));
-      if (state.leftover == Leftover::MayNotWrite) {
+      if (state.leftover == Leftover::TempSwapped) {
+        // The name swapped in is not the rewrite's own: it stays, and so does what it names.
+        EXPECT_EQ(Stat(temp).st_ino, Stat(outside).st_ino);
+        EXPECT_EQ(card.Read("../outside.bin"), "bytes outside the card");
+        EXPECT_EQ(Stat(outside).st_mode & 0777, 0644u);
+      } else {
+        EXPECT_FALSE(card.Exists(writer.temp));
+      }
+      if (state.leftover == Leftover::MayNotWrite || state.leftover == Leftover::TempSwapped ||
+          state.leftover == Leftover::InUse) {
         EXPECT_EQ(shown, ShowFileErrorPage);
         EXPECT_TRUE(ShowsMessage("FILE ERROR", 260));
         EXPECT_EQ(card.Read(writer.file), before);
-        EXPECT_EQ(Stat(file).st_ino, inode);
-        EXPECT_EQ(Stat(file).st_mode & 0777, 0444u);
+        EXPECT_EQ(Stat(file).st_ino, old.st_ino);
+        EXPECT_EQ(Stat(file).st_mode, old.st_mode);
+        EXPECT_EQ(Stat(file).st_nlink, 1u);
         continue;
       }
       EXPECT_EQ(shown, ShowMessageDonePage);
@@ -186,6 +231,35 @@ TEST_F(CardRewritePagesTest, DeleteRouteKeepsAFileTheUserMayNotWrite) {
     EXPECT_EQ(shown, mayWrite ? ShowMessageDonePage : ShowFileErrorPage);
     EXPECT_EQ(card.Exists("A.RUX"), !mayWrite);
   }
+}
+
+// A file the write made itself goes after the write failed, whatever its mode. With a umask
+// that makes new files read-only, as a user other than root: the first SAVE SETTINGS makes
+// a read-only SETTINGS.JW, which the second may not replace (FILE ERROR) and whose TEMP.JW
+// goes; once the file may be written again, a SAVE finds nothing in its way. A MARK WAYPT
+// whose first record fails leaves no waypoint file.
+TEST_F(CardRewritePagesTest, AFileTheWriteMadeGoesAfterItsFailureWhateverItsMode) {
+  const CardWriter save = CardWriters[std::size(CardWriters) - 1];
+  const CardWriter mark = CardWriters[0];
+  const mode_t saved = umask(0277);
+  {
+    AsAnotherUser other(card);
+    EXPECT_EQ(Write(save), ShowMessageDonePage);
+    EXPECT_EQ(Stat(card.Path("SETTINGS.JW")).st_mode & 0777, 0400u);
+    const std::string first = card.Read("SETTINGS.JW");
+    EXPECT_EQ(Write(save), ShowFileErrorPage);
+    EXPECT_FALSE(card.Exists("TEMP.JW"));
+    EXPECT_EQ(card.Read("SETTINGS.JW"), first);
+
+    CardSetWriteLimitForTest(0);
+    EXPECT_EQ(Write(mark), ShowFileErrorPage);
+    CardSetWriteLimitForTest(-1);
+    EXPECT_FALSE(card.Exists("WAYPOINT.NVB"));
+  }
+  umask(saved);
+  chmod(card.Path("SETTINGS.JW").c_str(), 0600);
+  AsAnotherUser other(card);
+  EXPECT_EQ(Write(save), ShowMessageDonePage);
 }
 
 } // namespace

@@ -27,9 +27,11 @@ inline gid_t NobodyGid() {
 // enter and write in (so a file in it could be renamed over or removed by anyone).
 class AsAnotherUser {
 public:
-  explicit AsAnotherUser(const ScratchCard& card) {
+  // `folderMode`: the card folder's mode, 01777 for a sticky one (where a file of another
+  // owner may be neither removed nor renamed).
+  explicit AsAnotherUser(const ScratchCard& card, mode_t folderMode = 0777) {
     chmod(card.Root().c_str(), 0755);
-    chmod(card.Path("").c_str(), 0777);
+    chmod(card.Path("").c_str(), folderMode);
     if (geteuid() != 0) return;
     if (setegid(another_user_detail::NobodyGid()) != 0) return;
     switched_ = seteuid(another_user_detail::NobodyUid()) == 0;

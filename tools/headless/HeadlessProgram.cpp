@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "display/CardFiles.h"
+#include "host/CardFolder.h"
 #include "tools/headless/HeadlessDriver.h"
 
 namespace {
@@ -51,6 +52,14 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
       return 2;
     }
   }
+  // The card's one line of notice (another simulator has it) goes where the warnings go,
+  // for this run only: `err` may not outlive it.
+  SetCardFolderNotice(
+      [&err](const char* text) { err << "pelora-headless: warning: " << text << "\n"; });
+  struct NoticeScope {
+    ~NoticeScope() { SetCardFolderNotice(nullptr); }
+  } noticeScope;
+  TakeCardFolder();
   if (!CardFolderPresent())
     err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
            "features do nothing\n";
