@@ -3,6 +3,7 @@
 // palette colours, pixel for pixel.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBaseCounters.h"
+#include "support/AnotherSimulator.h"
 #include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
 #include "tests/support/InstrumentFixture.h"
@@ -294,6 +296,28 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
   window.Button8->click();
   EXPECT_EQ(window.Memo1->toPlainText(), "0");
   EXPECT_TRUE(shows());
+}
+
+// A card that another simulator has is said once, in a box that waits for no answer: the
+// window runs on beside it. A card of its own says nothing.
+TEST(Window, ACardInUseByAnotherSimulatorIsSaidBesideTheWindow) {
+  for (const bool inUse : {true, false}) {
+    SCOPED_TRACE(inUse ? "in use" : "its own");
+    ScratchCard card;
+    AnotherSimulator other(card);
+    if (!inUse) other.Ends();
+    TfrmMain window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.FormCreate();
+    CardFolderTaken(); // a second card access says nothing more
+    const QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>("CardFolderNotice");
+    ASSERT_EQ(boxes.size(), inUse ? 1 : 0);
+    if (!inUse) continue;
+    EXPECT_FALSE(boxes[0]->isModal());
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_TRUE(boxes[0]->text().startsWith("SDCARD/ is in use by another simulator"));
+  }
 }
 
 TEST(Window, DisplayCheckFindsOnlyListeningDisplays) {
