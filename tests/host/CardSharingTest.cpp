@@ -1,10 +1,12 @@
 // More than one built driver on one card folder, as users start them: the first to reach
 // the card writes it, and the others read it but write nothing for as long as they run.
 // So whatever the order, every DONE a driver shows is in the file, and nothing else is.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,15 +144,23 @@ TEST_F(CardSharing, ADriverThatFoundTheCardTakenNeverWritesItWhileItRuns) {
   DriverRun run;
   std::thread driver([&run] { run = RunDriver("", DriverCall{.arguments = {"script.fifo"}}); });
   {
-    std::ofstream feed("script.fifo");
-    feed << deleteChooser << "shot chooser.png\n" << std::flush;
-    while (!std::filesystem::exists("chooser.png"))
+    // Opened for reading too, so that a driver that never came leaves no open waiting.
+    const int feed = open("script.fifo", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    auto send = [feed](const std::string& lines) {
+      EXPECT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    };
+    send(deleteChooser + "shot chooser.png\n");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists("chooser.png") && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists("chooser.png"));
     // The other simulator takes the first waypoint away and ends.
     left = card.Read("WAYPOINT.NVB").substr(48);
     card.Write("WAYPOINT.NVB", left);
     other.Ends();
-    feed << script::Key(6) << "shot /dev/stdout\n";
+    send(script::Key(6) + "shot /dev/stdout\n");
+    close(feed);
   }
   driver.join();
   EXPECT_EQ(run.status, 0) << run.err;
