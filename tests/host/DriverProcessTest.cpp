@@ -251,6 +251,46 @@ TEST_F(DriverProcess, AnOutputThatCannotBeWrittenFailsTheRun) {
   close(full);
 }
 
+// A standard descriptor that was closed holds /dev/null in its place. A shot to
+// /dev/null, or through a link to it, is no shot to that descriptor, whichever it is:
+// written, status 0. Through the descriptor's own names (/dev/stdout, /proc/self/fd/1, a
+// link to one of them) it still is the closed output or input, and fails.
+TEST_F(DriverProcess, AShotToDevNullIsNoClosedStandardDescriptors) {
+  std::filesystem::create_symlink("/dev/null", "null.link");
+  std::filesystem::create_symlink("/dev/stdout", "stdout.link");
+  const std::string splash = "on\nframes 1\n";
+  const std::string cannotWrite = "pelora-headless: line 3: 'shot': cannot write ";
+  enum Closed { In, Out, Err };
+  const struct {
+    Closed closed;
+    const char* name;
+    int status;
+    std::string err; // with standard error open
+  } cases[] = {
+      {In, "/dev/null", 0, ""},
+      {Out, "/dev/null", 0, ""},
+      {Err, "/dev/null", 0, ""},
+      {Out, "null.link", 0, ""},
+      {Out, "/proc/self/fd/1", 1, cannotWrite + "/proc/self/fd/1\n"},
+      {Out, "stdout.link", 1, cannotWrite + "stdout.link\n"},
+      {Err, "/dev/stderr", 1, ""},
+      {Err, "/dev/fd/2", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " with descriptor " + std::to_string(c.closed) + " closed");
+    const DriverRun run = RunDriver(splash + "shot " + c.name + "\n",
+                                    {.output = c.closed == Out ? Output::Closed : Output::Pipe,
+                                     .errorClosed = c.closed == Err,
+                                     .input = c.closed == In ? Input::Closed : Input::Inherited});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is no device now";
+  }
+}
+
 // A shot name as long as a name may be: the temporary beside it fits the folder's limit
 // too, and only the picture is left.
 TEST_F(DriverProcess, AShotUnderTheLongestNamesIsWritten) {

@@ -127,10 +127,10 @@ std::string DiagnosticButtonList() {
 }
 } // namespace
 
-HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out, int outDescriptor)
-    : script_(script), out_(out), outDescriptor_(outDescriptor), core_(*this),
-      clockMs_(DefaultClockMs), caption_(DesignCaption), labels_(LabelCount, "0"),
-      lastFrame_(ScreenBytes, 0) {
+HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out,
+                               DriverDescriptors descriptors)
+    : script_(script), out_(out), descriptors_(descriptors), core_(*this), clockMs_(DefaultClockMs),
+      caption_(DesignCaption), labels_(LabelCount, "0"), lastFrame_(ScreenBytes, 0) {
   core_.FormCreate();
 }
 
@@ -386,8 +386,9 @@ void HeadlessDriver::Shot(const Line& line) {
   const std::string png = EncodeFramePng(lastFrame_.data());
   // The driver's own output, under any name, takes the picture where the printed lines go:
   // opened again it would be cut (or, a socket, not open at all) and lose what came before.
-  const bool written =
-      !png.empty() && (NamesFileOf(name, outDescriptor_) ? WriteOut(png) : WritePngFile(name, png));
+  const bool written = !png.empty() && (NamesFileOf(name, descriptors_.out, descriptors_.standIns)
+                                            ? WriteOut(png)
+                                            : WritePngFile(name, png, descriptors_.standIns));
   if (!written) Fail("'shot': cannot write " + name);
 }
 

@@ -32,7 +32,7 @@ bool CardFolderPresent() {
 } // namespace
 
 int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
-                       std::ostream& out, std::ostream& err, int outDescriptor) {
+                       std::ostream& out, std::ostream& err, DriverDescriptors descriptors) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     PrintHelp(out);
     if (out.flush()) return 0;
@@ -55,7 +55,7 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
     err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
            "features do nothing\n";
   try {
-    HeadlessDriver driver(arguments.empty() ? standardInput : file, out, outDescriptor);
+    HeadlessDriver driver(arguments.empty() ? standardInput : file, out, descriptors);
     driver.Run();
   } catch (const ScriptError& e) {
     out.flush();
