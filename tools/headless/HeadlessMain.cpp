@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   setlocale(LC_NUMERIC, "C");
   return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
-                            {.out = STDOUT_FILENO, .standIns = standIns});
+                            {.in = STDIN_FILENO, .out = STDOUT_FILENO, .standIns = standIns});
 }

@@ -1,5 +1,8 @@
 #include "tools/headless/HeadlessProgram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "display/CardFiles.h"
@@ -51,6 +54,16 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
       return 2;
     }
   }
+  // The script's file by a descriptor of its own, for a shot to know it under any name.
+  // O_PATH reads nothing and does not wait for a FIFO's writer.
+  const int scriptFile = arguments.empty() ? -1 : open(arguments[0].c_str(), O_PATH | O_CLOEXEC);
+  descriptors.script = arguments.empty() ? descriptors.in : scriptFile;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) close(fd);
+    }
+  } closer{scriptFile};
   if (!CardFolderPresent())
     err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
            "features do nothing\n";

@@ -14,6 +14,6 @@
 // usage and the script's lines; one argument names the script, none reads it from
 // `standardInput`. Returns the exit status: 0, 1 for a bad script line or output that
 // cannot be written, 2 for a bad call. `descriptors` are those behind the streams (see
-// HeadlessDriver).
+// HeadlessDriver); the script's own is filled in here.
 int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
                        std::ostream& out, std::ostream& err, DriverDescriptors descriptors = {});
