@@ -28,11 +28,21 @@ struct DriverRun {
   bool ended = false; // false: still running at the deadline, then killed
   int status = -1;    // the exit status, or 128 + the signal that ended it
   std::string out, err;
+  // Input::Pipe: how many of the script's bytes went into the pipe, and what the pipe still
+  // held when the driver had ended (the test keeps a reading end of its own for it).
+  size_t inputWritten = 0;
+  std::string inputLeft;
 };
 
 // The child's standard output: read back into DriverRun::out from a pipe or a socket,
 // closed, or a descriptor of the test's own (a file the test reads itself).
 enum class Output { Pipe, Socket, Closed, Given };
+
+// The child's standard input: the test's own, as it is; a pipe that the script is written
+// into while the driver runs; the socket of Output::Socket, which the script is written
+// into too (one socket as both, as a network service has it); the file `inputFile` (as
+// `< file`); or closed.
+enum class Input { Inherited, Pipe, Socket, File, Closed };
 
 // How the driver is started beyond its script: SIGXFSZ is at its default, and no file of
 // the child grows past `fileSizeLimit` bytes (0: no limit).
@@ -41,21 +51,27 @@ struct DriverCall {
   Output output = Output::Pipe;
   int given = -1;     // the descriptor of Output::Given
   int errorFile = -1; // a descriptor of the test's own for standard error, else a pipe
+  bool errorClosed = false;
+  Input input = Input::Inherited;
+  std::string inputFile = "script.txt"; // the file of Input::File
   std::vector<std::string> arguments = {"script.txt"};
   // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
   // the driver in the working directory, which that user may start wherever the build is.
   bool anotherUser = false;
 };
 
-// Runs the driver on `script` (written to script.txt) in the working directory. Standard
-// error is a pipe, which the limit does not cover; so is a piped standard output.
+// Runs the driver on `script` (written to script.txt, and into the pipe or socket of its
+// standard input) in the working directory. Standard error is a pipe, which the limit does
+// not cover; so is a piped standard output.
 inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   std::ofstream("script.txt") << script;
   int out[2] = {-1, -1};
   if (call.output == Output::Pipe && pipe(out) != 0) return {};
   if (call.output == Output::Socket && socketpair(AF_UNIX, SOCK_STREAM, 0, out) != 0) return {};
   int err[2] = {-1, -1};
-  if (call.errorFile < 0 && pipe(err) != 0) return {};
+  if (call.errorFile < 0 && !call.errorClosed && pipe(err) != 0) return {};
+  int in[2] = {-1, -1};
+  if (call.input == Input::Pipe && pipe(in) != 0) return {};
   std::string program = PELORA_HEADLESS_PROGRAM;
   if (call.anotherUser) {
     program = std::filesystem::absolute("pelora-headless").string();
@@ -67,12 +83,24 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    if (call.input == Input::Pipe) dup2(in[0], STDIN_FILENO);
+    if (call.input == Input::Socket) dup2(out[1], STDIN_FILENO);
+    if (call.input == Input::File) {
+      const int file = open(call.inputFile.c_str(), O_RDONLY);
+      if (file < 0) _exit(126);
+      if (file != STDIN_FILENO) dup2(file, STDIN_FILENO);
+      if (file != STDIN_FILENO) close(file);
+    }
+    if (call.input == Input::Closed) close(STDIN_FILENO);
     if (call.output == Output::Closed)
       close(STDOUT_FILENO);
     else
       dup2(call.output == Output::Given ? call.given : out[1], STDOUT_FILENO);
-    dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], call.given, call.errorFile})
+    if (call.errorClosed)
+      close(STDERR_FILENO);
+    else
+      dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], call.given, call.errorFile})
       if (fd > STDERR_FILENO) close(fd);
     std::signal(SIGXFSZ, SIG_DFL);
     if (call.fileSizeLimit != 0) {
@@ -89,33 +117,71 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   if (err[1] >= 0) close(err[1]);
   DriverRun run;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  // The script goes in as the driver takes it, so that one longer than a pipe holds does
+  // not stop the test; the end of the pipe or the socket's sending half ends the script.
+  const int into = call.input == Input::Pipe ? in[1] : call.input == Input::Socket ? out[0] : -1;
+  auto endInput = [&] {
+    if (call.input == Input::Pipe) close(in[1]);
+    if (call.input == Input::Pipe) in[1] = -1;
+    if (call.input == Input::Socket) shutdown(out[0], SHUT_WR);
+  };
+  if (call.input == Input::Pipe) fcntl(in[1], F_SETFL, O_NONBLOCK);
+  if (into >= 0 && script.empty()) endInput();
+  pollfd fds[3] = {
+      {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {script.empty() ? -1 : into, POLLOUT, 0}};
   std::string* texts[2] = {&run.out, &run.err};
   int open = (out[0] >= 0 ? 1 : 0) + (err[0] >= 0 ? 1 : 0);
   while (open > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buffer[65536];
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         texts[i]->append(buffer, static_cast<size_t>(n));
-      } else {
+      } else if (n == 0 || errno != EINTR) {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open;
+        if (call.input == Input::Socket && i == 0) fds[2].fd = -1; // the same socket
       }
     }
+    if (fds[2].fd < 0 || !(fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+    const char* bytes = script.data() + run.inputWritten;
+    const size_t size = script.size() - run.inputWritten;
+    const ssize_t n = call.input == Input::Socket
+                          ? send(fds[2].fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT)
+                          : write(fds[2].fd, bytes, size);
+    if (n > 0) run.inputWritten += static_cast<size_t>(n);
+    if (run.inputWritten == script.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+      endInput();
+      fds[2].fd = -1;
+    }
   }
+  // With both outputs closed there is nothing to read: the child is waited for alone.
   int status = 0;
-  run.ended = open == 0;
-  if (!run.ended) kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  for (const pollfd& f : fds)
+  pid_t waited = 0;
+  while ((waited = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    usleep(1000);
+  run.ended = open == 0 && waited == child;
+  if (waited != child) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  for (const pollfd& f : {fds[0], fds[1]})
     if (f.fd >= 0) close(f.fd);
+  if (in[1] >= 0) close(in[1]);
+  if (in[0] >= 0) {
+    // No writer is left: the pipe gives what it holds, then its end.
+    char buffer[65536];
+    for (ssize_t n; (n = read(in[0], buffer, sizeof buffer)) > 0;)
+      run.inputLeft.append(buffer, static_cast<size_t>(n));
+    close(in[0]);
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }

@@ -251,6 +251,155 @@ TEST_F(DriverProcess, AnOutputThatCannotBeWrittenFailsTheRun) {
   close(full);
 }
 
+// A standard descriptor that was closed holds /dev/null in its place. A shot to
+// /dev/null, or through a link to it, is no shot to that descriptor, whichever it is:
+// written, status 0. Through the descriptor's own names (/dev/stdout, /proc/self/fd/1, a
+// link to one of them) it still is the closed output or input, and fails.
+TEST_F(DriverProcess, AShotToDevNullIsNoClosedStandardDescriptors) {
+  std::filesystem::create_symlink("/dev/null", "null.link");
+  std::filesystem::create_symlink("/dev/stdout", "stdout.link");
+  const std::string splash = "on\nframes 1\n";
+  const std::string cannotWrite = "pelora-headless: line 3: 'shot': cannot write ";
+  enum Closed { In, Out, Err };
+  const struct {
+    Closed closed;
+    const char* name;
+    int status;
+    std::string err; // with standard error open
+  } cases[] = {
+      {In, "/dev/null", 0, ""},
+      {Out, "/dev/null", 0, ""},
+      {Err, "/dev/null", 0, ""},
+      {Out, "null.link", 0, ""},
+      {Out, "/proc/self/fd/1", 1, cannotWrite + "/proc/self/fd/1\n"},
+      {Out, "stdout.link", 1, cannotWrite + "stdout.link\n"},
+      {Err, "/dev/stderr", 1, ""},
+      {Err, "/dev/fd/2", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " with descriptor " + std::to_string(c.closed) + " closed");
+    const DriverRun run = RunDriver(splash + "shot " + c.name + "\n",
+                                    {.output = c.closed == Out ? Output::Closed : Output::Pipe,
+                                     .errorClosed = c.closed == Err,
+                                     .input = c.closed == In ? Input::Closed : Input::Inherited});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is no device now";
+  }
+}
+
+// A shot never writes into what the driver reads: the script, as standard input (a pipe,
+// or a file as `< script.txt`) or as the file named, under any of its names, nor standard
+// input where the script is a file. It is refused with status 1 before anything is opened
+// for writing: the driver never reads a picture back as lines, never waits on a full pipe
+// for good, and the script stays byte for byte as it was. A script longer than a pipe
+// holds is written into the pipe as the driver reads it. /dev/null as standard input is no
+// file a picture comes back from: a shot to it by that name is written.
+TEST_F(DriverProcess, AShotIntoTheScriptOrStandardInputIsRefusedAndLeavesIt) {
+  std::ofstream("script.txt").flush();
+  std::filesystem::create_symlink("script.txt", "script.link");
+  std::filesystem::create_hard_link("script.txt", "script.hard");
+  std::filesystem::create_symlink("/dev/stdin", "stdin.link");
+  const std::string other = "bytes of a file that is no script\n";
+  std::ofstream("other.txt") << other;
+  std::string pad;
+  for (int i = 0; i < 100000; ++i) pad += "# pad\n";
+  const char* script = "the script's input";
+  const char* standardInput = "standard input";
+  const std::vector<std::string> fromInput = {};
+  const std::vector<std::string> fromFile = {"script.txt"};
+  const struct {
+    Input input;
+    const char* inputFile;
+    std::vector<std::string> arguments;
+    const char* name;
+    bool padded;           // longer than a pipe holds
+    const char* refusedAs; // null: written
+  } cases[] = {
+      {Input::Pipe, "", fromInput, "/dev/stdin", false, script},
+      {Input::Pipe, "", fromInput, "/dev/stdin", true, script},
+      {Input::Pipe, "", fromInput, "/dev/fd/0", false, script},
+      {Input::Pipe, "", fromInput, "/proc/self/fd/0", true, script},
+      {Input::Pipe, "", fromInput, "/proc/thread-self/fd/0", false, script},
+      {Input::Pipe, "", fromInput, "stdin.link", false, script},
+      {Input::File, "script.txt", fromInput, "/dev/stdin", false, script},
+      {Input::File, "script.txt", fromInput, "/dev/fd/0", false, script},
+      {Input::File, "script.txt", fromInput, "/proc/self/fd/0", false, script},
+      {Input::File, "script.txt", fromInput, "script.txt", false, script},
+      {Input::File, "script.txt", fromInput, "script.link", false, script},
+      {Input::File, "script.txt", fromInput, "script.hard", false, script},
+      {Input::Inherited, "", fromFile, "script.txt", false, script},
+      {Input::Inherited, "", fromFile, "./script.txt", false, script},
+      {Input::Inherited, "", fromFile, "script.link", false, script},
+      {Input::Inherited, "", fromFile, "script.hard", false, script},
+      {Input::File, "other.txt", fromFile, "other.txt", false, standardInput},
+      {Input::File, "other.txt", fromFile, "/dev/stdin", false, standardInput},
+      {Input::Closed, "", fromFile, "/dev/stdin", false, standardInput},
+      {Input::File, "/dev/null", fromFile, "/dev/stdin", false, standardInput},
+      {Input::File, "/dev/null", fromFile, "/dev/null", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.input == Input::Pipe ? " from a pipe" : "") +
+                 (c.input == Input::File ? std::string(" < ") + c.inputFile : "") +
+                 (c.arguments.empty() ? "" : " with the script named") +
+                 (c.padded ? ", padded" : ""));
+    const std::string text = "on\nkey 1\nframes 1\nshot " + std::string(c.name) + "\nprint lamp\n" +
+                             (c.padded ? pad : "");
+    const DriverRun run =
+        RunDriver(text, {.input = c.input, .inputFile = c.inputFile, .arguments = c.arguments});
+    EXPECT_TRUE(run.ended);
+    if (c.refusedAs) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "pelora-headless: line 4: 'shot': " + std::string(c.name) + " is " +
+                             c.refusedAs + "\n");
+      EXPECT_EQ(run.out, "");
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, "maroon\n");
+    }
+    EXPECT_TRUE(FileBytes("script.txt") == text) << "the script changed";
+    EXPECT_TRUE(std::filesystem::is_symlink("script.link"));
+    EXPECT_EQ(FileBytes("other.txt"), other);
+    // The pipe holds the rest of the script, and nothing but the script.
+    EXPECT_TRUE(text.substr(0, run.inputWritten).ends_with(run.inputLeft))
+        << run.inputLeft.size() << " bytes left in the pipe are not the script's";
+  }
+}
+
+// One socket as standard input and standard output, as a network service has it: a name
+// that reaches descriptor 1 through the descriptor links is the output, and takes the
+// picture in order with the printed lines; one that reaches descriptor 0 is the script's
+// input, and is refused.
+TEST_F(DriverProcess, OnOneSocketAsInputAndOutputAShotToTheOutputIsWrittenAndToTheInputRefused) {
+  const std::string splash = "on\nkey 1\nframes 1\n";
+  const DriverRun piped = RunDriver(splash + "shot /dev/stdout\n");
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  ASSERT_FALSE(DecodePng(piped.out).empty()) << "no picture on standard output";
+  const struct {
+    const char* output;
+    const char* input;
+  } cases[] = {
+      {"/dev/stdout", "/dev/stdin"},
+      {"/dev/fd/1", "/dev/fd/0"},
+      {"/proc/self/fd/1", "/proc/self/fd/0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const DriverRun run = RunDriver(
+        splash + "shot " + c.output + "\nprint lamp\nshot " + c.input + "\nprint caption\n",
+        {.output = Output::Socket, .input = Input::Socket, .arguments = {}});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pelora-headless: line 6: 'shot': " + std::string(c.input) +
+                           " is the script's input\n");
+    EXPECT_TRUE(run.out == piped.out + "maroon\n")
+        << run.out.size() << " bytes, not the " << piped.out.size() + 7 << " expected";
+  }
+}
+
 // A shot name as long as a name may be: the temporary beside it fits the folder's limit
 // too, and only the picture is left.
 TEST_F(DriverProcess, AShotUnderTheLongestNamesIsWritten) {

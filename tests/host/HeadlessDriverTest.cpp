@@ -1,5 +1,7 @@
 // The headless driver's script language, run in-process.
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -197,6 +199,52 @@ TEST(ShotFile, EveryPixelValueReadsBackInItsPaletteColour) {
       ADD_FAILURE() << "pixel " << i << " of value " << int{frame[i]} << " reads back wrong";
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The descriptor a name reaches through the process's links to its own descriptors, as
+// the kernel follows the name: the folder of each hop as it resolves (/dev/fd and
+// /proc/self are links), the leaf taken as the descriptor, not followed to the file it
+// has open. Any other name reaches none, however its file is shared.
+TEST(ShotFile, ANameReachesADescriptorOnlyThroughTheDescriptorLinks) {
+  ScratchCard card;
+  const std::string pid = std::to_string(getpid());
+  const int file = open("open.bin", O_CREAT | O_RDONLY | O_CLOEXEC, 0600);
+  ASSERT_GT(file, STDERR_FILENO);
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("/proc/self/fd", "fds");
+  std::filesystem::create_symlink("/dev/stderr", "err.link");
+  std::filesystem::create_symlink("err.link", "chain.link");
+  std::filesystem::create_symlink("../err.link", "sub/up.link");
+  std::filesystem::create_symlink("loop.link", "loop.link");
+  std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(file), "file.link");
+  const struct {
+    std::string name;
+    int fd;
+  } cases[] = {
+      {"/dev/stdout", 1},
+      {"/dev/stderr", 2},
+      {"/dev/fd/0", 0},
+      {"/proc/self/fd/2", 2},
+      {"/proc/thread-self/fd/1", 1},
+      {"/proc/" + pid + "/fd/1", 1},
+      {"/proc/self/task/" + pid + "/fd/0", 0},
+      {"/proc/self/fd/../fd/1", 1},
+      {"fds/1", 1},
+      {"err.link", 2},
+      {"chain.link", 2},
+      {"sub/up.link", 2},
+      {"file.link", file},
+      {"open.bin", -1},
+      {"/dev/null", -1},
+      {"/proc/self/fdinfo/1", -1},
+      {"/proc/self/fd/01", -1},
+      {"/proc/self/fd/", -1},
+      {"/proc/" + std::to_string(getppid()) + "/fd/1", -1},
+      {"loop.link", -1},
+      {"missing/1", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescriptorReachedBy(c.name), c.fd) << c.name;
+  close(file);
 }
 
 // The program around the driver: its arguments, the card check and the exit status.

@@ -1,5 +1,8 @@
 #include "tools/headless/HeadlessDriver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -127,10 +130,10 @@ std::string DiagnosticButtonList() {
 }
 } // namespace
 
-HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out, int outDescriptor)
-    : script_(script), out_(out), outDescriptor_(outDescriptor), core_(*this),
-      clockMs_(DefaultClockMs), caption_(DesignCaption), labels_(LabelCount, "0"),
-      lastFrame_(ScreenBytes, 0) {
+HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out,
+                               DriverDescriptors descriptors)
+    : script_(script), out_(out), descriptors_(descriptors), core_(*this), clockMs_(DefaultClockMs),
+      caption_(DesignCaption), labels_(LabelCount, "0"), lastFrame_(ScreenBytes, 0) {
   core_.FormCreate();
 }
 
@@ -383,12 +386,38 @@ void HeadlessDriver::Shot(const Line& line) {
   // Before the first frame there is nothing to show: a black picture would pass for one.
   if (!framePresented_) Fail("'shot': no frame has been presented yet");
   const std::string& name = line.words[1];
+  // Refused before anything is opened for writing: the picture would come back as lines of
+  // the script (or fill its pipe while the driver waits to write, for good), or replace it.
+  if (const char* input = InputNamedBy(name)) Fail("'shot': " + name + " is " + input);
   const std::string png = EncodeFramePng(lastFrame_.data());
   // The driver's own output, under any name, takes the picture where the printed lines go:
   // opened again it would be cut (or, a socket, not open at all) and lose what came before.
-  const bool written =
-      !png.empty() && (NamesFileOf(name, outDescriptor_) ? WriteOut(png) : WritePngFile(name, png));
+  const bool written = !png.empty() && (NamesFileOf(name, descriptors_.out, descriptors_.standIns)
+                                            ? WriteOut(png)
+                                            : WritePngFile(name, png, descriptors_.standIns));
   if (!written) Fail("'shot': cannot write " + name);
+}
+
+const char* HeadlessDriver::InputNamedBy(const std::string& name) const {
+  // Through the descriptor links the name is the descriptor it reaches: /dev/stdout is the
+  // output even where standard input is the same terminal or socket.
+  const int reached = DescriptorReachedBy(name);
+  if (reached >= 0 && (reached == descriptors_.out || reached == STDERR_FILENO)) return nullptr;
+  const struct {
+    int fd;
+    const char* what;
+  } inputs[] = {{descriptors_.script, "the script's input"}, {descriptors_.in, "standard input"}};
+  for (const auto& input : inputs) {
+    if (input.fd < 0) continue;
+    if (reached == input.fd) return input.what;
+    // By its own name a file is an input only when what is written into it comes back
+    // where it is read (a pipe, a file): a terminal or /dev/null shows or drops it.
+    struct stat st {};
+    if (fstat(input.fd, &st) == 0 && !S_ISCHR(st.st_mode) &&
+        NamesFileOf(name, input.fd, descriptors_.standIns))
+      return input.what;
+  }
+  return nullptr;
 }
 
 void HeadlessDriver::PrintLamp(const Line&) {

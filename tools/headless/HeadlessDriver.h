@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/HostCore.h"
+#include "tools/headless/PngShot.h"
 
 // A line the driver cannot carry out; the message names the line and the fault.
 class ScriptError : public std::runtime_error {
@@ -18,11 +19,19 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The descriptors behind the driver's streams, by which a shot tells the process's own
+// files from a picture's; -1 where a stream has none (a string stream).
+struct DriverDescriptors {
+  int in = -1;  // standard input, which a shot never writes
+  int out = -1; // what `out` writes to: a shot to that file's name goes through `out`
+  StandIns standIns = 0;
+  int script = -1; // what the script is read from, which a shot never writes: `in`, or a
+                   // descriptor of the script's own file
+};
+
 class HeadlessDriver : public HostInterface {
 public:
-  // `outDescriptor` is the descriptor `out` writes to (standard output's), or -1 where it
-  // writes to none (a string stream): a shot to that file's name goes through `out`.
-  HeadlessDriver(std::istream& script, std::ostream& out, int outDescriptor = -1);
+  HeadlessDriver(std::istream& script, std::ostream& out, DriverDescriptors descriptors = {});
 
   // Runs the whole script; throws ScriptError on the first bad line.
   void Run();
@@ -49,6 +58,9 @@ private:
   [[noreturn]] void Fail(const std::string& message) const;
   // Argument `index` of the line as a whole number lo..hi, or the line fails naming `what`.
   long Number(const Line& line, size_t index, long lo, long hi, const char* what) const;
+  // What a shot to `name` would write into that the driver reads, "the script's input" or
+  // "standard input"; null for none.
+  const char* InputNamedBy(const std::string& name) const;
   void Print(const std::string& text);
   // The bytes onto `out`, flushed; false when the stream could not take them.
   bool WriteOut(const std::string& bytes);
@@ -72,7 +84,7 @@ private:
 
   std::istream& script_;
   std::ostream& out_;
-  int outDescriptor_;
+  DriverDescriptors descriptors_;
   HostCore core_;
   long lineNumber_ = 0;
   bool ended_ = false;

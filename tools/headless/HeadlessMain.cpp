@@ -14,20 +14,26 @@
 namespace {
 // A standard descriptor left closed would be the next file opened (the script, a picture),
 // and what is meant for the output would land in it. Each takes /dev/null, read-only, so
-// that a write to it still fails. False when one stays closed.
-bool FillClosedStandardDescriptors() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDONLY) != fd) return false;
+// that a write to it still fails. False when one stays closed; `standIns` tells the shots
+// which were filled, since their /dev/null is no output of the user's.
+bool FillClosedStandardDescriptors(StandIns& standIns) {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    if (open("/dev/null", O_RDONLY) != fd) return false;
+    standIns |= StandInBit(fd);
+  }
   return true;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-  if (!FillClosedStandardDescriptors()) {
+  StandIns standIns = 0;
+  if (!FillClosedStandardDescriptors(standIns)) {
     std::cerr << "pelora-headless: cannot open /dev/null for a closed standard descriptor\n";
     return 2;
   }
   IgnoreFileSizeSignal();
   setlocale(LC_NUMERIC, "C");
-  return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr, STDOUT_FILENO);
+  return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
+                            {.in = STDIN_FILENO, .out = STDOUT_FILENO, .standIns = standIns});
 }

@@ -1,5 +1,8 @@
 #include "tools/headless/HeadlessProgram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "display/CardFiles.h"
@@ -33,7 +36,7 @@ bool CardFolderPresent() {
 } // namespace
 
 int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
-                       std::ostream& out, std::ostream& err, int outDescriptor) {
+                       std::ostream& out, std::ostream& err, DriverDescriptors descriptors) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     PrintHelp(out);
     if (out.flush()) return 0;
@@ -52,6 +55,16 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
       return 2;
     }
   }
+  // The script's file by a descriptor of its own, for a shot to know it under any name.
+  // O_PATH reads nothing and does not wait for a FIFO's writer.
+  const int scriptFile = arguments.empty() ? -1 : open(arguments[0].c_str(), O_PATH | O_CLOEXEC);
+  descriptors.script = arguments.empty() ? descriptors.in : scriptFile;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) close(fd);
+    }
+  } closer{scriptFile};
   // The card's one line of notice (another simulator has it) goes where the warnings go,
   // for this run only: `err` may not outlive it.
   SetCardFolderNotice(
@@ -64,7 +77,7 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
     err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
            "features do nothing\n";
   try {
-    HeadlessDriver driver(arguments.empty() ? standardInput : file, out, outDescriptor);
+    HeadlessDriver driver(arguments.empty() ? standardInput : file, out, descriptors);
     driver.Run();
   } catch (const ScriptError& e) {
     out.flush();

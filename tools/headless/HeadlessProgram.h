@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/headless/HeadlessDriver.h"
+
 // Runs `pelora-headless ARGUMENTS` in the working directory: --help (or -h) prints the
 // usage and the script's lines; one argument names the script, none reads it from
 // `standardInput`. Returns the exit status: 0, 1 for a bad script line or output that
-// cannot be written, 2 for a bad call. `outDescriptor` is the descriptor `out` writes to,
-// -1 for none (see HeadlessDriver).
+// cannot be written, 2 for a bad call. `descriptors` are those behind the streams (see
+// HeadlessDriver); the script's own is filled in here.
 int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& standardInput,
-                       std::ostream& out, std::ostream& err, int outDescriptor = -1);
+                       std::ostream& out, std::ostream& err, DriverDescriptors descriptors = {});

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csetjmp>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -133,18 +135,52 @@ std::string EncodeFramePng(const uint8_t* frame) {
   return bytes;
 }
 
-bool NamesFileOf(const std::string& path, int fd) {
+int DescriptorReachedBy(const std::string& path) {
+  // Hop by hop, as the kernel follows the name: a hop whose folder is this process's
+  // descriptor folder (/dev/fd and /proc/self are links to it, /proc/thread-self to its
+  // thread's) names the descriptor of its leaf, and is not followed further.
+  const std::string own = "/proc/" + std::to_string(getpid());
+  const std::string tasks = own + "/task/";
+  std::error_code error;
+  std::filesystem::path name = path;
+  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    const std::filesystem::path parent = name.parent_path();
+    const std::string folder =
+        std::filesystem::canonical(parent.empty() ? "." : parent, error).string();
+    const bool ofThread = folder.starts_with(tasks) && folder.ends_with("/fd") &&
+                          folder.find('/', tasks.size()) == folder.size() - 3;
+    if (!error && (folder == own + "/fd" || ofThread)) {
+      // The folder's names are the descriptors' numbers, in digits without leading zeros.
+      const std::string leaf = name.filename().string();
+      int fd = -1;
+      const bool digits = !leaf.empty() && leaf.find_first_not_of("0123456789") == leaf.npos &&
+                          (leaf.size() == 1 || leaf[0] != '0');
+      const bool number =
+          digits && std::from_chars(leaf.data(), leaf.data() + leaf.size(), fd).ec == std::errc();
+      return number ? fd : -1;
+    }
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error))) return -1;
+    const std::filesystem::path to = std::filesystem::read_symlink(name, error);
+    if (error) return -1;
+    name = to.is_absolute() ? to : parent / to;
+  }
+  return -1;
+}
+
+bool NamesFileOf(const std::string& path, int fd, StandIns standIns) {
+  if (fd >= 0 && fd <= STDERR_FILENO && (standIns & StandInBit(fd)))
+    return DescriptorReachedBy(path) == fd;
   struct stat named {};
   struct stat open {};
   return fd >= 0 && fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 &&
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-bool WritePngFile(const std::string& path, const std::string& png) {
+bool WritePngFile(const std::string& path, const std::string& png, StandIns standIns) {
   // Standard error under any of its names goes through its own descriptor, in order with
   // the messages: opened again, a file would be cut or renamed over and the messages after
   // it lost with it.
-  if (NamesFileOf(path, STDERR_FILENO)) return WriteAll(STDERR_FILENO, png);
+  if (NamesFileOf(path, STDERR_FILENO, standIns)) return WriteAll(STDERR_FILENO, png);
   struct stat earlier {};
   const bool exists = stat(path.c_str(), &earlier) == 0;
   if (exists && !S_ISREG(earlier.st_mode)) return WriteStraight(path, png);
