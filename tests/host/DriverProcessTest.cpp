@@ -255,7 +255,7 @@ TEST_F(DriverProcess, AnOutputThatCannotBeWrittenFailsTheRun) {
 // /dev/null, or through a link to it, is no shot to that descriptor, whichever it is:
 // written, status 0. Through the descriptor's own names (/dev/stdout, /proc/self/fd/1, a
 // link to one of them) it still is the closed output or input, and fails.
-TEST_F(DriverProcess, AShotToDevNullIsNoClosedStandardDescriptors) {
+TEST_F(DriverProcess, AShotToDevNullIsWrittenWhicheverStandardDescriptorIsClosed) {
   std::filesystem::create_symlink("/dev/null", "null.link");
   std::filesystem::create_symlink("/dev/stdout", "stdout.link");
   const std::string splash = "on\nframes 1\n";
