@@ -351,11 +351,12 @@ bool CardClose(CardFile* file) {
   if (!file) return false;
   bool ok = !file->failed;
   if (file->writing) ok = PushWrites(file) && ok;
-  if (!ok) RemoveOwnFile(file);
-  if (fclose(file->stream) != 0 && ok) {
-    ok = false;
-    RemoveOwnFile(file);
+  if (!ok) {
+    CardDiscard(file);
+    return false;
   }
+  ok = fclose(file->stream) == 0;
+  if (!ok) RemoveOwnFile(file);
   delete file;
   return ok;
 }

@@ -4,6 +4,7 @@
 #include "support/AnotherUser.h"
 #include "support/CardFaults.h"
 #include "support/ScratchCard.h"
+#include "support/TempNameSwap.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -285,16 +286,6 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-// The TEMP name's swap while a commit runs: a second name of the file outside the card,
-// as `ln -f ../outside.bin TEMP.NVB` makes it.
-std::optional<CardCommitStep> SwapAt;
-std::string SwappedTemp, SwappedIn;
-void SwapTempName(CardCommitStep step) {
-  if (step != SwapAt) return;
-  unlink(SwappedTemp.c_str());
-  link(SwappedIn.c_str(), SwappedTemp.c_str());
-}
-
 } // namespace
 
 // A card folder that another simulator has is read as ever and never written: every kind
@@ -369,13 +360,11 @@ TEST(CardFolder, ACommitPutsInPlaceOnlyTheFileItWrote) {
     card.Write("../outside.bin", "outside");
     chmod(outside.c_str(), 0644);
     const struct stat before = StatOf(card.Path("WAYPOINT.NVB"));
-    SwapAt = step;
-    SwappedTemp = card.Path("TEMP.NVB");
-    SwappedIn = outside;
-    SetCardCommitStepHookForTest(SwapTempName);
+    std::optional<TempNameSwap> swap;
+    if (step) swap.emplace(card.Path("TEMP.NVB"), outside, *step);
     const bool committed =
         CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
-    SetCardCommitStepHookForTest(nullptr);
+    swap.reset();
 
     const struct stat after = StatOf(card.Path("WAYPOINT.NVB"));
     EXPECT_EQ(after.st_mode & 0777, 0600u);

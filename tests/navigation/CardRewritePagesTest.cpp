@@ -26,6 +26,7 @@
 #include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/InstrumentFixture.h"
+#include "support/TempNameSwap.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ enum class Leftover { LinkToTheFile, LinkOutside, OwnMode, MayNotWrite, TempSwap
 struct CardState {
   const char* what;
   Leftover leftover;
+  bool refused; // the write shows FILE ERROR and keeps the file as it was
 };
 
 class CardRewritePagesTest : public InstrumentTest {
@@ -105,21 +107,14 @@ const CardWriter CardWriters[] = {
 };
 
 const CardState CardStates[] = {
-    {"TEMP a second name of the file", Leftover::LinkToTheFile},
-    {"TEMP a second name of a file outside the card", Leftover::LinkOutside},
-    {"the file of mode 0600", Leftover::OwnMode},
-    {"the file one the user may not write", Leftover::MayNotWrite},
-    {"TEMP swapped for a name of a file outside the card before the commit", Leftover::TempSwapped},
-    {"the card another simulator's", Leftover::InUse},
+    {"TEMP a second name of the file", Leftover::LinkToTheFile, false},
+    {"TEMP a second name of a file outside the card", Leftover::LinkOutside, false},
+    {"the file of mode 0600", Leftover::OwnMode, false},
+    {"the file one the user may not write", Leftover::MayNotWrite, true},
+    {"TEMP swapped for a name of a file outside the card before the commit", Leftover::TempSwapped,
+     true},
+    {"the card another simulator's", Leftover::InUse, true},
 };
-
-// `ln -f ../outside.bin TEMP` between the rewrite's last write and its commit.
-std::string SwappedTemp, SwappedIn;
-void SwapTempName(CardCommitStep step) {
-  if (step != CardCommitStep::Check) return;
-  unlink(SwappedTemp.c_str());
-  link(SwappedIn.c_str(), SwappedTemp.c_str());
-}
 
 TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError) {
   const std::string outside = card.Root() + "/outside.bin";
@@ -156,8 +151,6 @@ TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError
         card.Write("../outside.bin", "bytes outside the card");
         chmod(outside.c_str(), 0644);
         chmod(file.c_str(), 0600);
-        SwappedTemp = temp;
-        SwappedIn = outside;
         break;
       case Leftover::InUse:
         break;
@@ -173,11 +166,12 @@ TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError
         shown = Write(writer);
         other.Ends();
         ForgetCardFolderForTest(); // this simulator's next start
-      } else {
-        SetCardCommitStepHookForTest(state.leftover == Leftover::TempSwapped ? SwapTempName
-                                                                             : nullptr);
+      } else if (state.leftover == Leftover::TempSwapped) {
+        // `ln -f ../outside.bin TEMP` between the rewrite's last write and its commit.
+        TempNameSwap swap(temp, outside, CardCommitStep::Check);
         shown = Write(writer);
-        SetCardCommitStepHookForTest(nullptr);
+      } else {
+        shown = Write(writer);
       }
 
       if (state.leftover == Leftover::TempSwapped) {
@@ -188,8 +182,7 @@ TEST_F(CardRewritePagesTest, ARewriteEndsWholeNewWithDoneOrWholeOldWithFileError
       } else {
         EXPECT_FALSE(card.Exists(writer.temp));
       }
-      if (state.leftover == Leftover::MayNotWrite || state.leftover == Leftover::TempSwapped ||
-          state.leftover == Leftover::InUse) {
+      if (state.refused) {
         EXPECT_EQ(shown, ShowFileErrorPage);
         EXPECT_TRUE(ShowsMessage("FILE ERROR", 260));
         EXPECT_EQ(card.Read(writer.file), before);
