@@ -1,13 +1,26 @@
 // The memory card as the firmware sees it.
 //
-// A card folder belongs to one simulator at a time: in a process that found it in use by
-// another, every write (an open for writing, a remove, a rename, a commit) fails and
-// changes nothing, and reads work as ever.
+// What the card promises, on every file system a card lives on (FAT32, exFAT, NTFS, ext4,
+// xfs, btrfs; kernel or FUSE drivers; a folder of its own or one that SDCARD links to):
+// - One simulator writes a card at a time. The first process to reach a card folder keeps
+//   it while it runs; in another, every write (an open for writing, a remove, a rename, a
+//   commit) fails and changes nothing, and reads work as ever.
+// - DONE means the write's bytes are in the card file: pushed onto the card before the
+//   write reports success.
+// - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
+//   the file's place only when whole, and an append that fails is cut back.
+// - Nothing outside the card is written through a name this simulator made: a TEMP name is
+//   made anew, never written through, and committed only while it names the file written.
+// - The user's own links are the user's: SDCARD may link to the card's folder, and is
+//   followed; a link inside the card is never opened, written through or removed, and
+//   another name of a card file (a hard link) keeps its bytes when a rewrite replaces it.
+// What it does not defend against: another process renaming names inside the card folder
+// while a write runs. Whoever may write the folder may change its files anyway.
 //
 // Firmware code names card files the way the instrument does ("SDCARD\\SETTINGS.JW",
-// backslashes, any case). The host fills these functions in (host/CardFolder.cpp maps
-// the paths onto the folder SDCARD/ in the working directory), so nothing in the
-// firmware touches the operating system.
+// backslashes, any case). The host fills these functions in (host/CardFiles.cpp maps the
+// paths onto the folder SDCARD in the working directory), so nothing in the firmware
+// touches the operating system.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +41,7 @@ CardFile* CardOpen(const char* path, const char* mode);
 size_t CardRead(CardFile* file, void* buffer, size_t count);        // bytes read
 size_t CardWrite(CardFile* file, const void* buffer, size_t count); // bytes written
 int CardGetc(CardFile* file); // next byte 0..255, or -1 at the end or on error
-bool CardSeek(CardFile* file, int32_t offset, CardSeekOrigin origin);
-int32_t CardTell(CardFile* file); // -1 on error
-// The same with 64-bit offsets, for files whose positions are computed in 64 bits.
+// Positions in 64 bits, as the files' offsets are computed.
 bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin);
 int64_t CardTell64(CardFile* file);   // -1 on error
 int64_t CardFileSize(CardFile* file); // bytes in the file now, -1 on error
@@ -49,13 +60,15 @@ void CardDiscard(CardFile* file);
 bool CardFileExists(const char* path); // a regular file, found without regard to case
 bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
-// (a rename to the same name succeeds and changes nothing). A rename that cannot finish
+// (a rename to the same name succeeds and changes nothing), also where the file system has
+// no rename that refuses by itself and no hard links (FAT). A rename that cannot finish
 // leaves the file under its old name alone.
 bool CardRename(const char* from, const char* to);
 // Closes a TEMP file opened "wb" and puts it in the place of target, which keeps its
-// permission bits. Only the file written is put there: when the TEMP name no longer names
-// it, or target is one the user may not write (as CardRemove refuses), or any write failed,
-// target stays as it was and the TEMP file goes. Consumes `temp` either way.
+// permission bits where the file system keeps modes. Only the file written is put there: when the
+// TEMP name no longer names it, or target is one the user may not write (as CardRemove refuses), or
+// any write failed, target stays as it was and the TEMP file goes. Once the file is in place, the
+// commit has succeeded, whatever the close says. Consumes `temp` either way.
 bool CardCommit(CardFile* temp, const char* target);
 
 // Lists the regular files of a card folder ("SDCARD\\INFOPAGE"), sorted by their

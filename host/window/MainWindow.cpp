@@ -59,11 +59,17 @@ TfrmMain::TfrmMain() : core_(*this) {
   auto* client = new QWidget(this);
   client->setFixedSize(ClientWidth, ClientHeight - StatusBarHeight);
   setCentralWidget(client);
-  auto* status = new QStatusBar(this);
-  status->setObjectName("StatusBar1");
-  status->setFixedHeight(StatusBarHeight);
-  status->setSizeGripEnabled(false);
-  setStatusBar(status);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(StatusBarHeight);
+  StatusBar1->setSizeGripEnabled(false);
+  setStatusBar(StatusBar1);
+  // The card's notice stands in the status bar for as long as the card is only read: a
+  // widget of its own, which the status tips of the menu do not wipe out.
+  cardNotice_ = new QLabel(StatusBar1);
+  cardNotice_->setObjectName("CardFolderNotice");
+  StatusBar1->addWidget(cardNotice_, 1);
+  cardNotice_->hide();
 
   BuildBezel(client);
   BuildTabs(client);
@@ -273,15 +279,11 @@ void TfrmMain::BuildTabs(QWidget* client) {
 void TfrmMain::FormCreate() {
   if (const char* failure = panel_->CreateRenderingContext())
     QMessageBox::information(this, "Pelora", failure);
-  // A card in use by another simulator is said beside the window, which runs on: the box
-  // waits for no answer, so the firmware loop never stops on it.
+  // A card that this simulator only reads says why in the status bar, where it hides
+  // nothing of the instrument, until a card it may write takes its place.
   SetCardFolderNotice([this](const char* text) {
-    auto* box = new QMessageBox(QMessageBox::Information, "Pelora", QString::fromLatin1(text),
-                                QMessageBox::Ok, this);
-    box->setObjectName("CardFolderNotice");
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    cardNotice_->setText(text ? QString::fromLatin1(text) : QString());
+    cardNotice_->setVisible(text != nullptr);
   });
   TakeCardFolder();
   core_.FormCreate();

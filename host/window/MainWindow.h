@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -94,6 +95,7 @@ public:
   QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QTimer* Timer1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
   ComPort* ComPort1 = nullptr; // COM1
   std::array<QScrollBar*, ScrollBarCount + 1> ScrollBar{};
   std::array<QCheckBox*, CheckBoxCount + 1> CheckBox{};
@@ -146,5 +148,6 @@ private:
 
   HostCore core_;
   DisplayPanel* panel_ = nullptr;
-  size_t unshownMemoLines_ = 0; // lines of the store that Memo1 does not show yet
+  QLabel* cardNotice_ = nullptr; // the card's notice in StatusBar1
+  size_t unshownMemoLines_ = 0;  // lines of the store that Memo1 does not show yet
 };

@@ -7,6 +7,7 @@
 #include "support/TempNameSwap.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -297,7 +298,9 @@ TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
   card.Write("WAYPOINT.NVB", "records");
   card.Write("ALPS.RUX", "route");
   std::vector<std::string> notices;
-  SetCardFolderNotice([&](const char* text) { notices.emplace_back(text); });
+  SetCardFolderNotice([&](const char* text) {
+    if (text) notices.emplace_back(text);
+  });
   AnotherSimulator other(card);
   ASSERT_TRUE(other.Holds());
   const struct {
@@ -416,4 +419,71 @@ TEST(CardFolder, AFileTheWriteMadeGoesAfterItsFailureWhateverItsMode) {
   }
   umask(saved);
   EXPECT_EQ(List("SDCARD"), std::vector<std::string>{});
+}
+
+// SDCARD as a symbolic link to a folder elsewhere (a card mounted elsewhere) is the card of
+// that folder: it is read and written there, its lock is that folder's, and the link stays.
+// Pointing the link at another folder is a card swap, decided anew.
+TEST(CardFolder, ALinkedSdcardIsTheCardOfTheFolderItNames) {
+  ScratchCard card;
+  const std::string media = card.Root() + "/media";
+  for (const char* folder : {"/CARD", "/OTHER"})
+    std::filesystem::create_directories(media + folder);
+  card.RemoveCard();
+  std::filesystem::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+  card.Write("WAYPOINT.NVB", "records");
+  card.Write("ALPS.RUX", "route");
+  const auto inMedia = [&](const std::string& name) {
+    std::ifstream in(media + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+
+  EXPECT_EQ(TakeCardFolder(), "");
+  EXPECT_EQ(ReadAll("SDCARD\\WAYPOINT.NVB"), "records");
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ALPS.RUX", "WAYPOINT.NVB"}));
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"));
+  EXPECT_TRUE(CardClose(WrittenTemp("SDCARD\\NEW.NVB", "made")));
+  EXPECT_TRUE(CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS.RUX"));
+  EXPECT_TRUE(CardRemove("SDCARD\\NEW.NVB"));
+  EXPECT_TRUE(std::filesystem::is_symlink(card.Root() + "/SDCARD"));
+  EXPECT_EQ(inMedia("CARD/WAYPOINT.NVB"), "new");
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"BLPS.RUX", "WAYPOINT.NVB"}));
+
+  // Another simulator that has the folder the link names has this card.
+  AnotherSimulator other(card);
+  ASSERT_TRUE(other.Holds());
+  EXPECT_FALSE(CardFolderTaken());
+  EXPECT_FALSE(CardRemove("SDCARD\\BLPS.RUX"));
+
+  // The link pointed elsewhere: a card of its own, written there.
+  std::filesystem::remove(card.Root() + "/SDCARD");
+  std::filesystem::create_directory_symlink(media + "/OTHER", card.Root() + "/SDCARD");
+  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(CardClose(WrittenTemp("SDCARD\\NEW.NVB", "made")));
+  EXPECT_EQ(inMedia("OTHER/NEW.NVB"), "made");
+  EXPECT_EQ(inMedia("CARD/BLPS.RUX"), "route");
+}
+
+// Once the new file stands in the card file's place with its bytes pushed, the write has
+// succeeded: a close that fails after that does not make it a failure.
+TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
+  ScratchCard card;
+  card.Write("WAYPOINT.NVB", "old");
+  static std::string file;
+  file = std::filesystem::canonical(card.Path("WAYPOINT.NVB")).string();
+  // The descriptor that names the card file is closed behind its stream, whose close then
+  // fails.
+  SetCardCommitStepHookForTest([](CardCommitStep step) {
+    if (step != CardCommitStep::Close) return;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      if (std::filesystem::read_symlink(fd.path(), ec).string() == file)
+        close(std::stoi(fd.path().filename().string()));
+    }
+  });
+  const bool committed = CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
+  SetCardCommitStepHookForTest(nullptr);
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
+  EXPECT_FALSE(card.Exists("TEMP.NVB"));
 }

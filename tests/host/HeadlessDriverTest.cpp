@@ -17,6 +17,7 @@
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
+#include "support/AnotherUser.h"
 #include "support/HostFixture.h"
 #include "support/ScriptRunner.h"
 #include "tools/headless/HeadlessProgram.h"
@@ -401,6 +402,49 @@ TEST_F(Program, WithoutACardFolderOneWarningLineAndTheScriptRunsOn) {
   EXPECT_EQ(r.out, "maroon\nPelora EFIS Orbex 2 Simulator\n");
   EXPECT_EQ(r.err, "pelora-headless: warning: no SDCARD/ folder in the working directory; the "
                    "card features do nothing\n");
+}
+
+// An SDCARD that is no card folder says what it is, in one line, and so does a folder this
+// driver may only enter (mode 0300): the script runs on either way.
+TEST_F(Program, AnSdcardThatIsNoCardSaysWhatItIsInOneLine) {
+  const std::string root = card.Root();
+  const struct {
+    const char* what;
+    std::string target; // what SDCARD links to ("": SDCARD is the folder, of mode 0300)
+    std::string line;   // after "pelora-headless: warning: "
+  } cases[] = {
+      {"a link that names nothing", root + "/media/CARD",
+       "SDCARD is a symbolic link to '" + root +
+           "/media/CARD', which names nothing; the card "
+           "features do nothing"},
+      {"a link to a file", root + "/card.img",
+       "SDCARD is a symbolic link to '" + root +
+           "/card.img', which is not a folder; the card "
+           "features do nothing"},
+      {"a link to itself", "SDCARD",
+       "SDCARD is a symbolic link to 'SDCARD', which cannot be reached (Too many levels of "
+       "symbolic links); the card features do nothing"},
+      {"a folder that may be written but not read", "",
+       "SDCARD/ cannot be read (Permission denied): this one only reads the card, and every "
+       "write shows FILE ERROR"},
+  };
+  std::ofstream(root + "/card.img") << "image";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root + "/SDCARD");
+    Result r{};
+    if (c.target.empty()) {
+      std::filesystem::create_directory(card.Path(""));
+      AsAnotherUser other(card, 0300);
+      r = RunProgram({}, "print lamp\n");
+    } else {
+      std::filesystem::create_directory_symlink(c.target, root + "/SDCARD");
+      r = RunProgram({}, "print lamp\n");
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "maroon\n");
+    EXPECT_EQ(r.err, "pelora-headless: warning: " + c.line + "\n");
+  }
 }
 
 } // namespace

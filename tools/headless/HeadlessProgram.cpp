@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "display/CardFiles.h"
 #include "host/CardFolder.h"
 #include "tools/headless/HeadlessDriver.h"
 
@@ -24,13 +23,6 @@ void PrintHelp(std::ostream& out) {
          "\n"
          "Lines:\n";
   HeadlessDriver::PrintCommands(out);
-}
-
-// The card as the firmware will find it: without the folder every card file is missing.
-bool CardFolderPresent() {
-  CardDirectory* card = CardOpenDir("SDCARD");
-  if (card) CardCloseDir(card);
-  return card != nullptr;
 }
 
 } // namespace
@@ -65,17 +57,17 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
       if (fd >= 0) close(fd);
     }
   } closer{scriptFile};
-  // The card's one line of notice (another simulator has it) goes where the warnings go,
-  // for this run only: `err` may not outlive it.
-  SetCardFolderNotice(
-      [&err](const char* text) { err << "pelora-headless: warning: " << text << "\n"; });
+  // The card's one line of notice (another simulator has it, or it cannot be read) goes
+  // where the warnings go, for this run only: `err` may not outlive it. So does the line
+  // that says why SDCARD is no card at all.
+  SetCardFolderNotice([&err](const char* text) {
+    if (text) err << "pelora-headless: warning: " << text << "\n";
+  });
   struct NoticeScope {
     ~NoticeScope() { SetCardFolderNotice(nullptr); }
   } noticeScope;
-  TakeCardFolder();
-  if (!CardFolderPresent())
-    err << "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
-           "features do nothing\n";
+  const std::string noCard = TakeCardFolder();
+  if (!noCard.empty()) err << "pelora-headless: warning: " << noCard << "\n";
   try {
     HeadlessDriver driver(arguments.empty() ? standardInput : file, out, descriptors);
     driver.Run();

@@ -298,9 +298,10 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
   EXPECT_TRUE(shows());
 }
 
-// A card that another simulator has is said once, in a box that waits for no answer: the
-// window runs on beside it. A card of its own says nothing.
-TEST(Window, ACardInUseByAnotherSimulatorIsSaidBesideTheWindow) {
+// A card that another simulator has is said in the status bar, for as long as the card is
+// only read, and in no box over the instrument: a card of its own put in its place (a card
+// swap) clears it. A card of its own says nothing.
+TEST(Window, ACardInUseByAnotherSimulatorIsSaidInTheStatusBar) {
   for (const bool inUse : {true, false}) {
     SCOPED_TRACE(inUse ? "in use" : "its own");
     ScratchCard card;
@@ -311,12 +312,18 @@ TEST(Window, ACardInUseByAnotherSimulatorIsSaidBesideTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.FormCreate();
     CardFolderTaken(); // a second card access says nothing more
-    const QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>("CardFolderNotice");
-    ASSERT_EQ(boxes.size(), inUse ? 1 : 0);
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
+    QLabel* notice = window.StatusBar1->findChild<QLabel*>("CardFolderNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->isVisible(), inUse);
     if (!inUse) continue;
-    EXPECT_FALSE(boxes[0]->isModal());
-    EXPECT_TRUE(boxes[0]->isVisible());
-    EXPECT_TRUE(boxes[0]->text().startsWith("SDCARD/ is in use by another simulator"));
+    EXPECT_EQ(notice->text(), "SDCARD/ is in use by another simulator: this one only reads the "
+                              "card, and every write shows FILE ERROR");
+    std::filesystem::rename(card.Path(""), card.Root() + "/FIRST");
+    std::filesystem::create_directory(card.Path(""));
+    EXPECT_TRUE(CardFolderTaken());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "");
   }
 }
 

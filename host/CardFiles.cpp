@@ -1,0 +1,450 @@
+// Maps the instrument's card paths onto the card folder SDCARD (host/CardFolder.h), whose
+// files are named relative to its descriptor.
+#include "display/CardFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "host/CardFolder.h"
+
+struct CardFile {
+  FILE* stream;
+  bool reading;
+  bool writing;
+  bool failed;
+  bool created;       // made by this open ("wb"): it goes again when its write fails
+  std::string name;   // the name it was opened under, in the card folder
+  struct stat opened; // the file itself, to tell whether that name still names it
+};
+
+struct CardDirectory {
+  std::vector<std::string> names;
+  size_t next;
+};
+
+namespace {
+
+int64_t WriteLimit = -1;
+
+// A name in the card folder: the folder's descriptor and the path below it ("." for the
+// folder itself).
+struct CardName {
+  int dir = -1;
+  std::string path;
+};
+
+enum class Use { Read, Write };
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool Lstat(int dir, const std::string& path, struct stat& st) {
+  return fstatat(dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string UpperCase(const std::string& s) {
+  std::string u = s;
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return u;
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// Splits "SDCARD\\A\\B" (either slash) into its components; empty on a bad path.
+std::vector<std::string> SplitCardPath(const char* path) {
+  std::vector<std::string> parts;
+  if (!path) return parts;
+  std::string part;
+  for (const char* p = path;; ++p) {
+    if (*p == '\\' || *p == '/' || *p == 0) {
+      if (!part.empty()) {
+        if (!IsPlainName(part)) return {};
+        parts.push_back(part);
+      }
+      part.clear();
+      if (*p == 0) break;
+    } else {
+      part += *p;
+    }
+  }
+  if (parts.empty() || UpperCase(parts[0]) != "SDCARD") return {};
+  return parts;
+}
+
+// `name` below folder `path` ("." the card folder itself).
+std::string Join(const std::string& path, const std::string& name) {
+  return path == "." ? name : path + "/" + name;
+}
+
+bool IsKind(const CardName& name, mode_t kind) {
+  struct stat st;
+  return Lstat(name.dir, name.path, st) && (st.st_mode & S_IFMT) == kind;
+}
+
+// The names of folder `path` of the card folder `dir`, as they stand; false when it cannot
+// be read.
+bool ListFolder(int dir, const std::string& path, std::vector<std::string>& names) {
+  const int fd = openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return false;
+  }
+  while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+  closedir(d);
+  return true;
+}
+
+// Finds `name` in folder `path` of the card folder `dir`: the exact name first, else the
+// first case-insensitive match in sorted order. Returns the name as it stands, or "".
+std::string FindEntry(int dir, const std::string& path, const std::string& name) {
+  struct stat st;
+  if (Lstat(dir, Join(path, name), st)) return name;
+  std::vector<std::string> names;
+  ListFolder(dir, path, names);
+  const std::string wanted = UpperCase(name);
+  std::string found;
+  for (const std::string& n : names)
+    if (UpperCase(n) == wanted && (found.empty() || n < found)) found = n;
+  return found;
+}
+
+// Resolves a card path to a name in the card folder. With `mustExist` the last component
+// must exist; otherwise a missing last component keeps the name it was given. A write
+// resolves only in a folder this process may write: the one gate every write passes.
+bool Resolve(const char* cardPath, bool mustExist, Use use, CardName& out) {
+  const std::vector<std::string> parts = SplitCardPath(cardPath);
+  if (parts.empty()) return false;
+  const CardFolderAccess folder = ReachCardFolder();
+  if (folder.fd < 0 || (use == Use::Write && !folder.writable)) return false;
+  CardName name{folder.fd, "."};
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    std::string entry = FindEntry(name.dir, name.path, parts[i]);
+    if (entry.empty()) {
+      if (!last || mustExist) return false;
+      entry = parts[i];
+    }
+    name.path = Join(name.path, entry);
+    if (!last && !IsKind(name, S_IFDIR)) return false;
+  }
+  out = name;
+  return true;
+}
+
+bool ResolveFile(const char* cardPath, Use use, CardName& out) {
+  return Resolve(cardPath, true, use, out) && IsKind(out, S_IFREG);
+}
+
+// Whether the running user may write the regular file `name`, as an open for writing finds
+// it (a card's read-only attribute): such a file is neither replaced nor removed. The open
+// changes nothing in the file.
+bool MayWrite(const CardName& name) {
+  const int fd =
+      openat(name.dir, name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return regular;
+}
+
+// Whether `path` of the card folder `dir` still names the file `file` describes.
+bool Names(int dir, const std::string& path, const struct stat& file) {
+  struct stat st;
+  return Lstat(dir, path, st) && SameFile(st, file);
+}
+
+// A file this open created goes again after its write failed, whatever its mode: it is
+// the write's own. Only while its name still names it: by now the name may be another's.
+void RemoveOwnFile(CardFile* file) {
+  if (!file->created) return;
+  const int dir = ReachCardFolder().fd;
+  if (dir >= 0 && Names(dir, file->name, file->opened)) unlinkat(dir, file->name.c_str(), 0);
+}
+
+// Whether a rename's flags are beyond the folder's file system, which then renames another
+// way.
+bool RenameFlagsUnsupported() {
+  return errno == EINVAL || errno == ENOSYS;
+}
+
+// Whether the folder's file system makes no hard links (FAT, exFAT).
+bool LinksUnsupported() {
+  return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+// Renames `from` to `to` in the card folder `dir` unless a file stands under `to`, which
+// then stays. Where the file system has no such rename: a second name, then the first goes
+// (where it cannot, the second goes again); without hard links, a plain rename after a look
+// that `to` is free. Only another process writing the folder could put a file there in
+// between, and the folder is this simulator's.
+bool RenameNoReplace(int dir, const std::string& from, const std::string& to) {
+  const char* f = from.c_str();
+  const char* t = to.c_str();
+  if (renameat2(dir, f, dir, t, RENAME_NOREPLACE) == 0) return true;
+  if (!RenameFlagsUnsupported()) return false;
+  if (linkat(dir, f, dir, t, 0) == 0) {
+    if (unlinkat(dir, f, 0) == 0) return true;
+    unlinkat(dir, t, 0);
+    return false;
+  }
+  if (!LinksUnsupported()) return false;
+  struct stat st;
+  return !Lstat(dir, to, st) && errno == ENOENT && renameat(dir, f, dir, t) == 0;
+}
+
+// Renames the written file `file`, at `from`, to `to`, and checks that `to` names it then:
+// a TEMP name swapped in the instant since the last check would otherwise put another file
+// in the card file's place. Where the file system swaps two names in one step, the file
+// replaced (`old`) waits under the TEMP name until that check passes, and goes back if it
+// fails.
+bool PutInPlace(int dir, const std::string& from, const std::string& to, const struct stat& file,
+                const struct stat* old) {
+  if (!old) {
+    if (!RenameNoReplace(dir, from, to)) return false;
+    if (Names(dir, to, file)) return true;
+    RenameNoReplace(dir, to, from); // the other file's name back
+    return false;
+  }
+  const char* f = from.c_str();
+  const char* t = to.c_str();
+  if (renameat2(dir, f, dir, t, RENAME_EXCHANGE) == 0) {
+    if (Names(dir, to, file)) {
+      if (Names(dir, from, *old)) unlinkat(dir, f, 0);
+      return true;
+    }
+    if (Names(dir, from, *old)) renameat2(dir, f, dir, t, RENAME_EXCHANGE);
+    return false;
+  }
+  return RenameFlagsUnsupported() && renameat(dir, f, dir, t) == 0 && Names(dir, to, file);
+}
+
+// The replaced file's permission bits go to the new file through the descriptor that wrote
+// it: a name opened again may name another file by now, even one outside the card. Where
+// they already match there is nothing to do, and a file system that keeps no modes (FAT)
+// may refuse the change: that is no reason to fail the write.
+void KeepMode(CardFile* temp, const struct stat& old) {
+  if ((temp->opened.st_mode & 0777) != (old.st_mode & 0777))
+    fchmod(fileno(temp->stream), old.st_mode & 0777);
+}
+
+int Whence(CardSeekOrigin origin) {
+  return origin == CardSeekCur ? SEEK_CUR : origin == CardSeekEnd ? SEEK_END : SEEK_SET;
+}
+
+} // namespace
+
+CardFile* CardOpen(const char* path, const char* mode) {
+  if (!mode) return nullptr;
+  const std::string m = mode;
+  const bool create = m == "wb";
+  const bool update = m == "r+b" || m == "rb+";
+  if (!create && !update && m != "rb") return nullptr;
+  CardName name;
+  int fd = -1;
+  if (create) {
+    if (!Resolve(path, false, Use::Write, name)) return nullptr;
+    // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
+    // that never ended) may share its inode with another name, inside the card or outside
+    // it, so its name goes rather than its bytes. Anything but a regular file the user may
+    // write stays where it is, and the create fails.
+    struct stat st;
+    if (Lstat(name.dir, name.path, st) &&
+        (!S_ISREG(st.st_mode) || !MayWrite(name) || unlinkat(name.dir, name.path.c_str(), 0) != 0))
+      return nullptr;
+    fd = openat(name.dir, name.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                0644);
+  } else {
+    if (!ResolveFile(path, update ? Use::Write : Use::Read, name)) return nullptr;
+    fd = openat(name.dir, name.path.c_str(),
+                (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* stream = fdopen(fd, create ? "wb" : update ? "r+b" : "rb");
+  if (!stream) {
+    if (create) unlinkat(name.dir, name.path.c_str(), 0);
+    close(fd);
+    return nullptr;
+  }
+  return new CardFile{stream, !create, create || update, false, create, name.path, st};
+}
+
+size_t CardRead(CardFile* file, void* buffer, size_t count) {
+  if (!file || !file->reading || !buffer) return 0;
+  return fread(buffer, 1, count, file->stream);
+}
+
+size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
+  if (!file || !file->writing || !buffer) return 0;
+  size_t allowed = count;
+  if (WriteLimit >= 0) {
+    allowed = std::min<size_t>(count, static_cast<size_t>(WriteLimit));
+    WriteLimit -= static_cast<int64_t>(allowed);
+  }
+  size_t written = fwrite(buffer, 1, allowed, file->stream);
+  if (written != count) file->failed = true;
+  return written;
+}
+
+int CardGetc(CardFile* file) {
+  if (!file || !file->reading) return -1;
+  int c = fgetc(file->stream);
+  return c == EOF ? -1 : c;
+}
+
+bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin) {
+  if (!file) return false;
+  return fseeko(file->stream, static_cast<off_t>(offset), Whence(origin)) == 0;
+}
+
+int64_t CardTell64(CardFile* file) {
+  if (!file) return -1;
+  off_t pos = ftello(file->stream);
+  return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
+int64_t CardFileSize(CardFile* file) {
+  if (!file) return -1;
+  if (file->writing && fflush(file->stream) != 0) return -1;
+  struct stat st;
+  if (fstat(fileno(file->stream), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool CardFlush(CardFile* file) {
+  if (!file || !file->writing) return false;
+  if (fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) file->failed = true;
+  return !file->failed;
+}
+
+bool CardTruncate(CardFile* file, int64_t size) {
+  if (!file || !file->writing || size < 0) return false;
+  // What a failed flush left in the buffer would otherwise be written again at the close.
+  __fpurge(file->stream);
+  return ftruncate(fileno(file->stream), static_cast<off_t>(size)) == 0 &&
+         fseeko(file->stream, static_cast<off_t>(size), SEEK_SET) == 0;
+}
+
+bool CardClose(CardFile* file) {
+  if (!file) return false;
+  if (file->writing) CardFlush(file);
+  if (file->failed) {
+    CardDiscard(file);
+    return false;
+  }
+  const bool ok = fclose(file->stream) == 0;
+  if (!ok) RemoveOwnFile(file);
+  delete file;
+  return ok;
+}
+
+void CardDiscard(CardFile* file) {
+  if (!file) return;
+  RemoveOwnFile(file);
+  fclose(file->stream);
+  delete file;
+}
+
+bool CardFileExists(const char* path) {
+  CardName name;
+  return ResolveFile(path, Use::Read, name);
+}
+
+bool CardRemove(const char* path) {
+  CardName name;
+  return ResolveFile(path, Use::Write, name) && MayWrite(name) &&
+         unlinkat(name.dir, name.path.c_str(), 0) == 0;
+}
+
+bool CardRename(const char* from, const char* to) {
+  CardName source, target;
+  if (!ResolveFile(from, Use::Write, source) || !Resolve(to, false, Use::Write, target))
+    return false;
+  struct stat st, from_st;
+  if (Lstat(target.dir, target.path, st)) {
+    // The target found is the source itself (the same name): nothing to move.
+    return Lstat(source.dir, source.path, from_st) && SameFile(st, from_st);
+  }
+  // One step that never overwrites a file that appeared meanwhile, and that a folder which
+  // refuses the old name's removal (sticky, another user's file) refuses whole.
+  return RenameNoReplace(source.dir, source.path, target.path);
+}
+
+bool CardCommit(CardFile* temp, const char* target) {
+  if (!temp) return false;
+  bool ok = temp->created && CardFlush(temp);
+  CardName to;
+  struct stat old;
+  bool replacing = false;
+  if (ok) ok = Resolve(target, false, Use::Write, to);
+  if (ok) {
+    // The file replaced goes as CardRemove would remove it, and leaves its mode.
+    replacing = Lstat(to.dir, to.path, old);
+    ok = !replacing || (S_ISREG(old.st_mode) && MayWrite(to));
+    if (ok && replacing) KeepMode(temp, old);
+  }
+  CardCommitStepReached(CardCommitStep::Check);
+  // Only the file written takes the place: a TEMP name swapped meanwhile commits nothing.
+  ok = ok && Names(to.dir, temp->name, temp->opened);
+  CardCommitStepReached(CardCommitStep::Rename);
+  ok = ok && PutInPlace(to.dir, temp->name, to.path, temp->opened, replacing ? &old : nullptr);
+  if (ok) {
+    // The new file is in place with its bytes pushed: what the close says changes nothing.
+    CardCommitStepReached(CardCommitStep::Close);
+  } else {
+    RemoveOwnFile(temp);
+  }
+  fclose(temp->stream);
+  delete temp;
+  return ok;
+}
+
+CardDirectory* CardOpenDir(const char* path) {
+  CardName name;
+  if (!Resolve(path, true, Use::Read, name) || !IsKind(name, S_IFDIR)) return nullptr;
+  std::vector<std::string> all;
+  if (!ListFolder(name.dir, name.path, all)) return nullptr;
+  auto* dir = new CardDirectory{{}, 0};
+  for (const std::string& n : all)
+    if (IsPlainName(n) && IsKind({name.dir, Join(name.path, n)}, S_IFREG)) dir->names.push_back(n);
+  std::sort(dir->names.begin(), dir->names.end(), [](const std::string& a, const std::string& b) {
+    std::string ua = UpperCase(a), ub = UpperCase(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  return dir;
+}
+
+const char* CardReadDir(CardDirectory* dir) {
+  if (!dir || dir->next >= dir->names.size()) return nullptr;
+  return dir->names[dir->next++].c_str();
+}
+
+void CardCloseDir(CardDirectory* dir) {
+  delete dir;
+}
+
+void CardSetWriteLimitForTest(int64_t bytes) {
+  WriteLimit = bytes;
+}
