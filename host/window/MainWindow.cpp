@@ -281,11 +281,14 @@ void TfrmMain::FormCreate() {
     QMessageBox::information(this, "Pelora", failure);
   // A card that this simulator only reads says why in the status bar, where it hides
   // nothing of the instrument, until a card it may write takes its place.
-  SetCardFolderNotice([this](const char* text) {
+  // So does an SDCARD that is no card at all, until a card folder stands there.
+  const auto show = [this](const char* text) {
     cardNotice_->setText(text ? QString::fromLatin1(text) : QString());
     cardNotice_->setVisible(text != nullptr);
-  });
-  TakeCardFolder();
+  };
+  SetCardFolderNotice(show);
+  const std::string noCard = TakeCardFolder();
+  if (!noCard.empty()) show(noCard.c_str());
   core_.FormCreate();
   Timer1->start();
 }

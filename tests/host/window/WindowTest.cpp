@@ -300,13 +300,20 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
 
 // A card that another simulator has is said in the status bar, for as long as the card is
 // only read, and in no box over the instrument: a card of its own put in its place (a card
-// swap) clears it. A card of its own says nothing.
-TEST(Window, ACardInUseByAnotherSimulatorIsSaidInTheStatusBar) {
-  for (const bool inUse : {true, false}) {
-    SCOPED_TRACE(inUse ? "in use" : "its own");
+// swap) clears it. So is an SDCARD that is no card, until a card folder stands there. A
+// card of its own says nothing.
+TEST(Window, WhyTheCardIsOnlyReadOrNoCardIsSaidInTheStatusBar) {
+  enum class Card { InUse, OwnCard, DanglingLink };
+  for (const Card kind : {Card::InUse, Card::OwnCard, Card::DanglingLink}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     ScratchCard card;
+    const std::string sdcard = card.Root() + "/SDCARD";
     AnotherSimulator other(card);
-    if (!inUse) other.Ends();
+    if (kind != Card::InUse) other.Ends();
+    if (kind == Card::DanglingLink) {
+      std::filesystem::remove(sdcard);
+      std::filesystem::create_directory_symlink(card.Root() + "/media", sdcard);
+    }
     TfrmMain window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -315,12 +322,17 @@ TEST(Window, ACardInUseByAnotherSimulatorIsSaidInTheStatusBar) {
     EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
     QLabel* notice = window.StatusBar1->findChild<QLabel*>("CardFolderNotice");
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->isVisible(), inUse);
-    if (!inUse) continue;
-    EXPECT_EQ(notice->text(), "SDCARD/ is in use by another simulator: this one only reads the "
-                              "card, and every write shows FILE ERROR");
-    std::filesystem::rename(card.Path(""), card.Root() + "/FIRST");
-    std::filesystem::create_directory(card.Path(""));
+    EXPECT_EQ(notice->isVisible(), kind != Card::OwnCard);
+    if (kind == Card::OwnCard) continue;
+    EXPECT_EQ(notice->text().toStdString(),
+              kind == Card::InUse ? "SDCARD/ is in use by another simulator: this one only reads "
+                                    "the card, and every write shows FILE ERROR"
+                                  : "SDCARD is a symbolic link to '" + card.Root() +
+                                        "/media', which names nothing; the card features do "
+                                        "nothing");
+    if (kind == Card::InUse) std::filesystem::rename(sdcard, card.Root() + "/FIRST");
+    std::filesystem::remove(sdcard);
+    std::filesystem::create_directory(sdcard);
     EXPECT_TRUE(CardFolderTaken());
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(notice->text(), "");
