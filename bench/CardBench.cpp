@@ -1,0 +1,72 @@
+// The card calls as the pages make them, on a card folder in the temporary folder: a file
+// found by a name of another case, a record appended in place, and a rewrite through its
+// TEMP file (the push onto the card, fsync, is most of that).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "display/CardFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A working folder with SDCARD/ holding a waypoint file of four records; entered while a
+// benchmark runs.
+class BenchCardFolder {
+public:
+  BenchCardFolder() {
+    root_ = fs::temp_directory_path() / ("pelora-cardbench-" + std::to_string(getpid()));
+    fs::create_directories(root_ / "SDCARD");
+    std::ofstream(root_ / "SDCARD" / "WAYPOINT.NVB", std::ios::binary) << std::string(192, 'w');
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  ~BenchCardFolder() {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+private:
+  fs::path root_, previous_;
+};
+
+void BM_CardOpenByAnotherCase(benchmark::State& state) {
+  BenchCardFolder folder;
+  for (auto _ : state) {
+    CardFile* file = CardOpen("SDCARD\\waypoint.nvb", "rb");
+    if (!file) state.SkipWithError("cannot open the file");
+    benchmark::DoNotOptimize(CardGetc(file));
+    CardClose(file);
+  }
+}
+BENCHMARK(BM_CardOpenByAnotherCase);
+
+void BM_CardAppendRecord(benchmark::State& state) {
+  BenchCardFolder folder;
+  const std::string record(48, 'r');
+  for (auto _ : state) {
+    CardFile* file = CardOpen("SDCARD\\WAYPOINT.NVB", "r+b");
+    const bool ok = file && CardSeek64(file, 0, CardSeekEnd) &&
+                    CardWrite(file, record.data(), record.size()) == record.size() &&
+                    CardTruncate(file, 192) && CardClose(file);
+    if (!ok) state.SkipWithError("the append failed");
+  }
+}
+BENCHMARK(BM_CardAppendRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_CardRewrite(benchmark::State& state) {
+  BenchCardFolder folder;
+  const std::string records(192, 'n');
+  for (auto _ : state) {
+    CardFile* temp = CardOpen("SDCARD\\TEMP.NVB", "wb");
+    if (temp) CardWrite(temp, records.data(), records.size());
+    if (!CardCommit(temp, "SDCARD\\WAYPOINT.NVB")) state.SkipWithError("the rewrite failed");
+  }
+}
+BENCHMARK(BM_CardRewrite)->Unit(benchmark::kMicrosecond);
+
+} // namespace
