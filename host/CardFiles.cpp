@@ -96,9 +96,9 @@ bool IsKind(const CardName& name, mode_t kind) {
   return Lstat(name.dir, name.path, st) && (st.st_mode & S_IFMT) == kind;
 }
 
-// The names of folder `path` of the card folder `dir`, as they stand; false when it cannot
-// be read.
-bool ListFolder(int dir, const std::string& path, std::vector<std::string>& names) {
+// Calls `each` with every name of folder `path` of the card folder `dir`, as it stands;
+// false when the folder cannot be read.
+template <typename Each> bool ForEachName(int dir, const std::string& path, Each each) {
   const int fd = openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   DIR* d = fdopendir(fd);
@@ -106,7 +106,7 @@ bool ListFolder(int dir, const std::string& path, std::vector<std::string>& name
     close(fd);
     return false;
   }
-  while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+  while (const dirent* e = readdir(d)) each(std::string(e->d_name));
   closedir(d);
   return true;
 }
@@ -116,12 +116,11 @@ bool ListFolder(int dir, const std::string& path, std::vector<std::string>& name
 std::string FindEntry(int dir, const std::string& path, const std::string& name) {
   struct stat st;
   if (Lstat(dir, Join(path, name), st)) return name;
-  std::vector<std::string> names;
-  ListFolder(dir, path, names);
   const std::string wanted = UpperCase(name);
   std::string found;
-  for (const std::string& n : names)
+  ForEachName(dir, path, [&](const std::string& n) {
     if (UpperCase(n) == wanted && (found.empty() || n < found)) found = n;
+  });
   return found;
 }
 
@@ -424,11 +423,12 @@ bool CardCommit(CardFile* temp, const char* target) {
 CardDirectory* CardOpenDir(const char* path) {
   CardName name;
   if (!Resolve(path, true, Use::Read, name) || !IsKind(name, S_IFDIR)) return nullptr;
-  std::vector<std::string> all;
-  if (!ListFolder(name.dir, name.path, all)) return nullptr;
-  auto* dir = new CardDirectory{{}, 0};
-  for (const std::string& n : all)
-    if (IsPlainName(n) && IsKind({name.dir, Join(name.path, n)}, S_IFREG)) dir->names.push_back(n);
+  std::vector<std::string> names;
+  const bool listed = ForEachName(name.dir, name.path, [&](const std::string& n) {
+    if (IsPlainName(n) && IsKind({name.dir, Join(name.path, n)}, S_IFREG)) names.push_back(n);
+  });
+  if (!listed) return nullptr;
+  auto* dir = new CardDirectory{std::move(names), 0};
   std::sort(dir->names.begin(), dir->names.end(), [](const std::string& a, const std::string& b) {
     std::string ua = UpperCase(a), ub = UpperCase(b);
     return ua != ub ? ua < ub : a < b;
