@@ -1,0 +1,206 @@
+// Every card write through the built driver, on the cards a user has: an ordinary folder,
+// an SDCARD that is a link to a folder elsewhere, and real file systems mounted from
+// images with the drivers a user mounts them with. Each write shows DONE and leaves the
+// card that the same write leaves in an ordinary folder: the same names, the same bytes.
+// Modes, owners and times are not compared: FAT keeps no modes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DriverProcess.h"
+#include "menus/MiscSetup.h"
+#include "navigation/RoutePages.h"
+#include "navigation/WaypointPages.h"
+#include "support/MountedCard.h"
+#include "support/PageWalk.h"
+#include "support/ParamNames.h"
+#include "support/ScratchCard.h"
+#include "support/ScriptRunner.h"
+
+namespace {
+
+struct CardKind {
+  const char* name;
+  bool linked; // SDCARD is a link to a folder outside the working directory
+  // Mounted from an image, with SDCARD/ at its top; else a folder of the temporary folder.
+  std::optional<CardFileSystem> image;
+};
+
+void PrintTo(const CardKind& kind, std::ostream* os) { *os << kind.name; }
+
+CardKind Mounted(const CardFileSystem& image) { return {image.name, false, image}; }
+
+const CardKind CardKinds[] = {
+    {"ordinary folder", false, std::nullopt},
+    {"linked SDCARD", true, std::nullopt},
+    Mounted({"FAT32", {"mkfs.vfat", "-F", "32"}, 64, "vfat", {"fusefat", "-f", "-o", "rw+"}}),
+    // Its daemon wants a block device, and has only its debug option for the foreground.
+    Mounted({"exFAT", {"mkfs.exfat"}, 64, "exfat", {"mount.exfat-fuse", "-d"}, true, true}),
+    Mounted({"ext2", {"mkfs.ext2", "-q"}, 64, "ext2"}),
+    Mounted({"xfs", {"mkfs.xfs", "-q"}, 320, "xfs"}), // no xfs is smaller than 300 MiB
+    Mounted({"btrfs", {"mkfs.btrfs", "-q"}, 256, "btrfs"}),
+    Mounted({"NTFS", {"mkfs.ntfs", "-F", "-Q"}, 64, "ntfs3", {"ntfs-3g", "-o", "no_detach"}}),
+};
+
+struct PageWrite {
+  const char* what;
+  std::string keys; // from power-on to the page that shows how the write ended
+};
+
+// The writes a user makes from the pages, each tile reached through the menu's table.
+std::vector<PageWrite> PageWrites() {
+  using script::Keys;
+  const std::string on = script::PowerOn();
+  auto tile = [&on](PageFunction page) {
+    return on + Keys({6, 8, 6}) + script::Repeat(7, TileOf(page)) + script::Key(6);
+  };
+  const std::string waypoints = tile(ShowWaypointSetupPage);
+  const std::string routes = tile(ShowRouteSetupPage);
+  const std::string save = tile(ShowMiscSetupPage) + Keys({7, 7, 7, 6});
+  return {
+      {"MARK WAYPT", on + Keys({6, 7, 6, 3})},
+      {"EDIT WAYPOINT", waypoints + Keys({7, 6, 6, 8, 6, 7, 6, 3})},
+      {"DELETE WAYPOINT", waypoints + Keys({7, 7, 7, 6, 6})},
+      {"route ADD/INSERT", routes + Keys({7, 6, 6, 6, 6})},
+      {"route REMOVE", routes + Keys({7, 7, 6, 6, 6})},
+      {"EDIT ROUTE NAME, ALPS.RUX to BLPS0000.RUX", routes + Keys({7, 7, 7, 7, 6, 6, 7, 3})},
+      {"DELETE ROUTE", routes + Keys({7, 7, 7, 7, 7, 6, 6})},
+      {"NEW ROUTE", routes + Keys({6, 3})},
+      {"SAVE SETTINGS, the first", save},
+      {"SAVE SETTINGS twice, the second over SETTINGS.JW", save + Keys({5, 6})},
+      {"RECALL after a SAVE", save + Keys({5, 7, 6})},
+  };
+}
+
+// What a card holds: its names, all the way down (a folder's with "/" after it), and the
+// bytes of each file.
+struct CardContent {
+  std::vector<std::string> names;
+  std::map<std::string, std::string> bytes;
+};
+
+// A file's bytes in one read (a sanitizer build takes seconds a card by the character).
+std::string BytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(std::filesystem::file_size(file), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return in ? bytes : "(unreadable)";
+}
+
+CardContent ContentOf(const std::filesystem::path& card) {
+  CardContent content;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(card)) {
+    const std::string name = entry.path().lexically_relative(card).string();
+    content.names.push_back(entry.is_directory() ? name + "/" : name);
+    if (!entry.is_directory()) content.bytes[name] = BytesOf(entry.path());
+  }
+  std::sort(content.names.begin(), content.names.end());
+  return content;
+}
+
+const std::filesystem::path SampleCard = std::string(PELORA_SOURCE_DIR) + "/card";
+
+// The sample card afresh in `card`, a folder that stays (a link's target, the SDCARD/ of
+// an image). Bytes only: a mode is no part of a card.
+void PutSampleCard(const std::filesystem::path& card) {
+  for (const auto& entry : std::filesystem::directory_iterator(card))
+    std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SampleCard)) {
+    const std::filesystem::path to = card / entry.path().lexically_relative(SampleCard);
+    if (entry.is_directory()) {
+      std::filesystem::create_directory(to);
+      continue;
+    }
+    std::ofstream out(to, std::ios::binary);
+    out << BytesOf(entry.path());
+    out.close();
+    EXPECT_FALSE(out.fail()) << "cannot copy the sample card's " << to;
+  }
+}
+
+// `write` on the sample card afresh through the built driver in the working directory:
+// it ends by itself, with status 0 and nothing on standard error, on DONE. What it left
+// on `card`, the folder SDCARD names.
+CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::path& card) {
+  using namespace driver_process;
+  PutSampleCard(card);
+  // A new script file: fusefat keeps an old file's tail past what an open that truncates
+  // wrote.
+  std::filesystem::remove("script.txt");
+  const DriverRun run = RunDriver(write.keys + "shot /dev/stdout\n");
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  static const std::vector<uint8_t> done = DrawnInColours(ShowMessageDonePage);
+  const std::vector<uint8_t> shown = DecodePng(run.out);
+  EXPECT_TRUE(shown == done) << (shown == DrawnInColours(ShowFileErrorPage)
+                                     ? "FILE ERROR shown, not DONE"
+                                     : "neither DONE nor FILE ERROR shown");
+  return ContentOf(card);
+}
+
+class CardFileSystems : public ::testing::TestWithParam<CardKind> {};
+
+TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) {
+  const CardKind& kind = GetParam();
+  if (kind.image) {
+    const std::string why = MountedCard::WhyNotMountable(*kind.image);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  const std::vector<PageWrite> writes = PageWrites();
+  // Each write first on an ordinary folder: the card the others must leave.
+  const CardContent sample = ContentOf(SampleCard);
+  std::vector<CardContent> reference;
+  {
+    const ScratchCard folder;
+    for (const PageWrite& write : writes) {
+      SCOPED_TRACE(std::string("the reference on an ordinary folder, ") + write.what);
+      reference.push_back(WriteOnSampleCard(write, folder.Root() + "/SDCARD"));
+      EXPECT_TRUE(reference.back().bytes != sample.bytes) << "the write changed nothing";
+    }
+  }
+
+  std::optional<ScratchCard> elsewhere, work;
+  std::optional<MountedCard> mounted;
+  std::filesystem::path card;
+  std::string row = kind.name;
+  if (kind.image) {
+    mounted.emplace(*kind.image);
+    ASSERT_EQ(mounted->Error(), "") << kind.name << " not mounted";
+    card = mounted->Card();
+    row += " through " + mounted->Driver();
+  } else if (kind.linked) {
+    elsewhere.emplace();
+    card = elsewhere->Root() + "/card";
+    std::filesystem::create_directory(card);
+    work.emplace();
+    std::filesystem::remove(work->Root() + "/SDCARD");
+    std::filesystem::create_directory_symlink(card, work->Root() + "/SDCARD");
+  } else {
+    work.emplace();
+    card = work->Root() + "/SDCARD";
+  }
+  for (size_t i = 0; i < writes.size(); ++i) {
+    SCOPED_TRACE(row + ", " + writes[i].what);
+    const CardContent left = WriteOnSampleCard(writes[i], card);
+    EXPECT_EQ(left.names, reference[i].names);
+    for (const auto& [name, bytes] : reference[i].bytes) {
+      const auto found = left.bytes.find(name);
+      if (found != left.bytes.end()) {
+        EXPECT_TRUE(found->second == bytes)
+            << name << " differs from the reference's: " << found->second.size() << " bytes, "
+            << bytes.size() << " there";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CardFileSystems, ::testing::ValuesIn(CardKinds), PrintedName());
+
+} // namespace

@@ -1,0 +1,330 @@
+#include "MountedCard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <linux/loop.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto DaemonWait = std::chrono::seconds(10);
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The mkfs tools and some daemons stand in sbin, which a user's PATH may lack.
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(std::string(path ? path : "") + ":/usr/local/sbin:/usr/sbin:/sbin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string file = dir + "/" + name;
+    if (!dir.empty() && access(file.c_str(), X_OK) == 0) return file;
+  }
+  return "";
+}
+
+bool KernelLists(const std::string& type) {
+  std::ifstream listed("/proc/filesystems");
+  for (std::string line; std::getline(listed, line);)
+    if (line.substr(line.find_last_of('\t') + 1) == type) return true;
+  return false;
+}
+
+// Whether `dir` is where a file system of this namespace is mounted. Mount points in
+// mountinfo have their blanks and backslashes as octal escapes.
+bool IsMountPoint(const std::string& dir) {
+  std::ifstream mounts("/proc/self/mountinfo");
+  for (std::string line; std::getline(mounts, line);) {
+    std::istringstream fields(line);
+    std::string field, point;
+    for (int i = 0; i < 5 && fields >> field; ++i) point = field;
+    std::string unescaped;
+    for (size_t i = 0; i < point.size(); ++i) {
+      if (point[i] == '\\' && i + 3 < point.size()) {
+        unescaped += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
+        i += 3;
+      } else {
+        unescaped += point[i];
+      }
+    }
+    if (unescaped == dir) return true;
+  }
+  return false;
+}
+
+// Mounts made after this are seen by no other process and go with this one: a namespace
+// of its own, whose mounts propagate nowhere. Only the calling thread enters it, and the
+// children it starts after; the tests mount and start their drivers from that thread.
+std::string EnterOwnMountNamespace() {
+  static const std::string why = []() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0)
+      return Errno("mounting needs a mount namespace of the test's own, and unshare(CLONE_NEWNS)");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return Errno("mounting needs mounts that propagate nowhere, and making / private");
+    return "";
+  }();
+  return why;
+}
+
+// `argv` started as a child that the kernel kills when the test process dies, its
+// standard input empty and its output to `output`.
+pid_t Start(const std::vector<std::string>& argv, int output) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t parent = getpid();
+  const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126); // the test died before the line above
+    dup2(nothing, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(nothing);
+  return child;
+}
+
+// A FUSE daemon started under a guard: a child of the test that starts the daemon as its
+// own child and ends with the daemon's status (128 + the number of a signal that ended
+// it). The daemon must never be the last process of the mount namespace: its exit would
+// then unmount a block-device FUSE mount, whose kernel side waits for the daemon's own
+// answer for ever. So when the test dies (its end of `lifeline` closes), the guard kills
+// the daemon and waits for it before it ends itself; a guard killed first takes the
+// daemon with it.
+pid_t StartGuarded(const std::vector<std::string>& argv, int output, int& lifeline) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+  const pid_t guard = fork();
+  if (guard == 0) {
+    // Out of the test's process group: a signal to the whole group ends the test first.
+    setsid();
+    close(pipeEnds[1]);
+    const pid_t daemon = Start(argv, output);
+    int status = 0;
+    while (waitpid(daemon, &status, WNOHANG) == 0) {
+      pollfd test = {pipeEnds[0], POLLIN, 0};
+      if (poll(&test, 1, 20) == 1) {
+        kill(daemon, SIGKILL);
+        waitpid(daemon, &status, 0);
+      }
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  close(pipeEnds[0]);
+  lifeline = pipeEnds[1];
+  return guard;
+}
+
+std::string Status(int status) {
+  return WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                           : "signal " + std::to_string(WTERMSIG(status));
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
+  if (geteuid() != 0) return "mounting needs root";
+  const bool kernel = KernelLists(fs.kernelType);
+  const std::string needs = std::string("mounting ") + fs.name + " needs the kernel's " +
+                            fs.kernelType + " driver";
+  if (!kernel && fs.fuse.empty()) return needs + ", which this machine lacks";
+  if (!kernel && access("/dev/fuse", F_OK) != 0)
+    return needs + " or /dev/fuse, and this machine has neither";
+  if ((kernel || fs.fuseOnDevice) && access("/dev/loop-control", F_OK) != 0)
+    return "mounting needs loop devices, and this machine has no /dev/loop-control";
+  return EnterOwnMountNamespace();
+}
+
+MountedCard::MountedCard(const CardFileSystem& fs) {
+  Make(fs);
+}
+
+void MountedCard::Make(const CardFileSystem& fs) {
+  if (const std::string why = EnterOwnMountNamespace(); !why.empty()) {
+    Fail(why);
+    return;
+  }
+  std::string pattern = (fs::temp_directory_path() / "pelora-mount-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    Fail(Errno("mkdtemp"));
+    return;
+  }
+  scratch_ = pattern;
+  mountPoint_ = scratch_ + "/mounted";
+  const std::string image = scratch_ + "/card.img";
+  const std::string tool = FindProgram(fs.mkfs[0]);
+  if (tool.empty()) {
+    Fail(fs.mkfs[0] + " is missing (scripts/deps installs it)");
+    return;
+  }
+  image_ = open(image.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (image_ < 0 || ftruncate(image_, fs.megabytes << 20) != 0 ||
+      mkdir(mountPoint_.c_str(), 0755) != 0) {
+    Fail(Errno("the image or its mount point"));
+    return;
+  }
+  std::vector<std::string> argv = fs.mkfs;
+  argv[0] = tool;
+  argv.push_back(image);
+  const std::string log = scratch_ + "/mkfs.log";
+  const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t mkfs = Start(argv, output);
+  close(output);
+  int status = 0;
+  if (mkfs < 0 || waitpid(mkfs, &status, 0) != mkfs) {
+    Fail(Errno("starting " + fs.mkfs[0]));
+    return;
+  }
+  if (status != 0) {
+    Fail(fs.mkfs[0] + " ended with " + Status(status) + ": " + FileText(log));
+    return;
+  }
+  unlink(log.c_str());
+  const bool kernel = KernelLists(fs.kernelType);
+  if ((kernel || fs.fuseOnDevice) && !AttachLoopDevice()) return;
+  if (kernel) {
+    if (mount(device_.c_str(), mountPoint_.c_str(), fs.kernelType, 0, nullptr) != 0) {
+      Fail(Errno(std::string("mount -t ") + fs.kernelType + " " + device_));
+      return;
+    }
+    driver_ = std::string("the kernel's ") + fs.kernelType;
+  } else if (!MountThroughDaemon(fs)) {
+    return;
+  }
+  // The mount holds the image now: a test killed from here on leaves empty folders only.
+  unlink(image.c_str());
+  unlink((scratch_ + "/daemon.log").c_str());
+  std::error_code ec;
+  previous_ = fs::current_path(ec).string();
+  if (mkdir(Card().c_str(), 0755) != 0 || chdir(mountPoint_.c_str()) != 0)
+    Fail(Errno("SDCARD/ on the mounted image"));
+}
+
+// A free loop device on the image, attached with autoclear in the same call, so that no
+// moment leaves one that outlives its users.
+bool MountedCard::AttachLoopDevice() {
+  const int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+  if (control < 0) return Fail(Errno("/dev/loop-control"));
+  // Another test may take the same free device first: then the next one.
+  for (int attempt = 0; attempt < 50 && loop_ < 0; ++attempt) {
+    const int number = ioctl(control, LOOP_CTL_GET_FREE);
+    if (number < 0) {
+      Fail(Errno("LOOP_CTL_GET_FREE"));
+      break;
+    }
+    const std::string device = "/dev/loop" + std::to_string(number);
+    const int fd = open(device.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      usleep(10000); // a device just added, whose node is not there yet
+      continue;
+    }
+    if (fd < 0) {
+      Fail(Errno(device));
+      break;
+    }
+    loop_config config{};
+    config.fd = static_cast<uint32_t>(image_);
+    config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+    if (ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
+      loop_ = fd;
+      device_ = device;
+      break;
+    }
+    const int why = errno;
+    close(fd);
+    if (why != EBUSY) {
+      errno = why;
+      Fail(Errno("LOOP_CONFIGURE " + device));
+      break;
+    }
+  }
+  close(control);
+  if (loop_ < 0 && error_.empty()) Fail("no free loop device");
+  return loop_ >= 0;
+}
+
+bool MountedCard::MountThroughDaemon(const CardFileSystem& fs) {
+  const std::string program = FindProgram(fs.fuse[0]);
+  if (program.empty()) return Fail(fs.fuse[0] + " is missing (scripts/deps installs it)");
+  std::vector<std::string> argv = fs.fuse;
+  argv[0] = program;
+  argv.push_back(fs.fuseOnDevice ? device_ : scratch_ + "/card.img");
+  argv.push_back(mountPoint_);
+  const std::string log = fs.fuseChatty ? "/dev/null" : scratch_ + "/daemon.log";
+  const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  daemon_ = StartGuarded(argv, output, lifeline_);
+  close(output);
+  if (daemon_ < 0) return Fail(Errno("starting " + fs.fuse[0]));
+  for (const auto deadline = Clock::now() + DaemonWait; Clock::now() < deadline; usleep(5000)) {
+    if (IsMountPoint(mountPoint_)) {
+      driver_ = fs.fuse[0];
+      return true;
+    }
+    int status = 0;
+    if (waitpid(daemon_, &status, WNOHANG) == daemon_) {
+      daemon_ = -1;
+      return Fail(fs.fuse[0] + " ended with " + Status(status) +
+                  " before it mounted the image: " + (fs.fuseChatty ? "" : FileText(log)));
+    }
+  }
+  return Fail(fs.fuse[0] + " did not mount the image within 10 s");
+}
+
+bool MountedCard::Fail(const std::string& what) {
+  if (error_.empty()) error_ = what;
+  return false;
+}
+
+MountedCard::~MountedCard() {
+  std::error_code ec;
+  if (!previous_.empty()) fs::current_path(previous_, ec);
+  if (!mountPoint_.empty() && IsMountPoint(mountPoint_)) {
+    // A file closed a moment ago may keep the file system busy that moment.
+    for (int i = 0; i < 200 && umount2(mountPoint_.c_str(), 0) != 0 && errno == EBUSY; ++i)
+      usleep(5000);
+    if (IsMountPoint(mountPoint_)) umount2(mountPoint_.c_str(), MNT_DETACH);
+  }
+  if (daemon_ > 0) {
+    // Unmounted, the daemon ends by itself; one that does not is ended by its guard.
+    int status = 0;
+    const auto deadline = Clock::now() + DaemonWait;
+    pid_t ended = 0;
+    while ((ended = waitpid(daemon_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+      usleep(5000);
+    close(lifeline_);
+    if (ended == 0) waitpid(daemon_, &status, 0);
+  } else if (lifeline_ >= 0) {
+    close(lifeline_);
+  }
+  // The last user of an autoclear loop device: it detaches.
+  if (loop_ >= 0) close(loop_);
+  if (image_ >= 0) close(image_);
+  if (!scratch_.empty()) fs::remove_all(scratch_, ec);
+}
