@@ -32,9 +32,13 @@ struct CardKind {
   std::optional<CardFileSystem> image;
 };
 
-void PrintTo(const CardKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const CardKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
 
-CardKind Mounted(const CardFileSystem& image) { return {image.name, false, image}; }
+CardKind Mounted(const CardFileSystem& image) {
+  return {image.name, false, image};
+}
 
 const CardKind CardKinds[] = {
     {"ordinary folder", false, std::nullopt},

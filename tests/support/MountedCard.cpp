@@ -1,8 +1,8 @@
 #include "MountedCard.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <linux/loop.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -28,7 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto DaemonWait = std::chrono::seconds(10);
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 
 // The mkfs tools and some daemons stand in sbin, which a user's PATH may lack.
 std::string FindProgram(const std::string& name) {
@@ -152,8 +154,8 @@ std::string FileText(const std::string& path) {
 std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   if (geteuid() != 0) return "mounting needs root";
   const bool kernel = KernelLists(fs.kernelType);
-  const std::string needs = std::string("mounting ") + fs.name + " needs the kernel's " +
-                            fs.kernelType + " driver";
+  const std::string needs =
+      std::string("mounting ") + fs.name + " needs the kernel's " + fs.kernelType + " driver";
   if (!kernel && fs.fuse.empty()) return needs + ", which this machine lacks";
   if (!kernel && access("/dev/fuse", F_OK) != 0)
     return needs + " or /dev/fuse, and this machine has neither";
