@@ -1,21 +1,38 @@
 // The memory card as the firmware sees it.
 //
-// What the card promises, on every file system a card lives on (FAT32, exFAT, NTFS, ext4,
-// xfs, btrfs; kernel or FUSE drivers; a folder of its own or one that SDCARD links to):
+// What the card promises, on a folder of its own or one that SDCARD links to, on the file
+// systems and drivers a card is kept on: FAT32 through the kernel's vfat (as desktops mount
+// a card), exFAT through the kernel or exfat-fuse, NTFS, ext4, xfs and btrfs.
 // - One simulator writes a card at a time. The first process to reach a card folder keeps
 //   it while it runs; in another, every write (an open for writing, a remove, a rename, a
-//   commit) fails and changes nothing, and reads work as ever.
+//   commit) fails and changes nothing, and reads work as ever (host/CardFolder.h).
 // - DONE means the write's bytes are in the card file: pushed onto the card before the
 //   write reports success.
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
-//   the file's place only when whole, and an append that fails is cut back.
-// - Nothing outside the card is written through a name this simulator made: a TEMP name is
-//   made anew, never written through, and committed only while it names the file written.
+//   the file's place only when whole, an append that fails is cut back, and a file the
+//   user may not write is neither replaced nor removed.
+// - Nothing outside the card is written through a name this simulator made. A TEMP file is
+//   made anew (a file left under its name goes first, never written into), and the commit
+//   checks its name twice. Just before the rename, the TEMP name must still name the file
+//   written, or nothing is committed. Just after it, the card file's name must name that
+//   file: where the card file is new, a failed check puts the name back; where it replaces
+//   one and the file system swaps two names in one step (ext4, xfs and btrfs do), the file
+//   replaced waits under the TEMP name and goes back; elsewhere the rename cannot be taken
+//   back, and the write shows FILE ERROR.
+//   Nothing else that another process renames inside the card folder while a write runs is
+//   defended against: whoever may write the folder may change its files anyway.
 // - The user's own links are the user's: SDCARD may link to the card's folder, and is
-//   followed; a link inside the card is never opened, written through or removed, and
-//   another name of a card file (a hard link) keeps its bytes when a rewrite replaces it.
-// What it does not defend against: another process renaming names inside the card folder
-// while a write runs. Whoever may write the folder may change its files anyway.
+//   followed; a symbolic link inside the card is never opened, written through or removed.
+//   A rewrite (an edit, a delete, SAVE) makes a new file, so another name of the file
+//   replaced (a hard link) keeps the old bytes; an append (MARK WAYPT) writes the file
+//   itself, so all its names see the record added, as with any program's append.
+// - A file system that keeps no modes, has no hard links or takes no rename flags is no
+//   reason for FILE ERROR.
+// A driver's own faults are beyond what the card can see. fusefat (FAT32 through FUSE)
+// loses bytes of files that grow past a few clusters, garbles reads made at once by more
+// than one process, and deletes a file whose rename it refuses: it is for no card a user
+// keeps. The tests mount with it only where the kernel has no vfat, for what it lacks (hard
+// links, rename flags, modes), which is what the card's other ways are for.
 //
 // Firmware code names card files the way the instrument does ("SDCARD\\SETTINGS.JW",
 // backslashes, any case). The host fills these functions in (host/CardFiles.cpp maps the
@@ -54,15 +71,17 @@ bool CardTruncate(CardFile* file, int64_t size);
 // Closes the file; false when it was opened for writing and any write or the close failed.
 // A file that this open created ("wb") and that failed goes again, whatever its mode.
 bool CardClose(CardFile* file);
-// Closes a file whose write failed: one that this open created goes again, whatever its mode.
+// Closes a file whose write the caller gives up (a TEMP file it will not commit after a
+// read or a write failed, a file it made for a record that could not be written): one that
+// this open created goes again, whatever its mode, even where every write succeeded.
 void CardDiscard(CardFile* file);
 
 bool CardFileExists(const char* path); // a regular file, found without regard to case
 bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
-// (a rename to the same name succeeds and changes nothing), also where the file system has
-// no rename that refuses by itself and no hard links (FAT). A rename that cannot finish
-// leaves the file under its old name alone.
+// (a rename to the same name succeeds and changes nothing). The refusal holds where the file
+// system has no rename that refuses by itself (FAT, exFAT through FUSE) too: the target is
+// looked for first. A rename that cannot finish leaves the file under its old name alone.
 bool CardRename(const char* from, const char* to);
 // Closes a TEMP file opened "wb" and puts it in the place of target, which keeps its
 // permission bits where the file system keeps modes. Only the file written is put there: when the
@@ -77,5 +96,9 @@ CardDirectory* CardOpenDir(const char* path);
 const char* CardReadDir(CardDirectory* dir); // next name, or nullptr at the end
 void CardCloseDir(CardDirectory* dir);
 
-// Test seam: after `bytes` more bytes, every write fails (negative: no limit).
+// Test seams: after `bytes` more bytes, every write fails (negative: no limit); a hook run
+// at each step of a commit (a test may swap the TEMP name at the first two, or make the
+// close fail once the file is in place).
 void CardSetWriteLimitForTest(int64_t bytes);
+enum class CardCommitStep { Check, Rename, Close };
+void SetCardCommitStepHookForTest(void (*hook)(CardCommitStep));

@@ -33,6 +33,11 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
+void (*CommitStepHook)(CardCommitStep) = nullptr;
+
+void CommitStepReached(CardCommitStep step) {
+  if (CommitStepHook) CommitStepHook(step);
+}
 
 // A name in the card folder: the folder's descriptor and the path below it ("." for the
 // folder itself).
@@ -184,27 +189,15 @@ bool RenameFlagsUnsupported() {
   return errno == EINVAL || errno == ENOSYS;
 }
 
-// Whether the folder's file system makes no hard links (FAT, exFAT).
-bool LinksUnsupported() {
-  return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
-}
-
 // Renames `from` to `to` in the card folder `dir` unless a file stands under `to`, which
-// then stays. Where the file system has no such rename: a second name, then the first goes
-// (where it cannot, the second goes again); without hard links, a plain rename after a look
-// that `to` is free. Only another process writing the folder could put a file there in
-// between, and the folder is this simulator's.
+// then stays. Where the file system has no such rename (FAT, exFAT through FUSE): a look
+// that `to` is free, then a plain rename. Only another process writing the folder could put
+// a file there in between, and the folder is this simulator's.
 bool RenameNoReplace(int dir, const std::string& from, const std::string& to) {
   const char* f = from.c_str();
   const char* t = to.c_str();
   if (renameat2(dir, f, dir, t, RENAME_NOREPLACE) == 0) return true;
   if (!RenameFlagsUnsupported()) return false;
-  if (linkat(dir, f, dir, t, 0) == 0) {
-    if (unlinkat(dir, f, 0) == 0) return true;
-    unlinkat(dir, t, 0);
-    return false;
-  }
-  if (!LinksUnsupported()) return false;
   struct stat st;
   return !Lstat(dir, to, st) && errno == ENOENT && renameat(dir, f, dir, t) == 0;
 }
@@ -404,14 +397,14 @@ bool CardCommit(CardFile* temp, const char* target) {
     ok = !replacing || (S_ISREG(old.st_mode) && MayWrite(to));
     if (ok && replacing) KeepMode(temp, old);
   }
-  CardCommitStepReached(CardCommitStep::Check);
+  CommitStepReached(CardCommitStep::Check);
   // Only the file written takes the place: a TEMP name swapped meanwhile commits nothing.
   ok = ok && Names(to.dir, temp->name, temp->opened);
-  CardCommitStepReached(CardCommitStep::Rename);
+  CommitStepReached(CardCommitStep::Rename);
   ok = ok && PutInPlace(to.dir, temp->name, to.path, temp->opened, replacing ? &old : nullptr);
   if (ok) {
     // The new file is in place with its bytes pushed: what the close says changes nothing.
-    CardCommitStepReached(CardCommitStep::Close);
+    CommitStepReached(CardCommitStep::Close);
   } else {
     RemoveOwnFile(temp);
   }
@@ -447,4 +440,8 @@ void CardCloseDir(CardDirectory* dir) {
 
 void CardSetWriteLimitForTest(int64_t bytes) {
   WriteLimit = bytes;
+}
+
+void SetCardCommitStepHookForTest(void (*hook)(CardCommitStep)) {
+  CommitStepHook = hook;
 }

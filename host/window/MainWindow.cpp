@@ -279,16 +279,13 @@ void TfrmMain::BuildTabs(QWidget* client) {
 void TfrmMain::FormCreate() {
   if (const char* failure = panel_->CreateRenderingContext())
     QMessageBox::information(this, "Pelora", failure);
-  // A card that this simulator only reads says why in the status bar, where it hides
-  // nothing of the instrument, until a card it may write takes its place.
-  // So does an SDCARD that is no card at all, until a card folder stands there.
-  const auto show = [this](const char* text) {
+  // The card's condition, when it is not a card this simulator writes, stands in the status
+  // bar, where it hides nothing of the instrument, as the last card access found it.
+  SetCardFolderNotice([this](const char* text) {
     cardNotice_->setText(text ? QString::fromLatin1(text) : QString());
     cardNotice_->setVisible(text != nullptr);
-  };
-  SetCardFolderNotice(show);
-  const std::string noCard = TakeCardFolder();
-  if (!noCard.empty()) show(noCard.c_str());
+  });
+  TakeCardFolder();
   core_.FormCreate();
   Timer1->start();
 }

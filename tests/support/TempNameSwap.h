@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/CardFolder.h"
+#include "display/CardFiles.h"
 
 class TempNameSwap {
 public:

@@ -57,17 +57,18 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
       if (fd >= 0) close(fd);
     }
   } closer{scriptFile};
-  // The card's one line of notice (another simulator has it, or it cannot be read) goes
-  // where the warnings go, for this run only: `err` may not outlive it. So does the line
-  // that says why SDCARD is no card at all.
+  // The card's condition goes where the warnings go, a line each time it changes, for this
+  // run only: `err` may not outlive it.
   SetCardFolderNotice([&err](const char* text) {
-    if (text) err << "pelora-headless: warning: " << text << "\n";
+    if (text)
+      err << "pelora-headless: warning: " << text << "\n";
+    else
+      err << "pelora-headless: SDCARD/ is a card this one writes again\n";
   });
   struct NoticeScope {
     ~NoticeScope() { SetCardFolderNotice(nullptr); }
   } noticeScope;
-  const std::string noCard = TakeCardFolder();
-  if (!noCard.empty()) err << "pelora-headless: warning: " << noCard << "\n";
+  TakeCardFolder();
   try {
     HeadlessDriver driver(arguments.empty() ? standardInput : file, out, descriptors);
     driver.Run();
