@@ -1,24 +1,30 @@
 // The headless driver's script language, run in-process.
 #include <fcntl.h>
 #include <png.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "composition/PowerOn.h"
 #include "display/FrameBuffer.h"
+#include "display/Page.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
+#include "navigation/WaypointFile.h"
+#include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/HostFixture.h"
+#include "support/MountedCard.h"
 #include "support/ScriptRunner.h"
 #include "tools/headless/HeadlessProgram.h"
 #include "tools/headless/PngShot.h"
@@ -404,47 +410,155 @@ TEST_F(Program, WithoutACardFolderOneWarningLineAndTheScriptRunsOn) {
                    "card features do nothing\n");
 }
 
-// An SDCARD that is no card folder says what it is, in one line, and so does a folder this
-// driver may only enter (mode 0300): the script runs on either way.
-TEST_F(Program, AnSdcardThatIsNoCardSaysWhatItIsInOneLine) {
+// Each condition of the card that is no card this driver writes is said in one line at
+// start, with its cause: no card at all (what SDCARD is), or a card only read (why). The
+// script runs on either way.
+TEST_F(Program, EachConditionOfTheCardIsSaidInOneLine) {
   const std::string root = card.Root();
+  const std::string sdcard = root + "/SDCARD";
+  enum class Stands { Nothing, File, Link, Folder, InUse };
   const struct {
     const char* what;
-    std::string target; // what SDCARD links to ("": SDCARD is the folder, of mode 0300)
-    std::string line;   // after "pelora-headless: warning: "
+    Stands stands;
+    std::string target;              // what SDCARD links to
+    mode_t folderMode, rootMode = 0; // as another user, when not 0
+    std::string line;                // after "pelora-headless: warning: "
   } cases[] = {
-      {"a link that names nothing", root + "/media/CARD",
+      {"nothing under the name", Stands::Nothing, "", 0, 0,
+       "no SDCARD/ folder in the working directory; the card features do nothing"},
+      {"a file under the name", Stands::File, "", 0, 0,
+       "SDCARD in the working directory is not a folder; the card features do nothing"},
+      {"a link that names nothing", Stands::Link, root + "/media/CARD", 0, 0,
        "SDCARD is a symbolic link to '" + root +
-           "/media/CARD', which names nothing; the card "
-           "features do nothing"},
-      {"a link to a file", root + "/card.img",
+           "/media/CARD', which names nothing; the card features do nothing"},
+      {"a link to a file", Stands::Link, root + "/card.img", 0, 0,
        "SDCARD is a symbolic link to '" + root +
-           "/card.img', which is not a folder; the card "
-           "features do nothing"},
-      {"a link to itself", "SDCARD",
+           "/card.img', which is not a folder; the card features do nothing"},
+      {"a link to itself", Stands::Link, "SDCARD", 0, 0,
        "SDCARD is a symbolic link to 'SDCARD', which cannot be reached (Too many levels of "
        "symbolic links); the card features do nothing"},
-      {"a folder that may be written but not read", "",
+      {"a working directory this user may not search", Stands::Folder, "", 0755, 0600,
+       "SDCARD/ cannot be reached (Permission denied); the card features do nothing"},
+      {"a folder that may be written but not read", Stands::Folder, "", 0300, 0755,
        "SDCARD/ cannot be read (Permission denied): this one only reads the card, and every "
        "write shows FILE ERROR"},
+      {"a folder this user may not write", Stands::Folder, "", 0555, 0755,
+       "SDCARD/ may not be written by this user: this one only reads the card, and every "
+       "write shows FILE ERROR"},
+      {"a folder another simulator has", Stands::InUse, "", 0, 0,
+       "SDCARD/ is in use by another simulator: this one only reads the card, and every write "
+       "shows FILE ERROR"},
   };
-  std::ofstream(root + "/card.img") << "image";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(root + "/SDCARD");
-    Result r{};
-    if (c.target.empty()) {
-      std::filesystem::create_directory(card.Path(""));
-      AsAnotherUser other(card, 0300);
-      r = RunProgram({}, "print lamp\n");
-    } else {
-      std::filesystem::create_directory_symlink(c.target, root + "/SDCARD");
-      r = RunProgram({}, "print lamp\n");
+    std::filesystem::remove_all(sdcard);
+    std::filesystem::remove(root + "/card.img");
+    ForgetCardFolderForTest(); // a driver started anew
+    if (c.stands == Stands::File) std::ofstream(sdcard) << "image";
+    if (c.stands == Stands::Link) {
+      std::ofstream(root + "/card.img") << "image";
+      std::filesystem::create_directory_symlink(c.target, sdcard);
     }
+    if (c.stands == Stands::Folder || c.stands == Stands::InUse)
+      std::filesystem::create_directory(sdcard);
+    std::optional<AnotherSimulator> other;
+    if (c.stands == Stands::InUse) {
+      ASSERT_TRUE(other.emplace(card).Holds());
+    }
+    std::optional<AsAnotherUser> user;
+    if (c.folderMode != 0) user.emplace(card, c.folderMode, c.rootMode);
+    const Result r = RunProgram({}, "print lamp\n");
+    user.reset();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "maroon\n");
     EXPECT_EQ(r.err, "pelora-headless: warning: " + c.line + "\n");
   }
+}
+
+// A card on a file system mounted read-only, as an SD card with its lock switch on is: the
+// driver says so, and every write shows FILE ERROR and changes nothing.
+TEST_F(Program, ACardMountedReadOnlyIsSaidAndNeverWritten) {
+  card.Write("WAYPOINT.NVB", std::string(96, 'w'));
+  ForgetCardFolderForTest();
+  const ReadOnlyFolder readOnly(card.Root() + "/SDCARD");
+  if (!readOnly.Error().empty()) GTEST_SKIP() << readOnly.Error();
+  ScriptFeed feed;
+  bool fileError = false;
+  feed.Add(script::PowerOn() + script::Keys({6, 7, 6, 3})).Then([&] {
+    fileError = ShowsIn(FrameBuffer, DrawReference([] {
+                          PendingKey = 0;
+                          ShowFileErrorPage();
+                        }));
+  });
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD/ is on a file system mounted read-only: "
+                       "this one only reads the card, and every write shows FILE ERROR\n");
+  EXPECT_TRUE(fileError) << "MARK WAYPT did not show FILE ERROR";
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), std::string(96, 'w'));
+}
+
+// The card's condition as each card access finds it, while the driver runs: a line each
+// time it changes, and one when the card is one this driver writes again. A write between
+// shows DONE exactly where the card is one it writes, and lands in the folder it was
+// written to.
+TEST_F(Program, ACardThatGoesAwayAndComesBackIsSaidAsItChanges) {
+  const std::string root = card.Root();
+  const std::string sdcard = root + "/SDCARD";
+  std::vector<bool> done;
+  ScriptFeed feed;
+  // MARK WAYPT from the home page, and back to it from the page that says how it ended.
+  const auto mark = [&] {
+    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
+      done.push_back(ShowsIn(FrameBuffer, DrawReference([] {
+                               PendingKey = 0;
+                               ShowMessageDonePage();
+                             })));
+    });
+    feed.Add(script::Key(1));
+  };
+  int locked = -1;
+  ForgetCardFolderForTest();
+  feed.Add(script::PowerOn());
+  mark(); // the card of its own
+  feed.Then([&] { std::filesystem::rename(sdcard, root + "/AWAY"); });
+  mark(); // no card
+  mark(); // still none: nothing more said
+  feed.Then([&] { std::filesystem::rename(root + "/AWAY", sdcard); });
+  mark(); // the same card back
+  feed.Then([&] {
+    std::filesystem::rename(sdcard, root + "/FIRST");
+    std::filesystem::create_directory(sdcard);
+    locked = open(sdcard.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    flock(locked, LOCK_EX | LOCK_NB);
+  });
+  mark(); // a card another simulator has
+  feed.Then([&] {
+    std::filesystem::rename(sdcard, root + "/SECOND");
+    std::filesystem::create_directory(sdcard);
+  });
+  mark(); // a card of its own again
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  if (locked >= 0) close(locked);
+  EXPECT_EQ(done, (std::vector<bool>{true, false, false, true, false, true}));
+  EXPECT_EQ(err.str(),
+            "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
+            "features do nothing\n"
+            "pelora-headless: SDCARD/ is a card this one writes again\n"
+            "pelora-headless: warning: SDCARD/ is in use by another simulator: this one only "
+            "reads the card, and every write shows FILE ERROR\n"
+            "pelora-headless: SDCARD/ is a card this one writes again\n");
+  const auto records = [&](const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::file_size(root + "/" + folder + "/WAYPOINT.NVB", ec) /
+           WaypointRecordSize;
+  };
+  EXPECT_EQ(records("FIRST"), 2u);
+  EXPECT_FALSE(std::filesystem::exists(root + "/SECOND/WAYPOINT.NVB"));
+  EXPECT_EQ(records("SDCARD"), 1u);
 }
 
 } // namespace

@@ -28,9 +28,11 @@ inline gid_t NobodyGid() {
 class AsAnotherUser {
 public:
   // `folderMode`: the card folder's mode, 01777 for a sticky one (where a file of another
-  // owner may be neither removed nor renamed).
-  explicit AsAnotherUser(const ScratchCard& card, mode_t folderMode = 0777) {
-    chmod(card.Root().c_str(), 0755);
+  // owner may be neither removed nor renamed); `rootMode` the working directory's, which
+  // the destructor gives back as 0755.
+  explicit AsAnotherUser(const ScratchCard& card, mode_t folderMode = 0777, mode_t rootMode = 0755)
+      : root_(card.Root()) {
+    chmod(root_.c_str(), rootMode);
     chmod(card.Path("").c_str(), folderMode);
     if (geteuid() != 0) return;
     if (setegid(another_user_detail::NobodyGid()) != 0) return;
@@ -38,14 +40,17 @@ public:
     if (!switched_) setegid(gid_);
   }
   ~AsAnotherUser() {
-    if (!switched_) return;
-    seteuid(0);
-    setegid(gid_);
+    if (switched_) {
+      seteuid(0);
+      setegid(gid_);
+    }
+    chmod(root_.c_str(), 0755);
   }
   AsAnotherUser(const AsAnotherUser&) = delete;
   AsAnotherUser& operator=(const AsAnotherUser&) = delete;
 
 private:
+  const std::string root_;
   const gid_t gid_ = getegid();
   bool switched_ = false;
 };

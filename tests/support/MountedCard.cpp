@@ -330,3 +330,22 @@ MountedCard::~MountedCard() {
   if (image_ >= 0) close(image_);
   if (!scratch_.empty()) fs::remove_all(scratch_, ec);
 }
+
+ReadOnlyFolder::ReadOnlyFolder(const std::string& folder) : folder_(folder) {
+  if (geteuid() != 0) {
+    error_ = "a read-only mount needs root";
+    return;
+  }
+  if (error_ = EnterOwnMountNamespace(); !error_.empty()) return;
+  if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    error_ = Errno("binding " + folder + " onto itself");
+    return;
+  }
+  bound_ = true;
+  if (mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    error_ = Errno("remounting " + folder + " read-only");
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (bound_) umount2(folder_.c_str(), MNT_DETACH);
+}

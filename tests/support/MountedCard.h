@@ -61,3 +61,21 @@ private:
   pid_t daemon_ = -1; // the FUSE daemon's guard, which ends with the daemon
   int lifeline_ = -1; // closed, the guard ends the daemon
 };
+
+// A folder made read-only where it stands, as a card with its lock switch on is mounted:
+// bound onto itself read-only in the process's own mount namespace (as above, so only the
+// calling thread and the children it starts after see it), and unbound by the destructor.
+class ReadOnlyFolder {
+public:
+  explicit ReadOnlyFolder(const std::string& folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  // Why the folder could not be made read-only (a reason to skip), or "".
+  const std::string& Error() const { return error_; }
+
+private:
+  std::string folder_, error_;
+  bool bound_ = false;
+};

@@ -23,6 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
@@ -31,7 +34,9 @@
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBaseCounters.h"
 #include "support/AnotherSimulator.h"
+#include "support/AnotherUser.h"
 #include "support/FrameChecks.h"
+#include "support/MountedCard.h"
 #include "support/ScratchCard.h"
 #include "tests/support/InstrumentFixture.h"
 
@@ -298,44 +303,96 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
   EXPECT_TRUE(shows());
 }
 
-// A card that another simulator has is said in the status bar, for as long as the card is
-// only read, and in no box over the instrument: a card of its own put in its place (a card
-// swap) clears it. So is an SDCARD that is no card, until a card folder stands there. A
-// card of its own says nothing.
-TEST(Window, WhyTheCardIsOnlyReadOrNoCardIsSaidInTheStatusBar) {
-  enum class Card { InUse, OwnCard, DanglingLink };
-  for (const Card kind : {Card::InUse, Card::OwnCard, Card::DanglingLink}) {
-    SCOPED_TRACE(static_cast<int>(kind));
+// The card's condition stands in the status bar, in no box over the instrument, as the last
+// card access found it: each cause that makes the card no card this window writes, and
+// nothing for a card of its own. A folder of its own put in the place clears the line; so
+// does a card that went away while the window runs, once it is back.
+TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
+  enum class Stands { Own, InUse, Nothing, File, DanglingLink, Folder, ReadOnly };
+  const auto onlyRead = [](const std::string& cause) {
+    return "SDCARD/ " + cause + ": this one only reads the card, and every write shows FILE ERROR";
+  };
+  const std::string noCard = "; the card features do nothing";
+  const std::string none = "no SDCARD/ folder in the working directory" + noCard;
+  const struct {
+    const char* what;
+    Stands stands;
+    mode_t folderMode, rootMode; // as another user, when not 0
+    std::string line;            // "": none shown
+  } cases[] = {
+      {"a card of its own", Stands::Own, 0, 0, ""},
+      {"a card another simulator has", Stands::InUse, 0, 0,
+       onlyRead("is in use by another simulator")},
+      {"nothing under the name", Stands::Nothing, 0, 0, none},
+      {"a file under the name", Stands::File, 0, 0,
+       "SDCARD in the working directory is not a folder" + noCard},
+      {"a link that names nothing", Stands::DanglingLink, 0, 0, ""},
+      {"a working directory this user may not search", Stands::Folder, 0755, 0600,
+       "SDCARD/ cannot be reached (Permission denied)" + noCard},
+      {"a folder this user may not read", Stands::Folder, 0300, 0755,
+       onlyRead("cannot be read (Permission denied)")},
+      {"a folder this user may not write", Stands::Folder, 0555, 0755,
+       onlyRead("may not be written by this user")},
+      {"a card mounted read-only", Stands::ReadOnly, 0, 0,
+       onlyRead("is on a file system mounted read-only")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ScratchCard card;
     const std::string sdcard = card.Root() + "/SDCARD";
-    AnotherSimulator other(card);
-    if (kind != Card::InUse) other.Ends();
-    if (kind == Card::DanglingLink) {
+    ForgetCardFolderForTest();
+    std::string line = c.line;
+    if (c.stands == Stands::Nothing || c.stands == Stands::File || c.stands == Stands::DanglingLink)
       std::filesystem::remove(sdcard);
+    if (c.stands == Stands::File) std::ofstream(sdcard) << "image";
+    if (c.stands == Stands::DanglingLink) {
       std::filesystem::create_directory_symlink(card.Root() + "/media", sdcard);
+      line =
+          "SDCARD is a symbolic link to '" + card.Root() + "/media', which names nothing" + noCard;
+    }
+    std::optional<AnotherSimulator> other;
+    if (c.stands == Stands::InUse) {
+      ASSERT_TRUE(other.emplace(card).Holds());
+    }
+    std::optional<ReadOnlyFolder> readOnly;
+    if (c.stands == Stands::ReadOnly && !readOnly.emplace(sdcard).Error().empty()) {
+      std::printf("[ SKIPPED  ] the row of a card mounted read-only: %s\n",
+                  readOnly->Error().c_str());
+      continue;
     }
     TfrmMain window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.FormCreate();
-    CardFolderTaken(); // a second card access says nothing more
-    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
     QLabel* notice = window.StatusBar1->findChild<QLabel*>("CardFolderNotice");
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->isVisible(), kind != Card::OwnCard);
-    if (kind == Card::OwnCard) continue;
-    EXPECT_EQ(notice->text().toStdString(),
-              kind == Card::InUse ? "SDCARD/ is in use by another simulator: this one only reads "
-                                    "the card, and every write shows FILE ERROR"
-                                  : "SDCARD is a symbolic link to '" + card.Root() +
-                                        "/media', which names nothing; the card features do "
-                                        "nothing");
-    if (kind == Card::InUse) std::filesystem::rename(sdcard, card.Root() + "/FIRST");
-    std::filesystem::remove(sdcard);
+    const auto shows = [&]() -> std::string {
+      return notice->isVisible() ? notice->text().toStdString() : "";
+    };
+    {
+      std::optional<AsAnotherUser> user;
+      if (c.folderMode != 0) user.emplace(card, c.folderMode, c.rootMode);
+      window.FormCreate();
+      CardFolderTaken(); // another access says nothing more
+    }
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_EQ(shows(), line);
+
+    // A folder of its own in the place.
+    readOnly.reset();
+    if (c.stands == Stands::InUse) std::filesystem::rename(sdcard, card.Root() + "/FIRST");
+    std::filesystem::remove_all(sdcard);
     std::filesystem::create_directory(sdcard);
     EXPECT_TRUE(CardFolderTaken());
-    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(shows(), "");
     EXPECT_EQ(notice->text(), "");
+
+    // The card taken away while the window runs, and put back.
+    std::filesystem::rename(sdcard, card.Root() + "/AWAY");
+    EXPECT_FALSE(CardFolderTaken());
+    EXPECT_EQ(shows(), none);
+    std::filesystem::rename(card.Root() + "/AWAY", sdcard);
+    EXPECT_TRUE(CardFolderTaken());
+    EXPECT_EQ(shows(), "");
   }
 }
 
