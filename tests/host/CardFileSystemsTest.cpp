@@ -2,10 +2,12 @@
 // an SDCARD that is a link to a folder elsewhere, and real file systems mounted from
 // images with the drivers a user mounts them with. Each write shows DONE and leaves the
 // card that the same write leaves in an ordinary folder: the same names, the same bytes.
-// Modes, owners and times are not compared: FAT keeps no modes.
+// Modes, owners and times are not compared: FAT keeps no modes. That reference is made
+// once for all the cards, by a test of its own that ctest runs before them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,6 +151,83 @@ CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::pat
   return ContentOf(card);
 }
 
+// Where ctest keeps the reference (tests/host/tests.cmake): a folder a write, holding the
+// card that write left on an ordinary folder. Unset where the tests run by hand, and the
+// rows then make the reference themselves rather than read one an older build left.
+const char* const ReferenceVariable = "PELORA_CARD_REFERENCE";
+
+std::filesystem::path StoredCard(const std::filesystem::path& reference, size_t write) {
+  return reference / std::to_string(write + 1);
+}
+
+// Each write on the sample card afresh in an ordinary folder, checked as on every other
+// card, and each must change the card. What each left, also copied into `keep` if given.
+std::vector<CardContent> WriteOnAnOrdinaryFolder(const std::vector<PageWrite>& writes,
+                                                 const std::filesystem::path& keep = {}) {
+  const CardContent sample = ContentOf(SampleCard);
+  const ScratchCard folder;
+  const std::filesystem::path card = folder.Root() + "/SDCARD";
+  std::vector<CardContent> left;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    SCOPED_TRACE(std::string("on an ordinary folder, ") + writes[i].what);
+    left.push_back(WriteOnSampleCard(writes[i], card));
+    EXPECT_TRUE(left.back().bytes != sample.bytes) << "the write changed nothing";
+    if (!keep.empty())
+      std::filesystem::copy(card, StoredCard(keep, i), std::filesystem::copy_options::recursive);
+  }
+  return left;
+}
+
+// The reference the rows compare with. It is stored only once every write passed, under a
+// name of its own first, so no row reads a reference made half or by a failed run.
+TEST(CardFileSystemReference, WritesOnAnOrdinaryFolder) {
+  const char* stored = std::getenv(ReferenceVariable);
+  if (!stored) {
+    WriteOnAnOrdinaryFolder(PageWrites());
+    return;
+  }
+  const std::filesystem::path reference = stored;
+  std::filesystem::path making = reference;
+  making += ".new";
+  std::filesystem::remove_all(reference);
+  std::filesystem::remove_all(making);
+  std::filesystem::create_directories(making);
+  WriteOnAnOrdinaryFolder(PageWrites(), making);
+  if (HasFailure())
+    std::filesystem::remove_all(making);
+  else
+    std::filesystem::rename(making, reference);
+}
+
+// The card each write leaves on an ordinary folder, as ctest's setup test stored it; by
+// hand, made here once a process. Empty after a failure, which says why.
+std::vector<CardContent> Reference(const std::vector<PageWrite>& writes) {
+  if (const char* stored = std::getenv(ReferenceVariable)) {
+    std::vector<CardContent> reference;
+    for (size_t i = 0; i < writes.size(); ++i) {
+      const std::filesystem::path card = StoredCard(stored, i);
+      if (!std::filesystem::is_directory(card)) {
+        ADD_FAILURE() << "no reference in " << card
+                      << ": CardFileSystemReference.WritesOnAnOrdinaryFolder stores it, and "
+                         "failed or did not run";
+        return {};
+      }
+      reference.push_back(ContentOf(card));
+    }
+    return reference;
+  }
+  static bool made = false;
+  static const std::vector<CardContent> reference = [&writes] {
+    std::vector<CardContent> cards = WriteOnAnOrdinaryFolder(writes);
+    made = !::testing::Test::HasFailure();
+    return cards;
+  }();
+  if (made) return reference;
+  ADD_FAILURE() << "the reference on an ordinary folder failed: the first of these rows to run "
+                   "says how";
+  return {};
+}
+
 class CardFileSystems : public ::testing::TestWithParam<CardKind> {};
 
 TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) {
@@ -158,17 +237,8 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
     if (!why.empty()) GTEST_SKIP() << why;
   }
   const std::vector<PageWrite> writes = PageWrites();
-  // Each write first on an ordinary folder: the card the others must leave.
-  const CardContent sample = ContentOf(SampleCard);
-  std::vector<CardContent> reference;
-  {
-    const ScratchCard folder;
-    for (const PageWrite& write : writes) {
-      SCOPED_TRACE(std::string("the reference on an ordinary folder, ") + write.what);
-      reference.push_back(WriteOnSampleCard(write, folder.Root() + "/SDCARD"));
-      EXPECT_TRUE(reference.back().bytes != sample.bytes) << "the write changed nothing";
-    }
-  }
+  const std::vector<CardContent> reference = Reference(writes);
+  if (reference.empty()) return;
 
   std::optional<ScratchCard> elsewhere, work;
   std::optional<MountedCard> mounted;

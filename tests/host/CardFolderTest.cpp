@@ -347,43 +347,70 @@ TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
 
 // A TEMP name swapped for a second name of a file outside the card while the rewrite runs,
 // before the commit's check or in the instant between the check and the rename: nothing is
-// committed, the card file stays as it was (bytes, inode, mode), and the outside file keeps
-// its bytes and mode. The name swapped in is not the rewrite's own and stays.
+// committed and the card stays as it was. A card file that was to be replaced keeps its
+// bytes, inode and mode; where there was none yet (the first SAVE SETTINGS), none is made,
+// and a rename already done gives the outside file's second name back to TEMP. The outside
+// file keeps its bytes and mode, and the name swapped in is not the rewrite's own: it stays.
 TEST(CardFolder, ACommitPutsInPlaceOnlyTheFileItWrote) {
-  for (const std::optional<CardCommitStep> step :
-       {std::optional<CardCommitStep>(), std::optional(CardCommitStep::Check),
-        std::optional(CardCommitStep::Rename)}) {
-    SCOPED_TRACE(!step                            ? "no swap"
-                 : *step == CardCommitStep::Check ? "before the check"
-                                                  : "before the rename");
-    ScratchCard card;
-    card.Write("WAYPOINT.NVB", "old");
-    chmod(card.Path("WAYPOINT.NVB").c_str(), 0600);
-    const std::string outside = card.Root() + "/outside.bin";
-    card.Write("../outside.bin", "outside");
-    chmod(outside.c_str(), 0644);
-    const struct stat before = StatOf(card.Path("WAYPOINT.NVB"));
-    std::optional<TempNameSwap> swap;
-    if (step) swap.emplace(card.Path("TEMP.NVB"), outside, *step);
-    const bool committed =
-        CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
-    swap.reset();
+  const struct {
+    const char* what;
+    std::string temp, file;
+    bool exists; // the card file is there before the commit, which then replaces it
+  } targets[] = {
+      {"over the card file", "TEMP.NVB", "WAYPOINT.NVB", true},
+      {"a new card file", "TEMP.JW", "SETTINGS.JW", false},
+  };
+  for (const auto& target : targets) {
+    for (const std::optional<CardCommitStep> step :
+         {std::optional<CardCommitStep>(), std::optional(CardCommitStep::Check),
+          std::optional(CardCommitStep::Rename)}) {
+      SCOPED_TRACE(std::string(target.what) + ", " +
+                   (!step                            ? "no swap"
+                    : *step == CardCommitStep::Check ? "before the check"
+                                                     : "before the rename"));
+      ScratchCard card;
+      if (target.exists) {
+        card.Write(target.file, "old");
+        chmod(card.Path(target.file).c_str(), 0600);
+      }
+      const std::string outside = card.Root() + "/outside.bin";
+      card.Write("../outside.bin", "outside");
+      chmod(outside.c_str(), 0644);
+      const struct stat before = StatOf(card.Path(target.file));
+      std::optional<TempNameSwap> swap;
+      if (step) swap.emplace(card.Path(target.temp), outside, *step);
+      const bool committed = CardCommit(WrittenTemp(("SDCARD\\" + target.temp).c_str(), "new"),
+                                        ("SDCARD\\" + target.file).c_str());
+      swap.reset();
 
-    const struct stat after = StatOf(card.Path("WAYPOINT.NVB"));
-    EXPECT_EQ(after.st_mode & 0777, 0600u);
-    EXPECT_EQ(after.st_nlink, 1u);
-    EXPECT_EQ(card.Read("../outside.bin"), "outside");
-    EXPECT_EQ(StatOf(outside).st_mode & 0777, 0644u);
-    if (!step) {
-      EXPECT_TRUE(committed);
-      EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
-      EXPECT_FALSE(card.Exists("TEMP.NVB"));
-      continue;
+      EXPECT_EQ(card.Read("../outside.bin"), "outside");
+      EXPECT_EQ(StatOf(outside).st_mode & 0777, 0644u);
+      const struct stat after = StatOf(card.Path(target.file));
+      if (!step) {
+        EXPECT_TRUE(committed);
+        EXPECT_EQ(card.Read(target.file), "new");
+        EXPECT_EQ(after.st_nlink, 1u);
+        if (target.exists) {
+          EXPECT_EQ(after.st_mode & 0777, 0600u);
+        }
+        EXPECT_FALSE(card.Exists(target.temp));
+        EXPECT_EQ(List("SDCARD"), std::vector<std::string>{target.file});
+        continue;
+      }
+      EXPECT_FALSE(committed);
+      EXPECT_EQ(StatOf(card.Path(target.temp)).st_ino, StatOf(outside).st_ino);
+      EXPECT_EQ(StatOf(outside).st_nlink, 2u); // its own name and TEMP's, no other
+      if (!target.exists) {
+        EXPECT_FALSE(card.Exists(target.file));
+        EXPECT_EQ(List("SDCARD"), std::vector<std::string>{target.temp});
+        continue;
+      }
+      EXPECT_EQ(card.Read(target.file), "old");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode & 0777, 0600u);
+      EXPECT_EQ(after.st_nlink, 1u);
+      EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{target.temp, target.file}));
     }
-    EXPECT_FALSE(committed);
-    EXPECT_EQ(card.Read("WAYPOINT.NVB"), "old");
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(StatOf(card.Path("TEMP.NVB")).st_ino, StatOf(outside).st_ino);
   }
 }
 

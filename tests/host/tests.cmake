@@ -36,3 +36,15 @@ endif()
 if(TARGET tests_host AND TARGET pelora_navdb)
   target_link_libraries(tests_host PRIVATE pelora_navdb)
 endif()
+
+# The card tests on real file systems compare each card with the one the same writes leave
+# on an ordinary folder. That reference is made once, by a test of its own that ctest runs
+# before them (a fixture), and stored in the build tree, where the rows are told to find it.
+if(TARGET tests_host)
+  set(PELORA_DISCOVERED_APART_host "CardFileSystemReference.*:*CardFileSystems.*")
+  set(card_reference ENVIRONMENT PELORA_CARD_REFERENCE=${CMAKE_CURRENT_BINARY_DIR}/card-reference)
+  gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER CardFileSystemReference.*
+    PROPERTIES FIXTURES_SETUP CardFileSystemReference ${card_reference})
+  gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER *CardFileSystems.*
+    PROPERTIES FIXTURES_REQUIRED CardFileSystemReference ${card_reference})
+endif()
