@@ -45,6 +45,8 @@ CardKind Mounted(const CardFileSystem& image) {
 const CardKind CardKinds[] = {
     {"ordinary folder", false, std::nullopt},
     {"linked SDCARD", true, std::nullopt},
+    // fusefat where the kernel has no vfat, for what it lacks (hard links, rename flags,
+    // modes); it is no driver for a card a user keeps (display/CardFiles.h).
     Mounted({"FAT32", {"mkfs.vfat", "-F", "32"}, 64, "vfat", {"fusefat", "-f", "-o", "rw+"}}),
     // Its daemon wants a block device, and has only its debug option for the foreground.
     Mounted({"exFAT", {"mkfs.exfat"}, 64, "exfat", {"mount.exfat-fuse", "-d"}, true, true}),
@@ -276,5 +278,25 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CardFileSystems, ::testing::ValuesIn(CardKinds), PrintedName());
+
+// A card whose FUSE driver died while it was mounted: the driver started on it says why
+// there is no card, with the system's reason, and runs on.
+TEST(CardWhoseDriverDied, IsSaidWithTheSystemsReason) {
+  using namespace driver_process;
+  // FAT32 through FUSE alone (no kernel type), whatever this kernel has.
+  const CardFileSystem fat = {
+      "FAT32", {"mkfs.vfat", "-F", "32"}, 64, "", {"fusefat", "-f", "-o", "rw+"}};
+  if (const std::string why = MountedCard::WhyNotMountable(fat); !why.empty()) GTEST_SKIP() << why;
+  MountedCard mounted(fat);
+  ASSERT_EQ(mounted.Error(), "");
+  ASSERT_TRUE(mounted.EndDaemon());
+  // The working directory is the dead mount: the script comes through a pipe.
+  const DriverRun run =
+      RunDriver("print lamp\n", DriverCall{.input = Input::Pipe, .arguments = {}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "maroon\n");
+  EXPECT_EQ(run.err, "pelora-headless: warning: SDCARD/ cannot be reached (Transport endpoint is "
+                     "not connected); the card features do nothing\n");
+}
 
 } // namespace

@@ -304,6 +304,16 @@ bool MountedCard::Fail(const std::string& what) {
   return false;
 }
 
+bool MountedCard::EndDaemon() {
+  if (daemon_ <= 0) return false;
+  close(lifeline_); // the guard kills the daemon, waits for it, and ends
+  lifeline_ = -1;
+  int status = 0;
+  waitpid(daemon_, &status, 0);
+  daemon_ = -1;
+  return true;
+}
+
 MountedCard::~MountedCard() {
   std::error_code ec;
   if (!previous_.empty()) fs::current_path(previous_, ec);

@@ -48,6 +48,9 @@ public:
   // What mounted it: "the kernel's vfat" or the FUSE daemon's name.
   const std::string& Driver() const { return driver_; }
   std::string Card() const { return mountPoint_ + "/SDCARD"; }
+  // Ends the FUSE daemon, as a driver that dies ends: the mount stays, and every access to
+  // it fails (ENOTCONN) until the destructor unmounts it. False where no daemon mounted it.
+  bool EndDaemon();
 
 private:
   void Make(const CardFileSystem& fs);
