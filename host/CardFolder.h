@@ -19,7 +19,7 @@ void IgnoreFileSizeSignal();
 //
 // Every card access also finds the card's condition, and the notice says it whenever it
 // changes: one line for why this process only reads the card (another simulator has it, it
-// cannot be read, opened or locked, its file system is mounted read-only, this user may not
+// cannot be read or locked, its file system is mounted read-only, this user may not
 // write it) or why there is no card (nothing under SDCARD, no folder, a link that names
 // nothing or no folder, a name that cannot be reached, each with the system's reason);
 // nullptr when the card is one this process writes again. Nothing is said while the card is

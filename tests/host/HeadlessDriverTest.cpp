@@ -475,6 +475,14 @@ TEST_F(Program, EachConditionOfTheCardIsSaidInOneLine) {
   }
 }
 
+// Whether the frame last presented shows the message page `page` (DONE, FILE ERROR).
+bool ShowsPage(void (*page)()) {
+  return ShowsIn(FrameBuffer, DrawReference([page] {
+                   PendingKey = 0;
+                   page();
+                 }));
+}
+
 // A card on a file system mounted read-only, as an SD card with its lock switch on is: the
 // driver says so, and every write shows FILE ERROR and changes nothing.
 TEST_F(Program, ACardMountedReadOnlyIsSaidAndNeverWritten) {
@@ -485,10 +493,7 @@ TEST_F(Program, ACardMountedReadOnlyIsSaidAndNeverWritten) {
   ScriptFeed feed;
   bool fileError = false;
   feed.Add(script::PowerOn() + script::Keys({6, 7, 6, 3})).Then([&] {
-    fileError = ShowsIn(FrameBuffer, DrawReference([] {
-                          PendingKey = 0;
-                          ShowFileErrorPage();
-                        }));
+    fileError = ShowsPage(ShowFileErrorPage);
   });
   std::istream in(&feed);
   std::ostringstream out, err;
@@ -511,10 +516,7 @@ TEST_F(Program, ACardThatGoesAwayAndComesBackIsSaidAsItChanges) {
   // MARK WAYPT from the home page, and back to it from the page that says how it ended.
   const auto mark = [&] {
     feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
-      done.push_back(ShowsIn(FrameBuffer, DrawReference([] {
-                               PendingKey = 0;
-                               ShowMessageDonePage();
-                             })));
+      done.push_back(ShowsPage(ShowMessageDonePage));
     });
     feed.Add(script::Key(1));
   };
