@@ -4,13 +4,20 @@
 // systems and drivers a card is kept on: FAT32 through the kernel's vfat (as desktops mount
 // a card), exFAT through the kernel or exfat-fuse, NTFS, ext4, xfs and btrfs.
 // - One simulator writes a card at a time. The first process to reach a card folder keeps
-//   it while it runs; in another, every write (an open for writing, a remove, a rename, a
-//   commit) fails and changes nothing, and reads work as ever (host/CardFolder.h).
-// - DONE means the write's bytes are in the card file: pushed onto the card before the
-//   write reports success.
+//   it while SDCARD names it; in another, every write (an open for writing, a remove, a
+//   rename, a commit) fails and changes nothing, and reads work as ever (host/CardFolder.h).
+// - DONE means the write's bytes are in the card file and its name in the card's folder:
+//   the file is pushed onto the card (fsync), and after every change of the folder's names
+//   (a file made, a commit's rename, a remove, a rename) so is the folder, before the write
+//   reports success. A file system or driver that cannot push a folder is no reason for
+//   FILE ERROR; a push that fails otherwise is.
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
 //   the file's place only when whole, an append that fails is cut back, and a file the
-//   user may not write is neither replaced nor removed.
+//   user may not write is neither replaced nor removed. Two cases are beyond it: where the
+//   card itself fails in the middle of a write (the push of the folder fails after the
+//   rename, a FUSE driver dies during an append), the write may or may not be on the card;
+//   and where the rename cannot be taken back (the last case below), the card file's place
+//   holds the file another process swapped in.
 // - Nothing outside the card is written through a name this simulator made. A TEMP file is
 //   made anew (a file left under its name goes first, never written into), and the commit
 //   checks its name twice. Just before the rename, the TEMP name must still name the file
@@ -18,7 +25,10 @@
 //   file: where the card file is new, a failed check puts the name back; where it replaces
 //   one and the file system swaps two names in one step (ext4, xfs and btrfs do), the file
 //   replaced waits under the TEMP name and goes back; elsewhere the rename cannot be taken
-//   back, and the write shows FILE ERROR.
+//   back, and the write shows FILE ERROR with the other file in the card file's place.
+//   A TEMP file that is not committed goes from the folder it was made in, and a commit
+//   whose card file no longer stands beside it (SDCARD names another card by now) commits
+//   nothing.
 //   Nothing else that another process renames inside the card folder while a write runs is
 //   defended against: whoever may write the folder may change its files anyway.
 // - The user's own links are the user's: SDCARD may link to the card's folder, and is
@@ -98,7 +108,7 @@ void CardCloseDir(CardDirectory* dir);
 
 // Test seams: after `bytes` more bytes, every write fails (negative: no limit); a hook run
 // at each step of a commit (a test may swap the TEMP name at the first two, or make the
-// close fail once the file is in place).
+// close fail once the file is in place and pushed).
 void CardSetWriteLimitForTest(int64_t bytes);
 enum class CardCommitStep { Check, Rename, Close };
-void SetCardCommitStepHookForTest(void (*hook)(CardCommitStep));
+void CardSetCommitStepHookForTest(void (*hook)(CardCommitStep));

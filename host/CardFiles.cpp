@@ -21,7 +21,8 @@ struct CardFile {
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
-  std::string name;   // the name it was opened under, in the card folder
+  int folder;         // a file made: the folder it was made in, held until it is closed
+  std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
 };
 
@@ -175,12 +176,66 @@ bool Names(int dir, const std::string& path, const struct stat& file) {
   return Lstat(dir, path, st) && SameFile(st, file);
 }
 
+// Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
+// is on the card only once its folder's entry is. A file system or driver that cannot push
+// a folder keeps its entries its own way, which is no reason to fail the write.
+bool PushFolder(int dir) {
+  if (fsync(dir) == 0) return true;
+  return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+}
+
+// Splits `path` below a card folder into the folder it stands in ("." the card folder
+// itself) and its name there.
+std::string FolderOf(const std::string& path, std::string& name) {
+  const size_t slash = path.rfind('/');
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The folder of the card folder `dir` that `path` stands in, opened for its own use, and
+// the name below it. -1 when it cannot be opened.
+int OpenFolderOf(int dir, const std::string& path, std::string& name) {
+  const std::string folder = FolderOf(path, name);
+  return openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Pushes the folder that `path` of the card folder `dir` stands in.
+bool PushFolderOf(int dir, const std::string& path) {
+  if (path.find('/') == std::string::npos) return PushFolder(dir);
+  std::string name;
+  const int folder = OpenFolderOf(dir, path, name);
+  if (folder < 0) return false;
+  const bool pushed = PushFolder(folder);
+  close(folder);
+  return pushed;
+}
+
 // A file this open created goes again after its write failed, whatever its mode: it is
 // the write's own. Only while its name still names it: by now the name may be another's.
+// It goes from the folder it was made in, whatever stands under SDCARD by now, and that
+// folder is pushed.
 void RemoveOwnFile(CardFile* file) {
-  if (!file->created) return;
-  const int dir = ReachCardFolder().fd;
-  if (dir >= 0 && Names(dir, file->name, file->opened)) unlinkat(dir, file->name.c_str(), 0);
+  if (file->created && Names(file->folder, file->name, file->opened) &&
+      unlinkat(file->folder, file->name.c_str(), 0) == 0)
+    PushFolder(file->folder);
+}
+
+// Whether the name `to` stands in the folder that the file `file` was made in; then it is
+// named through that folder.
+bool Beside(const CardFile& file, CardName& to) {
+  std::string base;
+  const std::string folder = FolderOf(to.path, base);
+  struct stat a, b;
+  if (!Lstat(to.dir, folder, a) || fstat(file.folder, &b) != 0 || !SameFile(a, b)) return false;
+  to = CardName{file.folder, base};
+  return true;
+}
+
+// The end of a CardFile: its stream, and the folder a file made was made in.
+void Release(CardFile* file) {
+  fclose(file->stream);
+  if (file->folder >= 0) close(file->folder);
+  delete file;
 }
 
 // Whether a rename's flags are beyond the folder's file system, which then renames another
@@ -251,36 +306,42 @@ CardFile* CardOpen(const char* path, const char* mode) {
   if (!create && !update && m != "rb") return nullptr;
   CardName name;
   int fd = -1;
+  int folder = -1;
   if (create) {
     if (!Resolve(path, false, Use::Write, name)) return nullptr;
+    // The file is made in a folder held for it: its commit, its push and its removal after
+    // a failure all reach that folder, whatever SDCARD names by then.
+    std::string base;
+    folder = OpenFolderOf(name.dir, name.path, base);
+    if (folder < 0) return nullptr;
+    name = CardName{folder, base};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
     // that never ended) may share its inode with another name, inside the card or outside
     // it, so its name goes rather than its bytes. Anything but a regular file the user may
     // write stays where it is, and the create fails.
     struct stat st;
-    if (Lstat(name.dir, name.path, st) &&
-        (!S_ISREG(st.st_mode) || !MayWrite(name) || unlinkat(name.dir, name.path.c_str(), 0) != 0))
-      return nullptr;
-    fd = openat(name.dir, name.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                0644);
+    if (!Lstat(name.dir, name.path, st) ||
+        (S_ISREG(st.st_mode) && MayWrite(name) && unlinkat(name.dir, name.path.c_str(), 0) == 0))
+      fd = openat(name.dir, name.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0644);
   } else {
     if (!ResolveFile(path, update ? Use::Write : Use::Read, name)) return nullptr;
     fd = openat(name.dir, name.path.c_str(),
                 (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   }
-  if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     close(fd);
-    return nullptr;
+    fd = -1;
   }
-  FILE* stream = fdopen(fd, create ? "wb" : update ? "r+b" : "rb");
+  FILE* stream = fd >= 0 ? fdopen(fd, create ? "wb" : update ? "r+b" : "rb") : nullptr;
   if (!stream) {
-    if (create) unlinkat(name.dir, name.path.c_str(), 0);
-    close(fd);
+    if (fd >= 0 && create) unlinkat(name.dir, name.path.c_str(), 0);
+    if (fd >= 0) close(fd);
+    if (folder >= 0) close(folder);
     return nullptr;
   }
-  return new CardFile{stream, !create, create || update, false, create, name.path, st};
+  return new CardFile{stream, !create, create || update, false, create, folder, name.path, st};
 }
 
 size_t CardRead(CardFile* file, void* buffer, size_t count) {
@@ -346,8 +407,12 @@ bool CardClose(CardFile* file) {
     CardDiscard(file);
     return false;
   }
-  const bool ok = fclose(file->stream) == 0;
-  if (!ok) RemoveOwnFile(file);
+  const bool closed = fclose(file->stream) == 0;
+  file->stream = nullptr;
+  if (!closed) RemoveOwnFile(file);
+  // A file made is on the card once its name is.
+  const bool ok = closed && (!file->created || PushFolder(file->folder));
+  if (file->folder >= 0) close(file->folder);
   delete file;
   return ok;
 }
@@ -355,8 +420,7 @@ bool CardClose(CardFile* file) {
 void CardDiscard(CardFile* file) {
   if (!file) return;
   RemoveOwnFile(file);
-  fclose(file->stream);
-  delete file;
+  Release(file);
 }
 
 bool CardFileExists(const char* path) {
@@ -367,7 +431,7 @@ bool CardFileExists(const char* path) {
 bool CardRemove(const char* path) {
   CardName name;
   return ResolveFile(path, Use::Write, name) && MayWrite(name) &&
-         unlinkat(name.dir, name.path.c_str(), 0) == 0;
+         unlinkat(name.dir, name.path.c_str(), 0) == 0 && PushFolderOf(name.dir, name.path);
 }
 
 bool CardRename(const char* from, const char* to) {
@@ -381,7 +445,11 @@ bool CardRename(const char* from, const char* to) {
   }
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
-  return RenameNoReplace(source.dir, source.path, target.path);
+  if (!RenameNoReplace(source.dir, source.path, target.path)) return false;
+  std::string name;
+  return PushFolderOf(target.dir, target.path) &&
+         (FolderOf(source.path, name) == FolderOf(target.path, name) ||
+          PushFolderOf(source.dir, source.path));
 }
 
 bool CardCommit(CardFile* temp, const char* target) {
@@ -390,7 +458,9 @@ bool CardCommit(CardFile* temp, const char* target) {
   CardName to;
   struct stat old;
   bool replacing = false;
-  if (ok) ok = Resolve(target, false, Use::Write, to);
+  // The card file stands beside its TEMP file: where SDCARD names another card by now,
+  // nothing is committed, and the TEMP file goes from the card it was made on.
+  if (ok) ok = Resolve(target, false, Use::Write, to) && Beside(*temp, to);
   if (ok) {
     // The file replaced goes as CardRemove would remove it, and leaves its mode.
     replacing = Lstat(to.dir, to.path, old);
@@ -401,15 +471,20 @@ bool CardCommit(CardFile* temp, const char* target) {
   // Only the file written takes the place: a TEMP name swapped meanwhile commits nothing.
   ok = ok && Names(to.dir, temp->name, temp->opened);
   CommitStepReached(CardCommitStep::Rename);
+  const bool renaming = ok;
   ok = ok && PutInPlace(to.dir, temp->name, to.path, temp->opened, replacing ? &old : nullptr);
+  if (renaming) {
+    // The names as they stand now, the new one or those put back, pushed onto the card.
+    ok = PushFolder(temp->folder) && ok;
+  }
   if (ok) {
-    // The new file is in place with its bytes pushed: what the close says changes nothing.
+    // The new file is in place with its bytes and name pushed: what the close says changes
+    // nothing.
     CommitStepReached(CardCommitStep::Close);
   } else {
     RemoveOwnFile(temp);
   }
-  fclose(temp->stream);
-  delete temp;
+  Release(temp);
   return ok;
 }
 
@@ -442,6 +517,6 @@ void CardSetWriteLimitForTest(int64_t bytes) {
   WriteLimit = bytes;
 }
 
-void SetCardCommitStepHookForTest(void (*hook)(CardCommitStep)) {
+void CardSetCommitStepHookForTest(void (*hook)(CardCommitStep)) {
   CommitStepHook = hook;
 }

@@ -8,23 +8,26 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
-// The card folder this process has decided on: taken (locked), or only read, with the
-// cause. The descriptor stays open either way: the card calls name the folder's files
-// through it, and no other folder comes to stand under the same inode number while the
-// decision holds.
-struct FolderOwnership {
-  bool decided = false;
+// The card folder this process holds while SDCARD names it. Only what no access can ask
+// again is kept: which folder it is, and whether its lock is this process's or another
+// simulator's. The descriptor keeps the folder itself, not its name: the card calls name
+// its files through it, and no other folder can come to stand under its inode number while
+// it is held.
+enum class Lock { NotYet, Taken, InUse };
+struct HeldFolder {
   int fd = -1;
+  bool readable = false; // opened for reading; else only entered (O_PATH)
   dev_t dev = 0;
   ino_t ino = 0;
-  bool taken = false;
-  std::string condition; // why this process only reads it, or why it is no card at all
+  Lock lock = Lock::NotYet;
+  int lockError = 0; // why the last try to lock it failed
 };
-FolderOwnership Ownership;
+HeldFolder Held;
 std::function<void(const char*)> Notice;
 std::string Said; // the condition last said to the notice: "" a card this process writes
 
@@ -59,42 +62,64 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
-// Takes the folder described by `st`, or finds it taken, and lets go of the one decided
-// before (a card folder put in the place of another). The name is opened as it is, a link
-// followed: the card is the folder it names. A folder that cannot be opened at all (its
-// FUSE driver gone) is no card, and the next access tries again.
-void DecideFolder(const struct stat& st) {
-  if (Ownership.fd >= 0) close(Ownership.fd);
-  Ownership = FolderOwnership{true, -1, st.st_dev, st.st_ino, false, ""};
-  int fd = open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int error = errno;
-  const bool readable = fd >= 0;
-  // A folder that may be entered but not read: its files by name, and no lock to be had.
-  if (!readable && (error == EACCES || error == EPERM))
-    fd = open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    Ownership.decided = false;
-    Ownership.condition = WhyNoCardFolder(error);
-    return;
-  }
-  // The folder opened, which is the one decided on even if another took the name since.
-  struct stat opened = st;
-  fstat(fd, &opened);
-  Ownership.fd = fd;
-  Ownership.dev = opened.st_dev;
-  Ownership.ino = opened.st_ino;
-  Ownership.taken = readable && flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (readable && !Ownership.taken) error = errno;
-  if (!Ownership.taken)
-    Ownership.condition = OnlyReadLine(!readable              ? Failed("cannot be read", error)
-                                       : error == EWOULDBLOCK ? "is in use by another simulator"
-                                                              : Failed("cannot be locked", error));
+// Lets go of the folder held: its descriptor closed, its lock given up with it.
+void LetGo() {
+  if (Held.fd >= 0) close(Held.fd);
+  Held = HeldFolder{};
 }
 
-// Why a folder taken is only read now: its file system mounted read-only, or this user's
-// right to write it gone. Asked at every access, since either may change while it runs.
-std::string WhyNotWritable(int fd) {
-  if (faccessat(fd, ".", W_OK, AT_EACCESS) == 0) return "";
+// Opens the folder SDCARD names, a link followed: the card is the folder it names. A folder
+// that may be entered but not read is held all the same (its files by name); one that
+// cannot be opened at all is not held, and the next access tries again. False with errno.
+bool Hold() {
+  int fd = open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool readable = fd >= 0;
+  if (!readable && (errno == EACCES || errno == EPERM))
+    fd = open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0) return false;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return false;
+  }
+  Held = HeldFolder{fd, readable, st.st_dev, st.st_ino, Lock::NotYet, 0};
+  return true;
+}
+
+// A folder held without being readable, opened for reading once this user may: through
+// the descriptor held, so that it is the same folder.
+void OpenForReading() {
+  if (Held.readable) return;
+  const int fd = openat(Held.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  close(Held.fd);
+  Held.fd = fd;
+  Held.readable = true;
+}
+
+// Tries for the folder's lock until it is this process's or another simulator's.
+void TryLock() {
+  if (Held.lock != Lock::NotYet || !Held.readable) return;
+  if (flock(Held.fd, LOCK_EX | LOCK_NB) == 0) {
+    Held.lock = Lock::Taken;
+  } else if (errno == EWOULDBLOCK) {
+    Held.lock = Lock::InUse;
+  } else {
+    Held.lockError = errno;
+  }
+}
+
+// Why the folder held is only read now ("" a card this process writes), each cause asked
+// of the folder as it is.
+std::string WhyOnlyRead() {
+  if (Held.lock == Lock::InUse) return OnlyReadLine("is in use by another simulator");
+  if (faccessat(Held.fd, ".", R_OK | X_OK, AT_EACCESS) != 0)
+    return OnlyReadLine(Failed("cannot be read", errno));
+  if (!Held.readable) return OnlyReadLine(Failed("cannot be read", EACCES));
+  if (Held.lock != Lock::Taken) return OnlyReadLine(Failed("cannot be locked", Held.lockError));
+  if (faccessat(Held.fd, ".", W_OK, AT_EACCESS) == 0) return "";
   if (errno == EROFS) return OnlyReadLine("is on a file system mounted read-only");
   if (errno == EACCES || errno == EPERM) return OnlyReadLine("may not be written by this user");
   return OnlyReadLine(Failed("cannot be written", errno));
@@ -107,29 +132,34 @@ void Say(const std::string& line) {
   if (Notice) Notice(line.empty() ? nullptr : line.c_str());
 }
 
+// No card folder now, for the reason `error` (see WhyNoCardFolder).
+CardFolderAccess NoCardFolder(int error) {
+  LetGo();
+  Say(WhyNoCardFolder(error));
+  return {-1, false};
+}
+
 } // namespace
 
 CardFolderAccess ReachCardFolder() {
   struct stat st;
-  const bool found = stat("SDCARD", &st) == 0;
-  if (!found || !S_ISDIR(st.st_mode)) {
-    Say(WhyNoCardFolder(found ? 0 : errno));
-    return {-1, false};
-  }
-  if (!Ownership.decided || st.st_dev != Ownership.dev || st.st_ino != Ownership.ino)
-    DecideFolder(st);
-  const std::string condition =
-      Ownership.taken ? WhyNotWritable(Ownership.fd) : Ownership.condition;
+  if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
+  if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
+  if (Held.fd >= 0 && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (Held.fd < 0 && !Hold()) return NoCardFolder(errno);
+  // The name's own answers may come from the kernel's cache; the folder's file system is
+  // asked itself, which fails where its FUSE driver has died.
+  struct statfs fs;
+  if (fstatfs(Held.fd, &fs) != 0) return NoCardFolder(errno);
+  OpenForReading();
+  TryLock();
+  const std::string condition = WhyOnlyRead();
   Say(condition);
-  return {Ownership.fd, condition.empty()};
+  return {Held.fd, condition.empty()};
 }
 
 void TakeCardFolder() {
   ReachCardFolder();
-}
-
-bool CardFolderTaken() {
-  return ReachCardFolder().writable;
 }
 
 void SetCardFolderNotice(std::function<void(const char*)> notice) {
@@ -138,8 +168,7 @@ void SetCardFolderNotice(std::function<void(const char*)> notice) {
 }
 
 void ForgetCardFolderForTest() {
-  if (Ownership.fd >= 0) close(Ownership.fd);
-  Ownership = FolderOwnership{};
+  LetGo();
   Said.clear();
 }
 

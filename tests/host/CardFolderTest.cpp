@@ -316,7 +316,7 @@ TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
   for (const bool otherRuns : {true, false}) {
     SCOPED_TRACE(otherRuns ? "while the other runs" : "after the other ended");
     for (const auto& w : writes) EXPECT_FALSE(w.write()) << w.what;
-    EXPECT_FALSE(CardFolderTaken());
+    EXPECT_FALSE(ReachCardFolder().writable);
     EXPECT_EQ(ReadAll("SDCARD\\WAYPOINT.NVB"), "records");
     EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ALPS.RUX", "WAYPOINT.NVB"}));
     EXPECT_EQ(card.Read("ALPS.RUX"), "route");
@@ -328,7 +328,7 @@ TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
 
   // The next start takes it.
   ForgetCardFolderForTest();
-  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(ReachCardFolder().writable);
   EXPECT_TRUE(writes[0].write());
   EXPECT_TRUE(writes[3].write());
   EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"BLPS.RUX", "NEW.NVB", "WAYPOINT.NVB"}));
@@ -336,10 +336,10 @@ TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
   // Another folder put in its place, while another simulator keeps the first.
   AnotherSimulator keeps(card);
   ASSERT_TRUE(keeps.Holds());
-  EXPECT_FALSE(CardFolderTaken());
+  EXPECT_FALSE(ReachCardFolder().writable);
   std::filesystem::rename(card.Path(""), card.Root() + "/FIRST");
   std::filesystem::create_directory(card.Path(""));
-  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(ReachCardFolder().writable);
   EXPECT_TRUE(writes[0].write());
   EXPECT_EQ(notices.size(), 2u);
   SetCardFolderNotice(nullptr);
@@ -479,13 +479,13 @@ TEST(CardFolder, ALinkedSdcardIsTheCardOfTheFolderItNames) {
   // Another simulator that has the folder the link names has this card.
   AnotherSimulator other(card);
   ASSERT_TRUE(other.Holds());
-  EXPECT_FALSE(CardFolderTaken());
+  EXPECT_FALSE(ReachCardFolder().writable);
   EXPECT_FALSE(CardRemove("SDCARD\\BLPS.RUX"));
 
   // The link pointed elsewhere: a card of its own, written there.
   std::filesystem::remove(card.Root() + "/SDCARD");
   std::filesystem::create_directory_symlink(media + "/OTHER", card.Root() + "/SDCARD");
-  EXPECT_TRUE(CardFolderTaken());
+  EXPECT_TRUE(ReachCardFolder().writable);
   EXPECT_TRUE(CardClose(WrittenTemp("SDCARD\\NEW.NVB", "made")));
   EXPECT_EQ(inMedia("OTHER/NEW.NVB"), "made");
   EXPECT_EQ(inMedia("CARD/BLPS.RUX"), "route");
@@ -500,7 +500,7 @@ TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
   file = std::filesystem::canonical(card.Path("WAYPOINT.NVB")).string();
   // The descriptor that names the card file is closed behind its stream, whose close then
   // fails.
-  SetCardCommitStepHookForTest([](CardCommitStep step) {
+  CardSetCommitStepHookForTest([](CardCommitStep step) {
     if (step != CardCommitStep::Close) return;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
       std::error_code ec;
@@ -509,7 +509,7 @@ TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
     }
   });
   const bool committed = CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
-  SetCardCommitStepHookForTest(nullptr);
+  CardSetCommitStepHookForTest(nullptr);
   EXPECT_TRUE(committed);
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
   EXPECT_FALSE(card.Exists("TEMP.NVB"));

@@ -14,10 +14,10 @@ public:
   TempNameSwap(std::string temp, std::string other, CardCommitStep at)
       : temp_(std::move(temp)), other_(std::move(other)), at_(at) {
     Active() = this;
-    SetCardCommitStepHookForTest(Swap);
+    CardSetCommitStepHookForTest(Swap);
   }
   ~TempNameSwap() {
-    SetCardCommitStepHookForTest(nullptr);
+    CardSetCommitStepHookForTest(nullptr);
     Active() = nullptr;
   }
   TempNameSwap(const TempNameSwap&) = delete;

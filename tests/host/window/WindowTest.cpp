@@ -372,7 +372,7 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
       std::optional<AsAnotherUser> user;
       if (c.folderMode != 0) user.emplace(card, c.folderMode, c.rootMode);
       window.FormCreate();
-      CardFolderTaken(); // another access says nothing more
+      ReachCardFolder().writable; // another access says nothing more
     }
     EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
     EXPECT_EQ(shows(), line);
@@ -382,16 +382,16 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
     if (c.stands == Stands::InUse) std::filesystem::rename(sdcard, card.Root() + "/FIRST");
     std::filesystem::remove_all(sdcard);
     std::filesystem::create_directory(sdcard);
-    EXPECT_TRUE(CardFolderTaken());
+    EXPECT_TRUE(ReachCardFolder().writable);
     EXPECT_EQ(shows(), "");
     EXPECT_EQ(notice->text(), "");
 
     // The card taken away while the window runs, and put back.
     std::filesystem::rename(sdcard, card.Root() + "/AWAY");
-    EXPECT_FALSE(CardFolderTaken());
+    EXPECT_FALSE(ReachCardFolder().writable);
     EXPECT_EQ(shows(), none);
     std::filesystem::rename(card.Root() + "/AWAY", sdcard);
-    EXPECT_TRUE(CardFolderTaken());
+    EXPECT_TRUE(ReachCardFolder().writable);
     EXPECT_EQ(shows(), "");
   }
 }
