@@ -359,3 +359,34 @@ ReadOnlyFolder::ReadOnlyFolder(const std::string& folder) : folder_(folder) {
 ReadOnlyFolder::~ReadOnlyFolder() {
   if (bound_) umount2(folder_.c_str(), MNT_DETACH);
 }
+
+CardInAReader::CardInAReader(const std::string& mountPoint) : mountPoint_(mountPoint) {
+  if (geteuid() != 0) {
+    error_ = "a card in a reader is mounted, which needs root";
+    return;
+  }
+  if (error_ = EnterOwnMountNamespace(); !error_.empty()) return;
+  std::error_code ec;
+  fs::create_directories(mountPoint, ec);
+  if (mount("pelora-reader", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0) {
+    error_ = Errno("mounting a tmpfs on " + mountPoint);
+    return;
+  }
+  mounted_ = true;
+}
+
+CardInAReader::~CardInAReader() {
+  if (mounted_) umount2(mountPoint_.c_str(), MNT_DETACH);
+}
+
+bool CardInAReader::RemountReadOnly() {
+  return mounted_ && mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
+                           "size=1m") == 0;
+}
+
+int CardInAReader::Eject() {
+  if (!mounted_) return EINVAL;
+  if (umount2(mountPoint_.c_str(), 0) != 0) return errno;
+  mounted_ = false;
+  return 0;
+}

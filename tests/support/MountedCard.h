@@ -82,3 +82,26 @@ private:
   std::string folder_, error_;
   bool bound_ = false;
 };
+
+// A card in a reader: a small tmpfs of its own mounted on `mountPoint` (made for it), in the
+// process's own mount namespace as above. The destructor unmounts it whatever happened.
+class CardInAReader {
+public:
+  explicit CardInAReader(const std::string& mountPoint);
+  ~CardInAReader();
+  CardInAReader(const CardInAReader&) = delete;
+  CardInAReader& operator=(const CardInAReader&) = delete;
+
+  // Why no card could be mounted (a reason to skip), or "".
+  const std::string& Error() const { return error_; }
+  // The whole file system made read-only, as the kernel remounts a card that fails
+  // (errors=remount-ro): every mount of it, every descriptor into it. False on a failure.
+  bool RemountReadOnly();
+  // The card taken out as a desktop ejects it: 0 once unmounted, else why not (EBUSY while
+  // a process holds a file or folder of it).
+  int Eject();
+
+private:
+  std::string mountPoint_, error_;
+  bool mounted_ = false;
+};
