@@ -51,6 +51,7 @@ const CardKind CardKinds[] = {
     // Its daemon wants a block device, and has only its debug option for the foreground.
     Mounted({"exFAT", {"mkfs.exfat"}, 64, "exfat", {"mount.exfat-fuse", "-d"}, true, true}),
     Mounted({"ext2", {"mkfs.ext2", "-q"}, 64, "ext2"}),
+    Mounted({"ext4", {"mkfs.ext4", "-q"}, 64, "ext4"}),
     Mounted({"xfs", {"mkfs.xfs", "-q"}, 320, "xfs"}), // no xfs is smaller than 300 MiB
     Mounted({"btrfs", {"mkfs.btrfs", "-q"}, 256, "btrfs"}),
     Mounted({"NTFS", {"mkfs.ntfs", "-F", "-Q"}, 64, "ntfs3", {"ntfs-3g", "-o", "no_detach"}}),
