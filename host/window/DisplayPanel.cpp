@@ -5,9 +5,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstring>
+
 #include "display/FrameBuffer.h"
 
-DisplayPanel::DisplayPanel() : vertices_(2 * ScreenBytes), colours_(3 * ScreenBytes) {
+DisplayPanel::DisplayPanel()
+    : shown_(ScreenBytes), vertices_(2 * ScreenBytes), colours_(3 * ScreenBytes) {
   setSurfaceType(QSurface::OpenGLSurface);
   QSurfaceFormat format;
   format.setVersion(2, 1);
@@ -63,8 +66,24 @@ void DisplayPanel::resizeEvent(QResizeEvent*) {
 }
 
 void DisplayPanel::exposeEvent(QExposeEvent*) {
-  // Draws the current frame into the back buffer only: a repaint shows no new frame.
-  if (isExposed() && lastFrame_ && MakeCurrent()) RenderFrame(lastFrame_);
+  if (!isExposed() || !MakeCurrent()) return;
+  ShowLastPresented();
+  // Then the repaint proper: the current frame into the back buffer only, so a repaint shows
+  // no new frame.
+  if (lastFrame_) RenderFrame(lastFrame_);
+}
+
+// Without a compositor the display server keeps nothing of a covered window: uncovered, the
+// panel would show the other window's pixels until the next presentation, which may never
+// come while the instrument is off. Black until the first frame was presented.
+void DisplayPanel::ShowLastPresented() {
+  if (anyShown_) {
+    RenderFrame(shown_.data());
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+  }
+  context_->swapBuffers(this);
 }
 
 void DisplayPanel::DrawFrameBuffer(const uint8_t* frame) {
@@ -104,5 +123,7 @@ void DisplayPanel::Present(const uint8_t* frame) {
   if (!frame || !isExposed() || !MakeCurrent()) return;
   RenderFrame(frame);
   context_->swapBuffers(this);
+  std::memcpy(shown_.data(), frame, ScreenBytes);
+  anyShown_ = true;
   ++presented_;
 }
