@@ -6,11 +6,14 @@
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -513,4 +516,134 @@ TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
   EXPECT_TRUE(committed);
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), "new");
   EXPECT_FALSE(card.Exists("TEMP.NVB"));
+}
+
+namespace {
+
+// Whether this process has a descriptor of `folder` open.
+bool HoldsOpen(const std::string& folder) {
+  const std::filesystem::path wanted = std::filesystem::canonical(folder);
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec) == wanted) return true;
+  }
+  return false;
+}
+
+// Whether another process could lock `folder` now (flock is shared by the descriptors of
+// one open, so a fresh open of this process stands for another's).
+bool LockIsFree(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return free;
+}
+
+} // namespace
+
+// A card is held, open and locked, only while SDCARD names it: once the link is removed or
+// pointed elsewhere, or the folder moved away, the next access lets go of it, so that its
+// file system can be unmounted. Named again, it is decided anew and taken.
+TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoAtTheNextAccess) {
+  const struct {
+    const char* what;
+    void (*away)(const std::string& root);
+  } ways[] = {
+      {"the link removed",
+       [](const std::string& root) { std::filesystem::remove(root + "/SDCARD"); }},
+      {"the link pointed elsewhere",
+       [](const std::string& root) {
+         std::filesystem::remove(root + "/SDCARD");
+         std::filesystem::create_directory_symlink(root + "/media/OTHER", root + "/SDCARD");
+       }},
+      {"the folder moved away",
+       [](const std::string& root) {
+         std::filesystem::rename(root + "/media/CARD", root + "/media/AWAY");
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    ScratchCard card;
+    const std::string media = card.Root() + "/media";
+    std::filesystem::create_directories(media + "/CARD");
+    std::filesystem::create_directories(media + "/OTHER");
+    card.RemoveCard();
+    std::filesystem::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    ForgetCardFolderForTest();
+    ASSERT_TRUE(ReachCardFolder().writable);
+    EXPECT_TRUE(HoldsOpen(media + "/CARD"));
+    EXPECT_FALSE(LockIsFree(media + "/CARD"));
+
+    way.away(card.Root());
+    ReachCardFolder();
+    const std::string card1 =
+        std::filesystem::exists(media + "/CARD") ? media + "/CARD" : media + "/AWAY";
+    EXPECT_FALSE(HoldsOpen(card1));
+    EXPECT_TRUE(LockIsFree(card1));
+
+    // Named again: taken again.
+    if (std::filesystem::exists(media + "/AWAY"))
+      std::filesystem::rename(media + "/AWAY", media + "/CARD");
+    std::filesystem::remove(card.Root() + "/SDCARD");
+    std::filesystem::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    EXPECT_TRUE(ReachCardFolder().writable);
+    EXPECT_FALSE(LockIsFree(media + "/CARD"));
+    ForgetCardFolderForTest();
+  }
+}
+
+// A TEMP file goes from the folder it was made in, whatever SDCARD names by the time its
+// write ends; a commit whose card file no longer stands beside it commits nothing, on
+// either card.
+TEST(CardFolder, ATempFileGoesFromTheCardItWasMadeOn) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "discarded");
+    ScratchCard card;
+    const std::string media = card.Root() + "/media";
+    std::filesystem::create_directories(media + "/A");
+    std::filesystem::create_directories(media + "/B");
+    card.RemoveCard();
+    std::filesystem::create_directory_symlink(media + "/A", card.Root() + "/SDCARD");
+    ForgetCardFolderForTest();
+    CardFile* temp = WrittenTemp("SDCARD\\TEMP.JW", "settings");
+    ASSERT_NE(temp, nullptr);
+    // The card swapped in the middle of the SAVE.
+    std::filesystem::remove(card.Root() + "/SDCARD");
+    std::filesystem::create_directory_symlink(media + "/B", card.Root() + "/SDCARD");
+    if (commit) {
+      EXPECT_FALSE(CardCommit(temp, "SDCARD\\SETTINGS.JW"));
+    } else {
+      CardDiscard(temp);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(media + "/A"));
+    EXPECT_TRUE(std::filesystem::is_empty(media + "/B"));
+    ForgetCardFolderForTest();
+  }
+}
+
+// A card folder that cannot be opened (here: no descriptor left to open it with) is no
+// card, said with the system's reason; it is not held, and the next access tries again.
+TEST(CardFolder, AFolderThatCouldNotBeOpenedIsTriedAgainAtTheNextAccess) {
+  ScratchCard card;
+  std::vector<std::string> notices;
+  SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
+  ForgetCardFolderForTest();
+  rlimit saved{};
+  getrlimit(RLIMIT_NOFILE, &saved);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> taken;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  const CardFolderAccess none = ReachCardFolder();
+  for (const int fd : taken) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(none.fd, -1);
+  EXPECT_FALSE(none.writable);
+  EXPECT_TRUE(ReachCardFolder().writable);
+  EXPECT_TRUE(CardClose(WrittenTemp("SDCARD\\NEW.RUX", "")));
+  SetCardFolderNotice(nullptr);
+  EXPECT_EQ(notices, (std::vector<std::string>{"SDCARD/ cannot be reached (Too many open files); "
+                                               "the card features do nothing",
+                                               "(none)"}));
 }

@@ -380,8 +380,8 @@ CardInAReader::~CardInAReader() {
 }
 
 bool CardInAReader::RemountReadOnly() {
-  return mounted_ && mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
-                           "size=1m") == 0;
+  return mounted_ &&
+         mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
 }
 
 int CardInAReader::Eject() {

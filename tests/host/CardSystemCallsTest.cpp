@@ -1,0 +1,202 @@
+// The card calls seen through the system calls themselves: this program's fsync and
+// renameat2 stand in front of the C library's. While a test watches, fsync records the
+// names the card folder holds each time the folder itself is pushed, and either can answer
+// as a file system or driver would that cannot push a folder, whose card fails, or that
+// cannot swap two names in one step.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/CardFiles.h"
+#include "host/CardFolder.h"
+#include "support/ScratchCard.h"
+#include "support/TempNameSwap.h"
+
+namespace {
+
+struct WatchedCalls {
+  bool watching = false;
+  std::string folder;      // the card folder, by its path
+  struct stat folderId {}; // and as a file
+  // The card folder's names at each push of the folder, sorted.
+  std::vector<std::vector<std::string>> pushes;
+  int folderPushError = 0; // a push of any folder fails with this (0: as the system does)
+  bool swapsRefused = false;
+};
+
+WatchedCalls& Watched() {
+  static WatchedCalls calls;
+  return calls;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// While it lives, the system calls of the card folder `folder` are watched.
+class WatchCalls {
+public:
+  explicit WatchCalls(const std::string& folder) {
+    WatchedCalls& w = Watched();
+    w = WatchedCalls{};
+    w.folder = folder;
+    stat(folder.c_str(), &w.folderId);
+    w.watching = true;
+  }
+  ~WatchCalls() { Watched() = WatchedCalls{}; }
+  WatchCalls(const WatchCalls&) = delete;
+  WatchCalls& operator=(const WatchCalls&) = delete;
+};
+
+} // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  WatchedCalls& w = Watched();
+  struct stat st;
+  if (w.watching && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (st.st_dev == w.folderId.st_dev && st.st_ino == w.folderId.st_ino)
+      w.pushes.push_back(NamesIn(w.folder));
+    if (w.folderPushError != 0) {
+      errno = w.folderPushError;
+      return -1;
+    }
+  }
+  return next(fd);
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) {
+  static const auto next = reinterpret_cast<int (*)(int, const char*, int, const char*, unsigned)>(
+      dlsym(RTLD_NEXT, "renameat2"));
+  if (Watched().swapsRefused && (flags & RENAME_EXCHANGE)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return next(fromDir, from, toDir, to, flags);
+}
+
+namespace {
+
+CardFile* TempHolding(const char* path, const std::string& bytes) {
+  CardFile* f = CardOpen(path, "wb");
+  if (f) {
+    EXPECT_EQ(CardWrite(f, bytes.data(), bytes.size()), bytes.size());
+  }
+  return f;
+}
+
+// Every write that changes the names in the card folder.
+const struct NameChange {
+  const char* what;
+  bool (*write)();
+} NameChanges[] = {
+    {"a commit over a card file",
+     [] { return CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); }},
+    {"a commit of a new card file",
+     [] { return CardCommit(TempHolding("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); }},
+    {"a file made", [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); }},
+    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }},
+    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); }},
+};
+
+} // namespace
+
+// DONE only once the folder's entries are on the card: every write that changes the
+// folder's names pushes the folder after its last change, before it reports success.
+TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteSucceeds) {
+  for (const NameChange& change : NameChanges) {
+    SCOPED_TRACE(change.what);
+    ScratchCard card;
+    card.Write("WAYPOINT.NVB", "old");
+    card.Write("ALPS.RUX", "route");
+    ForgetCardFolderForTest();
+    ASSERT_TRUE(ReachCardFolder().writable);
+    WatchCalls watch(card.Path(""));
+    EXPECT_TRUE(change.write());
+    const std::vector<std::string> names = NamesIn(card.Path(""));
+    ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
+    EXPECT_EQ(Watched().pushes.back(), names) << "the folder was pushed before its last change";
+  }
+}
+
+// A file system or driver that cannot push a folder keeps its names its own way: the write
+// succeeds. A push that fails otherwise is a card that failed: FILE ERROR.
+TEST(CardSystemCalls, AFolderPushThatFailsIsFileErrorUnlessTheFileSystemHasNone) {
+  const struct {
+    int error;
+    bool done;
+  } answers[] = {{EINVAL, true}, {ENOSYS, true}, {ENOTSUP, true}, {EIO, false}};
+  for (const auto& answer : answers) {
+    for (const NameChange& change : NameChanges) {
+      SCOPED_TRACE(std::string(change.what) + ", the push answering " + strerrorname_np(answer.error));
+      ScratchCard card;
+      card.Write("WAYPOINT.NVB", "old");
+      card.Write("ALPS.RUX", "route");
+      ForgetCardFolderForTest();
+      ASSERT_TRUE(ReachCardFolder().writable);
+      WatchCalls watch(card.Path(""));
+      Watched().folderPushError = answer.error;
+      EXPECT_EQ(change.write(), answer.done);
+    }
+  }
+}
+
+// On a card that cannot swap two names in one step, a rename cannot be taken back: the
+// check just before it is what keeps a TEMP name swapped meanwhile from replacing the card
+// file. Swapped before that check, nothing is committed; swapped in the instant after it,
+// the rename puts the other file in the card file's place, and the write shows FILE ERROR.
+// The outside file keeps its bytes and mode either way.
+TEST(CardSystemCalls, OnACardThatCannotSwapTwoNamesOnlyTheCheckBeforeTheRenameStandsGuard) {
+  for (const CardCommitStep step : {CardCommitStep::Check, CardCommitStep::Rename}) {
+    SCOPED_TRACE(step == CardCommitStep::Check ? "swapped before the check"
+                                               : "swapped before the rename");
+    ScratchCard card;
+    card.Write("WAYPOINT.NVB", "old");
+    const std::string outside = card.Root() + "/outside.bin";
+    card.Write("../outside.bin", "outside");
+    chmod(outside.c_str(), 0644);
+    struct stat before {}, outsideId {};
+    stat(card.Path("WAYPOINT.NVB").c_str(), &before);
+    stat(outside.c_str(), &outsideId);
+    ForgetCardFolderForTest();
+    bool committed = true;
+    {
+      WatchCalls watch(card.Path(""));
+      Watched().swapsRefused = true;
+      TempNameSwap swap(card.Path("TEMP.NVB"), outside, step);
+      committed = CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB");
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(card.Read("../outside.bin"), "outside");
+    struct stat after {}, outsideAfter {};
+    stat(card.Path("WAYPOINT.NVB").c_str(), &after);
+    stat(outside.c_str(), &outsideAfter);
+    EXPECT_EQ(outsideAfter.st_mode & 0777, 0644u);
+    EXPECT_EQ(outsideAfter.st_nlink, 2u);
+    if (step == CardCommitStep::Check) {
+      EXPECT_EQ(card.Read("WAYPOINT.NVB"), "old");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(NamesIn(card.Path("")), (std::vector<std::string>{"TEMP.NVB", "WAYPOINT.NVB"}));
+    } else {
+      EXPECT_EQ(after.st_ino, outsideId.st_ino);
+      EXPECT_EQ(NamesIn(card.Path("")), std::vector<std::string>{"WAYPOINT.NVB"});
+    }
+  }
+}
