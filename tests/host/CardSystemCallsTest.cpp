@@ -145,7 +145,8 @@ TEST(CardSystemCalls, AFolderPushThatFailsIsFileErrorUnlessTheFileSystemHasNone)
   } answers[] = {{EINVAL, true}, {ENOSYS, true}, {ENOTSUP, true}, {EIO, false}};
   for (const auto& answer : answers) {
     for (const NameChange& change : NameChanges) {
-      SCOPED_TRACE(std::string(change.what) + ", the push answering " + strerrorname_np(answer.error));
+      SCOPED_TRACE(std::string(change.what) + ", the push answering " +
+                   strerrorname_np(answer.error));
       ScratchCard card;
       card.Write("WAYPOINT.NVB", "old");
       card.Write("ALPS.RUX", "route");
@@ -172,7 +173,8 @@ TEST(CardSystemCalls, OnACardThatCannotSwapTwoNamesOnlyTheCheckBeforeTheRenameSt
     const std::string outside = card.Root() + "/outside.bin";
     card.Write("../outside.bin", "outside");
     chmod(outside.c_str(), 0644);
-    struct stat before {}, outsideId {};
+    struct stat before {
+    }, outsideId{};
     stat(card.Path("WAYPOINT.NVB").c_str(), &before);
     stat(outside.c_str(), &outsideId);
     ForgetCardFolderForTest();
@@ -185,7 +187,8 @@ TEST(CardSystemCalls, OnACardThatCannotSwapTwoNamesOnlyTheCheckBeforeTheRenameSt
     }
     EXPECT_FALSE(committed);
     EXPECT_EQ(card.Read("../outside.bin"), "outside");
-    struct stat after {}, outsideAfter {};
+    struct stat after {
+    }, outsideAfter{};
     stat(card.Path("WAYPOINT.NVB").c_str(), &after);
     stat(outside.c_str(), &outsideAfter);
     EXPECT_EQ(outsideAfter.st_mode & 0777, 0644u);

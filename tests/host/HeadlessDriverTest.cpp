@@ -563,6 +563,213 @@ TEST_F(Program, ACardThatGoesAwayAndComesBackIsSaidAsItChanges) {
   EXPECT_EQ(records("SDCARD"), 1u);
 }
 
+// A card's condition that comes or goes while the driver runs is found at the next card
+// access: said in one line when it comes, every write meanwhile FILE ERROR with the
+// waypoint file as it was, and the card written again once it is gone. The folder is the
+// other user's own, who changes its mode between the lines of the script.
+TEST_F(Program, ACauseThatComesOrGoesWhileTheDriverRunsIsFoundAtTheNextAccess) {
+  const std::string root = card.Root();
+  const std::string onlyRead = ": this one only reads the card, and every write shows FILE ERROR";
+  const std::string cannotRead =
+      "pelora-headless: warning: SDCARD/ cannot be read (Permission denied)" + onlyRead + "\n";
+  const std::string mayNotWrite =
+      "pelora-headless: warning: SDCARD/ may not be written by this user" + onlyRead + "\n";
+  const std::string readOnly =
+      "pelora-headless: warning: SDCARD/ is on a file system mounted read-only" + onlyRead + "\n";
+  const std::string again = "pelora-headless: SDCARD/ is a card this one writes again\n";
+  std::optional<CardInAReader> reader;
+  std::string folder; // the card folder SDCARD names
+  const auto mode = [&folder](mode_t m) { return [&folder, m] { chmod(folder.c_str(), m); }; };
+  struct Phase {
+    std::function<void()> change; // before the phase's MARK WAYPT
+    bool done;
+  };
+  const struct {
+    const char* what;
+    bool inAReader; // SDCARD a link to a card in a reader; else a folder the other user owns
+    mode_t startMode;
+    std::vector<Phase> phases;
+    std::string err;
+  } rows[] = {
+      {"a taken card made 0300, then 0755",
+       false,
+       0755,
+       {{nullptr, true}, {mode(0300), false}, {mode(0755), true}},
+       cannotRead + again},
+      {"a taken card made 0000, then 0755",
+       false,
+       0755,
+       {{nullptr, true}, {mode(0000), false}, {mode(0755), true}},
+       cannotRead + again},
+      {"a taken card made 0555, then 0755",
+       false,
+       0755,
+       {{nullptr, true}, {mode(0555), false}, {mode(0755), true}},
+       mayNotWrite + again},
+      {"a folder 0300 at start made 0755",
+       false,
+       0300,
+       {{nullptr, false}, {mode(0755), true}},
+       cannotRead + again},
+      {"a folder 0555 holding a waypoint file it may write",
+       false,
+       0555,
+       {{nullptr, false}},
+       mayNotWrite},
+      {"a card in a reader made read-only by the kernel",
+       true,
+       0755,
+       {{nullptr, true}, {[&reader] { ASSERT_TRUE(reader->RemountReadOnly()); }, false}},
+       readOnly},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ForgetCardFolderForTest(); // a driver started anew
+    std::filesystem::remove_all(root + "/SDCARD");
+    folder = root + "/SDCARD";
+    if (row.inAReader) {
+      reader.emplace(root + "/media/B");
+      if (!reader->Error().empty()) {
+        std::printf("[ SKIPPED  ] %s: %s\n", row.what, reader->Error().c_str());
+        reader.reset();
+        continue;
+      }
+      folder = root + "/media/B/card";
+      std::filesystem::create_directory_symlink(folder, root + "/SDCARD");
+    }
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder + "/WAYPOINT.NVB", std::ios::binary) << std::string(192, 'w');
+    chmod((folder + "/WAYPOINT.NVB").c_str(), 0666);
+    std::optional<AsAnotherUser> user;
+    if (!row.inAReader) {
+      // The other user's own card folder, whose mode that user may change.
+      if (geteuid() == 0) {
+        for (const std::string& path : {folder, folder + "/WAYPOINT.NVB"})
+          ASSERT_EQ(chown(path.c_str(), another_user_detail::NobodyUid(),
+                          another_user_detail::NobodyGid()),
+                    0);
+      }
+      user.emplace(card, row.startMode);
+    }
+    std::vector<bool> done;
+    ScriptFeed feed;
+    feed.Add(script::PowerOn());
+    for (const Phase& phase : row.phases) {
+      if (phase.change) feed.Then(phase.change);
+      feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
+        done.push_back(ShowsPage(ShowMessageDonePage));
+      });
+      feed.Add(script::Key(1));
+    }
+    std::istream in(&feed);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+    user.reset();
+    ForgetCardFolderForTest();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(err.str(), row.err);
+    // A record for each DONE, and none for a FILE ERROR.
+    std::vector<bool> expected;
+    uintmax_t size = 192;
+    for (const Phase& phase : row.phases) {
+      expected.push_back(phase.done);
+      size += phase.done ? WaypointRecordSize : 0;
+    }
+    EXPECT_EQ(done, expected);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/WAYPOINT.NVB"), size);
+    std::filesystem::remove_all(root + "/SDCARD");
+    reader.reset();
+  }
+}
+
+// A card in a reader, which SDCARD links to, is held while the link names it: a desktop's
+// eject finds it busy. Once the link is removed, the next card access lets it go and the
+// card unmounts while the driver runs; another card linked in its place is written.
+TEST_F(Program, ACardInAReaderCanBeEjectedOnceSdcardNamesItNoMore) {
+  const std::string root = card.Root();
+  std::optional<CardInAReader> reader(std::in_place, root + "/media/B");
+  if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
+  std::filesystem::remove_all(root + "/SDCARD");
+  std::filesystem::create_directory(root + "/media/B/card");
+  std::filesystem::create_directory_symlink(root + "/media/B/card", root + "/SDCARD");
+  ForgetCardFolderForTest();
+  std::vector<bool> done;
+  std::vector<int> ejected;
+  ScriptFeed feed;
+  const auto mark = [&] {
+    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
+      done.push_back(ShowsPage(ShowMessageDonePage));
+    });
+    feed.Add(script::Key(1));
+  };
+  feed.Add(script::PowerOn());
+  mark();
+  feed.Then([&] {
+    ejected.push_back(reader->Eject()); // busy: the card is held
+    std::filesystem::remove(root + "/SDCARD");
+  });
+  mark(); // no card: the card in the reader is let go
+  feed.Then([&] {
+    ejected.push_back(reader->Eject());
+    std::filesystem::create_directory(root + "/media/C");
+    std::filesystem::create_directory_symlink(root + "/media/C", root + "/SDCARD");
+  });
+  mark(); // another card
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  ForgetCardFolderForTest();
+  EXPECT_EQ(done, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(ejected, (std::vector<int>{EBUSY, 0}));
+  EXPECT_EQ(err.str(), "pelora-headless: warning: no SDCARD/ folder in the working directory; "
+                       "the card features do nothing\n"
+                       "pelora-headless: SDCARD/ is a card this one writes again\n");
+  EXPECT_EQ(std::filesystem::file_size(root + "/media/C/WAYPOINT.NVB"), WaypointRecordSize);
+}
+
+// A card whose FUSE driver dies while this driver has it: the kernel may still answer for
+// the folder's name from its cache, but the next card access finds the folder's file system
+// gone, says so with the system's reason, and every write shows FILE ERROR.
+TEST_F(Program, ACardWhoseFuseDriverDiesWhileTakenIsSaidAtTheNextAccess) {
+  // exFAT through exfat-fuse alone (no kernel type), whatever this kernel has: a driver that
+  // lets the kernel cache what it said of the folder's name.
+  const CardFileSystem exfat = {"exFAT", {"mkfs.exfat"}, 64, "", {"mount.exfat-fuse", "-d"}, true,
+                                true};
+  if (const std::string why = MountedCard::WhyNotMountable(exfat); !why.empty())
+    GTEST_SKIP() << why;
+  MountedCard mounted(exfat);
+  ASSERT_EQ(mounted.Error(), "");
+  // The card linked to from the working directory, as a card in a reader is.
+  std::filesystem::current_path(card.Root());
+  std::filesystem::remove_all(card.Root() + "/SDCARD");
+  std::filesystem::create_directory_symlink(mounted.Card(), card.Root() + "/SDCARD");
+  // A waypoint file to append to: MARK WAYPT then changes nothing of the folder itself,
+  // whose answers the kernel keeps.
+  std::ofstream(mounted.Card() + "/WAYPOINT.NVB", std::ios::binary) << std::string(192, 'w');
+  ForgetCardFolderForTest();
+  std::vector<bool> done;
+  ScriptFeed feed;
+  const auto mark = [&] {
+    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
+      done.push_back(ShowsPage(ShowMessageDonePage));
+    });
+    feed.Add(script::Key(1));
+  };
+  feed.Add(script::PowerOn());
+  mark();
+  feed.Then([&] { ASSERT_TRUE(mounted.EndDaemon()); });
+  mark();
+  mark(); // nothing more said
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  ForgetCardFolderForTest();
+  EXPECT_EQ(done, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD is a symbolic link to '" + mounted.Card() +
+                           "', which cannot be reached (Transport endpoint is not connected); "
+                           "the card features do nothing\n");
+}
+
 } // namespace
 
 namespace {
