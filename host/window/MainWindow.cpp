@@ -64,8 +64,8 @@ TfrmMain::TfrmMain() : core_(*this) {
   StatusBar1->setFixedHeight(StatusBarHeight);
   StatusBar1->setSizeGripEnabled(false);
   setStatusBar(StatusBar1);
-  // The card's notice stands in the status bar for as long as the card is only read: a
-  // widget of its own, which the status tips of the menu do not wipe out.
+  // The card's notice stands in the status bar for as long as the card is not one this
+  // window writes: a widget of its own, which the status tips of the menu do not wipe out.
   cardNotice_ = new QLabel(StatusBar1);
   cardNotice_->setObjectName("CardFolderNotice");
   StatusBar1->addWidget(cardNotice_, 1);
@@ -280,9 +280,11 @@ void TfrmMain::FormCreate() {
   if (const char* failure = panel_->CreateRenderingContext())
     QMessageBox::information(this, "Pelora", failure);
   // The card's condition, when it is not a card this simulator writes, stands in the status
-  // bar, where it hides nothing of the instrument, as the last card access found it.
+  // bar, where it hides nothing of the instrument, as the last card access found it. The
+  // line is the host's, not one of the instrument's texts: the system's reason and a link's
+  // target come in the user's locale.
   SetCardFolderNotice([this](const char* text) {
-    cardNotice_->setText(text ? QString::fromLatin1(text) : QString());
+    cardNotice_->setText(text ? QString::fromLocal8Bit(text) : QString());
     cardNotice_->setVisible(text != nullptr);
   });
   TakeCardFolder();

@@ -16,10 +16,13 @@
 #include <malloc.h>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +43,17 @@
 #include "support/ScratchCard.h"
 #include "tests/support/InstrumentFixture.h"
 
+// A text of the window, as a failed check shows it.
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
+
+// The line the card's notice shows for `line`, which the host says in UTF-8 ("": none).
+QString Said(const std::string& line) {
+  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
 
 // Pixels of the panel that differ from the frame buffer: frame pixel (x, y) shows at panel
 // pixel (x, y + 1); the panel's top row stays black.
@@ -305,8 +318,9 @@ TEST(Window, Memo1ShowsTheLinesOfTheCoresStore) {
 
 // The card's condition stands in the status bar, in no box over the instrument, as the last
 // card access found it: each cause that makes the card no card this window writes, and
-// nothing for a card of its own. A folder of its own put in the place clears the line; so
-// does a card that went away while the window runs, once it is back.
+// nothing for a card of its own. The window says it at start, before "On", decoded as the
+// host's text it is (a link's target in UTF-8). A folder of its own put in the place clears
+// the line; so does a card that went away while the window runs, once it is back.
 TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
   enum class Stands { Own, InUse, Nothing, File, DanglingLink, Folder, ReadOnly };
   const auto onlyRead = [](const std::string& cause) {
@@ -319,6 +333,7 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
     Stands stands;
     mode_t folderMode, rootMode; // as another user, when not 0
     std::string line;            // "": none shown
+    const char* linkTo = "";     // the dangling link's target, under the working directory
   } cases[] = {
       {"a card of its own", Stands::Own, 0, 0, ""},
       {"a card another simulator has", Stands::InUse, 0, 0,
@@ -326,7 +341,10 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
       {"nothing under the name", Stands::Nothing, 0, 0, none},
       {"a file under the name", Stands::File, 0, 0,
        "SDCARD in the working directory is not a folder" + noCard},
-      {"a link that names nothing", Stands::DanglingLink, 0, 0, ""},
+      {"a link that names nothing", Stands::DanglingLink, 0, 0, "", "/media"},
+      // A user's name in UTF-8, as the desktop mounts cards under it: "jürgen".
+      {"a link that names nothing, in UTF-8", Stands::DanglingLink, 0, 0, "",
+       "/media/j\xC3\xBCrgen/CARD"},
       {"a working directory this user may not search", Stands::Folder, 0755, 0600,
        "SDCARD/ cannot be reached (Permission denied)" + noCard},
       {"a folder this user may not read", Stands::Folder, 0300, 0755,
@@ -346,9 +364,9 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
       std::filesystem::remove(sdcard);
     if (c.stands == Stands::File) std::ofstream(sdcard) << "image";
     if (c.stands == Stands::DanglingLink) {
-      std::filesystem::create_directory_symlink(card.Root() + "/media", sdcard);
-      line =
-          "SDCARD is a symbolic link to '" + card.Root() + "/media', which names nothing" + noCard;
+      const std::string target = card.Root() + c.linkTo;
+      std::filesystem::create_directory_symlink(target, sdcard);
+      line = "SDCARD is a symbolic link to '" + target + "', which names nothing" + noCard;
     }
     std::optional<AnotherSimulator> other;
     if (c.stands == Stands::InUse) {
@@ -365,34 +383,161 @@ TEST(Window, TheCardsConditionIsSaidInTheStatusBarAsItIsNow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QLabel* notice = window.StatusBar1->findChild<QLabel*>("CardFolderNotice");
     ASSERT_NE(notice, nullptr);
-    const auto shows = [&]() -> std::string {
-      return notice->isVisible() ? notice->text().toStdString() : "";
-    };
+    const auto shows = [&] { return notice->isVisible() ? notice->text() : QString(); };
     {
       std::optional<AsAnotherUser> user;
       if (c.folderMode != 0) user.emplace(card, c.folderMode, c.rootMode);
       window.FormCreate();
-      ReachCardFolder().writable; // another access says nothing more
+      EXPECT_EQ(shows(), Said(line)) << "at start, with no card access after FormCreate";
+      EXPECT_EQ(ReachCardFolder().writable, line.empty());
+      EXPECT_EQ(shows(), Said(line)) << "at the next access, the condition unchanged";
     }
     EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
-    EXPECT_EQ(shows(), line);
 
     // A folder of its own in the place.
     readOnly.reset();
+    chmod(sdcard.c_str(), 0755); // a folder its owner may list, to be removed by one not root
     if (c.stands == Stands::InUse) std::filesystem::rename(sdcard, card.Root() + "/FIRST");
     std::filesystem::remove_all(sdcard);
     std::filesystem::create_directory(sdcard);
     EXPECT_TRUE(ReachCardFolder().writable);
-    EXPECT_EQ(shows(), "");
+    EXPECT_EQ(shows(), Said(""));
     EXPECT_EQ(notice->text(), "");
 
     // The card taken away while the window runs, and put back.
     std::filesystem::rename(sdcard, card.Root() + "/AWAY");
     EXPECT_FALSE(ReachCardFolder().writable);
-    EXPECT_EQ(shows(), none);
+    EXPECT_EQ(shows(), Said(none));
     std::filesystem::rename(card.Root() + "/AWAY", sdcard);
     EXPECT_TRUE(ReachCardFolder().writable);
-    EXPECT_EQ(shows(), "");
+    EXPECT_EQ(shows(), Said(""));
+  }
+}
+
+// The card's condition changing while the window runs: the next card access says it in the
+// status bar, and the one after it changes back clears the line again (says the condition
+// at start). A card in a reader is held while SDCARD names it, and let go at the first
+// access that finds SDCARD gone, so that it can be ejected.
+TEST(Window, AChangeOfTheCardsConditionIsSaidAtTheNextCardAccess) {
+  enum class Stands { Folder, InAReader, OnADriverThatDies };
+  const auto onlyRead = [](const std::string& cause) {
+    return "SDCARD/ " + cause + ": this one only reads the card, and every write shows FILE ERROR";
+  };
+  const std::string noCard = "; the card features do nothing";
+  const std::string unreadable = onlyRead("cannot be read (Permission denied)");
+  // FAT32 through FUSE alone, whatever this kernel has: a driver that can be killed.
+  const CardFileSystem fat = {
+      "FAT32", {"mkfs.vfat", "-F", "32"}, 64, "", {"fusefat", "-f", "-o", "rw+"}};
+  const struct {
+    const char* what;
+    Stands stands;
+    mode_t startMode, changedMode;      // the card folder's, as another user (Stands::Folder)
+    std::string startLine, changedLine; // "": none shown
+  } cases[] = {
+      {"a card taken, then made unreadable", Stands::Folder, 0777, 0300, "", unreadable},
+      {"a card taken, then made unreadable to everyone", Stands::Folder, 0777, 0000, "",
+       unreadable},
+      {"a card taken, then made unwritable", Stands::Folder, 0777, 0555, "",
+       onlyRead("may not be written by this user")},
+      {"a folder unreadable at start, then made readable", Stands::Folder, 0300, 0777, unreadable,
+       ""},
+      {"a card in a reader, remounted read-only as a failing card is", Stands::InAReader, 0, 0, "",
+       onlyRead("is on a file system mounted read-only")},
+      {"a card whose FUSE driver dies", Stands::OnADriverThatDies, 0, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchCard card;
+    const std::string sdcard = card.Root() + "/SDCARD";
+    ForgetCardFolderForTest(); // a window started anew
+    std::string changedLine = c.changedLine;
+    std::optional<CardInAReader> reader;
+    const std::string readerPoint = card.Root() + "/media/B";
+    if (c.stands == Stands::InAReader) {
+      if (const std::string why = reader.emplace(readerPoint).Error(); !why.empty()) {
+        std::printf("[ SKIPPED  ] the row of a card in a reader: %s\n", why.c_str());
+        continue;
+      }
+      std::filesystem::create_directory(readerPoint + "/CARD");
+      std::filesystem::remove(sdcard);
+      std::filesystem::create_directory_symlink(readerPoint + "/CARD", sdcard);
+    }
+    std::optional<MountedCard> mounted;
+    if (c.stands == Stands::OnADriverThatDies) {
+      if (const std::string why = MountedCard::WhyNotMountable(fat); !why.empty()) {
+        std::printf("[ SKIPPED  ] the row of a card whose FUSE driver dies: %s\n", why.c_str());
+        continue;
+      }
+      ASSERT_EQ(mounted.emplace(fat).Error(), "");
+      // The working directory stays the scratch one (the mount's destructor changes back to
+      // it), where SDCARD names the card on the mount.
+      std::filesystem::current_path(card.Root());
+      std::filesystem::remove(sdcard);
+      std::filesystem::create_directory_symlink(mounted->Card(), sdcard);
+      changedLine = "SDCARD is a symbolic link to '" + mounted->Card() +
+                    "', which cannot be reached (Transport endpoint is not connected)" + noCard;
+    }
+
+    TfrmMain window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLabel* notice = window.StatusBar1->findChild<QLabel*>("CardFolderNotice");
+    ASSERT_NE(notice, nullptr);
+    const auto shows = [&] { return notice->isVisible() ? notice->text() : QString(); };
+    // The effective user is the whole process's: root gives the folder its new mode between
+    // two accesses, and the other user makes the access.
+    std::optional<AsAnotherUser> user;
+    const auto asAnotherUserWithFolder = [&](mode_t mode) {
+      user.reset();
+      user.emplace(card, mode);
+    };
+    if (c.stands == Stands::Folder) asAnotherUserWithFolder(c.startMode);
+    window.FormCreate();
+    EXPECT_EQ(shows(), Said(c.startLine)) << "at start";
+    EXPECT_EQ(ReachCardFolder().writable, c.startLine.empty()); // a card taken before the change
+    EXPECT_EQ(shows(), Said(c.startLine)) << "at an access before the change";
+
+    switch (c.stands) {
+    case Stands::Folder:
+      asAnotherUserWithFolder(c.changedMode);
+      break;
+    case Stands::InAReader:
+      ASSERT_TRUE(reader->RemountReadOnly());
+      break;
+    case Stands::OnADriverThatDies:
+      ASSERT_TRUE(mounted->EndDaemon());
+      break;
+    }
+    EXPECT_EQ(ReachCardFolder().writable, changedLine.empty());
+    EXPECT_EQ(shows(), Said(changedLine)) << "at the access after the change";
+
+    switch (c.stands) {
+    case Stands::Folder:
+      asAnotherUserWithFolder(c.startMode);
+      break;
+    case Stands::InAReader:
+      // Remounted writable, as its user can once the card is fine again.
+      EXPECT_EQ(mount(nullptr, readerPoint.c_str(), nullptr, MS_REMOUNT, "size=1m"), 0)
+          << std::strerror(errno);
+      break;
+    case Stands::OnADriverThatDies:
+      // That card is lost for good: a folder of its own is put in the place.
+      std::filesystem::remove(sdcard);
+      std::filesystem::create_directory(sdcard);
+      break;
+    }
+    EXPECT_EQ(ReachCardFolder().writable, c.startLine.empty());
+    EXPECT_EQ(shows(), Said(c.startLine)) << "at the access after the change back";
+    user.reset();
+    if (c.stands == Stands::Folder) chmod(sdcard.c_str(), 0755); // for the scratch card's end
+
+    if (c.stands == Stands::InAReader) {
+      EXPECT_EQ(reader->Eject(), EBUSY) << "the card is held while SDCARD names it";
+      std::filesystem::remove(sdcard);
+      EXPECT_FALSE(ReachCardFolder().writable);
+      EXPECT_EQ(reader->Eject(), 0) << "the access that found SDCARD gone let go of the card";
+    }
+    ForgetCardFolderForTest();
   }
 }
 
