@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +253,9 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
     ASSERT_EQ(mounted->Error(), "") << kind.name << " not mounted";
     card = mounted->Card();
     row += " through " + mounted->Driver();
+    // Which driver a run covered depends on the kernel: each row says it.
+    std::printf("%s\n", row.c_str());
+    RecordProperty("driver", mounted->Driver());
   } else if (kind.linked) {
     elsewhere.emplace();
     card = elsewhere->Root() + "/card";

@@ -293,9 +293,9 @@ struct stat StatOf(const std::string& path) {
 } // namespace
 
 // A card folder that another simulator has is read as ever and never written: every kind
-// of write fails and changes nothing, and the notice says why, once. That holds while this
-// process runs, also after the other ends (what it read may be stale by then); a process
-// started after the other ended may write, and so may one given another folder.
+// of write fails and changes nothing, and the notice says why, once. That holds while
+// SDCARD names the folder, also after the other ends (what it read may be stale by then); a
+// process started after the other ended may write, and so may one given another folder.
 TEST(CardFolder, AFolderAnotherSimulatorHasIsReadButNeverWritten) {
   ScratchCard card;
   card.Write("WAYPOINT.NVB", "records");

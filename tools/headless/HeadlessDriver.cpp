@@ -190,9 +190,9 @@ struct HeadlessDriver::Command {
 const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
   static const std::vector<Command> commands = {
       {"on", "", &HeadlessDriver::On,
-       "clicks \"&On\": power-on, then the firmware loop (while it runs: power-on again)"},
+       "clicks \"On\": power-on, then the firmware loop (while it runs: power-on again)"},
       {"off", "", &HeadlessDriver::Off,
-       "clicks \"&Off\": the loop ends after the pass in progress; the lines that follow are "
+       "clicks \"Off\": the loop ends after the pass in progress; the lines that follow are "
        "read with the instrument off, and a later 'on' powers on again. During the start-up "
        "screens the lines that follow still run on them ('frames' passes their frames, a "
        "'key' ends the one showing) until the last ends; then the loop ends, and a 'frames' "
@@ -207,7 +207,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
       {"clock", "YYYY-MM-DDTHH:MM:SSZ", &HeadlessDriver::Clock,
        "sets the PC clock, as UTC (2000-01-01T00:00:00Z at start)"},
       {"frames", "N", &HeadlessDriver::Frames,
-       "lets N presented frames pass before the next line is read (needs \"&On\"; while off "
+       "lets N presented frames pass before the next line is read (needs \"On\"; while off "
        "it is an error)"},
       {"serial", "TEXT...", &HeadlessDriver::Serial,
        "hands TEXT (everything after the first blank) to the NMEA framer as bytes received "
