@@ -119,34 +119,18 @@ const struct NameChange {
 } // namespace
 
 // DONE only once the folder's entries are on the card: every write that changes the
-// folder's names pushes the folder after its last change, before it reports success.
-TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteSucceeds) {
-  for (const NameChange& change : NameChanges) {
-    SCOPED_TRACE(change.what);
-    ScratchCard card;
-    card.Write("WAYPOINT.NVB", "old");
-    card.Write("ALPS.RUX", "route");
-    ForgetCardFolderForTest();
-    ASSERT_TRUE(ReachCardFolder().writable);
-    WatchCalls watch(card.Path(""));
-    EXPECT_TRUE(change.write());
-    const std::vector<std::string> names = NamesIn(card.Path(""));
-    ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
-    EXPECT_EQ(Watched().pushes.back(), names) << "the folder was pushed before its last change";
-  }
-}
-
+// folder's names pushes the folder after its last change, before it reports how it ended.
 // A file system or driver that cannot push a folder keeps its names its own way: the write
 // succeeds. A push that fails otherwise is a card that failed: FILE ERROR.
-TEST(CardSystemCalls, AFolderPushThatFailsIsFileErrorUnlessTheFileSystemHasNone) {
+TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
   const struct {
-    int error;
+    int error; // what the push answers (0: as the system does)
     bool done;
-  } answers[] = {{EINVAL, true}, {ENOSYS, true}, {ENOTSUP, true}, {EIO, false}};
+  } answers[] = {{0, true}, {EINVAL, true}, {ENOSYS, true}, {ENOTSUP, true}, {EIO, false}};
   for (const auto& answer : answers) {
     for (const NameChange& change : NameChanges) {
       SCOPED_TRACE(std::string(change.what) + ", the push answering " +
-                   strerrorname_np(answer.error));
+                   (answer.error ? strerrorname_np(answer.error) : "as the system does"));
       ScratchCard card;
       card.Write("WAYPOINT.NVB", "old");
       card.Write("ALPS.RUX", "route");
@@ -155,6 +139,9 @@ TEST(CardSystemCalls, AFolderPushThatFailsIsFileErrorUnlessTheFileSystemHasNone)
       WatchCalls watch(card.Path(""));
       Watched().folderPushError = answer.error;
       EXPECT_EQ(change.write(), answer.done);
+      ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
+      EXPECT_EQ(Watched().pushes.back(), NamesIn(card.Path("")))
+          << "the folder was pushed before its last change";
     }
   }
 }

@@ -483,6 +483,24 @@ bool ShowsPage(void (*page)()) {
                  }));
 }
 
+// MARK WAYPT from the home page, and back to it from the page that says how it ended;
+// whether that page was DONE goes to `done`.
+void AddMark(ScriptFeed& feed, std::vector<bool>& done) {
+  feed.Add(script::Keys({6, 7, 6, 3})).Then([&done] {
+    done.push_back(ShowsPage(ShowMessageDonePage));
+  });
+  feed.Add(script::Key(1));
+}
+
+// Runs the script fed to it as the driver's program does, to its end with status 0, and
+// returns what it said on standard error.
+std::string RunFed(ScriptFeed& feed) {
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  return err.str();
+}
+
 // A card on a file system mounted read-only, as an SD card with its lock switch on is: the
 // driver says so, and every write shows FILE ERROR and changes nothing.
 TEST_F(Program, ACardMountedReadOnlyIsSaidAndNeverWritten) {
@@ -495,11 +513,9 @@ TEST_F(Program, ACardMountedReadOnlyIsSaidAndNeverWritten) {
   feed.Add(script::PowerOn() + script::Keys({6, 7, 6, 3})).Then([&] {
     fileError = ShowsPage(ShowFileErrorPage);
   });
-  std::istream in(&feed);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
-  EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD/ is on a file system mounted read-only: "
-                       "this one only reads the card, and every write shows FILE ERROR\n");
+  EXPECT_EQ(RunFed(feed),
+            "pelora-headless: warning: SDCARD/ is on a file system mounted read-only: "
+            "this one only reads the card, and every write shows FILE ERROR\n");
   EXPECT_TRUE(fileError) << "MARK WAYPT did not show FILE ERROR";
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), std::string(96, 'w'));
 }
@@ -513,13 +529,7 @@ TEST_F(Program, ACardThatGoesAwayAndComesBackIsSaidAsItChanges) {
   const std::string sdcard = root + "/SDCARD";
   std::vector<bool> done;
   ScriptFeed feed;
-  // MARK WAYPT from the home page, and back to it from the page that says how it ended.
-  const auto mark = [&] {
-    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
-      done.push_back(ShowsPage(ShowMessageDonePage));
-    });
-    feed.Add(script::Key(1));
-  };
+  const auto mark = [&] { AddMark(feed, done); };
   int locked = -1;
   ForgetCardFolderForTest();
   feed.Add(script::PowerOn());
@@ -541,18 +551,15 @@ TEST_F(Program, ACardThatGoesAwayAndComesBackIsSaidAsItChanges) {
     std::filesystem::create_directory(sdcard);
   });
   mark(); // a card of its own again
-  std::istream in(&feed);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  const std::string err = RunFed(feed);
   if (locked >= 0) close(locked);
   EXPECT_EQ(done, (std::vector<bool>{true, false, false, true, false, true}));
-  EXPECT_EQ(err.str(),
-            "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
-            "features do nothing\n"
-            "pelora-headless: SDCARD/ is a card this one writes again\n"
-            "pelora-headless: warning: SDCARD/ is in use by another simulator: this one only "
-            "reads the card, and every write shows FILE ERROR\n"
-            "pelora-headless: SDCARD/ is a card this one writes again\n");
+  EXPECT_EQ(err, "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
+                 "features do nothing\n"
+                 "pelora-headless: SDCARD/ is a card this one writes again\n"
+                 "pelora-headless: warning: SDCARD/ is in use by another simulator: this one only "
+                 "reads the card, and every write shows FILE ERROR\n"
+                 "pelora-headless: SDCARD/ is a card this one writes again\n");
   const auto records = [&](const std::string& folder) {
     std::error_code ec;
     return std::filesystem::file_size(root + "/" + folder + "/WAYPOINT.NVB", ec) /
@@ -656,18 +663,13 @@ TEST_F(Program, ACauseThatComesOrGoesWhileTheDriverRunsIsFoundAtTheNextAccess) {
     feed.Add(script::PowerOn());
     for (const Phase& phase : row.phases) {
       if (phase.change) feed.Then(phase.change);
-      feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
-        done.push_back(ShowsPage(ShowMessageDonePage));
-      });
-      feed.Add(script::Key(1));
+      AddMark(feed, done);
     }
-    std::istream in(&feed);
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+    const std::string err = RunFed(feed);
     user.reset();
     ForgetCardFolderForTest();
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(err.str(), row.err);
+    EXPECT_EQ(err, row.err);
     // A record for each DONE, and none for a FILE ERROR.
     std::vector<bool> expected;
     uintmax_t size = 192;
@@ -696,12 +698,7 @@ TEST_F(Program, ACardInAReaderCanBeEjectedOnceSdcardNamesItNoMore) {
   std::vector<bool> done;
   std::vector<int> ejected;
   ScriptFeed feed;
-  const auto mark = [&] {
-    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
-      done.push_back(ShowsPage(ShowMessageDonePage));
-    });
-    feed.Add(script::Key(1));
-  };
+  const auto mark = [&] { AddMark(feed, done); };
   feed.Add(script::PowerOn());
   mark();
   feed.Then([&] {
@@ -715,15 +712,13 @@ TEST_F(Program, ACardInAReaderCanBeEjectedOnceSdcardNamesItNoMore) {
     std::filesystem::create_directory_symlink(root + "/media/C", root + "/SDCARD");
   });
   mark(); // another card
-  std::istream in(&feed);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  const std::string err = RunFed(feed);
   ForgetCardFolderForTest();
   EXPECT_EQ(done, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(ejected, (std::vector<int>{EBUSY, 0}));
-  EXPECT_EQ(err.str(), "pelora-headless: warning: no SDCARD/ folder in the working directory; "
-                       "the card features do nothing\n"
-                       "pelora-headless: SDCARD/ is a card this one writes again\n");
+  EXPECT_EQ(err, "pelora-headless: warning: no SDCARD/ folder in the working directory; "
+                 "the card features do nothing\n"
+                 "pelora-headless: SDCARD/ is a card this one writes again\n");
   EXPECT_EQ(std::filesystem::file_size(root + "/media/C/WAYPOINT.NVB"), WaypointRecordSize);
 }
 
@@ -749,25 +744,18 @@ TEST_F(Program, ACardWhoseFuseDriverDiesWhileTakenIsSaidAtTheNextAccess) {
   ForgetCardFolderForTest();
   std::vector<bool> done;
   ScriptFeed feed;
-  const auto mark = [&] {
-    feed.Add(script::Keys({6, 7, 6, 3})).Then([&] {
-      done.push_back(ShowsPage(ShowMessageDonePage));
-    });
-    feed.Add(script::Key(1));
-  };
+  const auto mark = [&] { AddMark(feed, done); };
   feed.Add(script::PowerOn());
   mark();
   feed.Then([&] { ASSERT_TRUE(mounted.EndDaemon()); });
   mark();
   mark(); // nothing more said
-  std::istream in(&feed);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  const std::string err = RunFed(feed);
   ForgetCardFolderForTest();
   EXPECT_EQ(done, (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD is a symbolic link to '" + mounted.Card() +
-                           "', which cannot be reached (Transport endpoint is not connected); "
-                           "the card features do nothing\n");
+  EXPECT_EQ(err, "pelora-headless: warning: SDCARD is a symbolic link to '" + mounted.Card() +
+                     "', which cannot be reached (Transport endpoint is not connected); "
+                     "the card features do nothing\n");
 }
 
 } // namespace
