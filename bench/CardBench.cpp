@@ -1,6 +1,7 @@
 // The card calls as the pages make them, on a card folder in the temporary folder: a file
 // found by a name of another case, a record appended in place, and a rewrite through its
-// TEMP file (the push onto the card, fsync, is most of that).
+// TEMP file (the pushes onto the card, fsync of the file and then of its folder, are most
+// of that; an append changes no name, and pushes only its file).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

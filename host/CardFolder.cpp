@@ -115,6 +115,9 @@ void TryLock() {
 // of the folder as it is.
 std::string WhyOnlyRead() {
   if (Held.lock == Lock::InUse) return OnlyReadLine("is in use by another simulator");
+  // One question for the card as it mostly is; which right is missing only when one is.
+  if (Held.lock == Lock::Taken && faccessat(Held.fd, ".", R_OK | W_OK | X_OK, AT_EACCESS) == 0)
+    return "";
   if (faccessat(Held.fd, ".", R_OK | X_OK, AT_EACCESS) != 0)
     return OnlyReadLine(Failed("cannot be read", errno));
   if (!Held.readable) return OnlyReadLine(Failed("cannot be read", EACCES));
