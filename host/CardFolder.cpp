@@ -76,8 +76,8 @@ bool Hold() {
   const bool readable = fd >= 0;
   if (!readable && (errno == EACCES || errno == EPERM))
     fd = open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  struct stat st;
   if (fd < 0) return false;
+  struct stat st;
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     close(fd);

@@ -520,6 +520,13 @@ TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
 
 namespace {
 
+// SDCARD made a link to `folder` (made where missing), in place of what stood under the name.
+void LinkSdcardTo(const ScratchCard& card, const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove_all(card.Root() + "/SDCARD"); // a link goes, not what it names
+  std::filesystem::create_directory_symlink(folder, card.Root() + "/SDCARD");
+}
+
 // Whether this process has a descriptor of `folder` open.
 bool HoldsOpen(const std::string& folder) {
   const std::filesystem::path wanted = std::filesystem::canonical(folder);
@@ -565,10 +572,8 @@ TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoAtTheNextAccess) {
     SCOPED_TRACE(way.what);
     ScratchCard card;
     const std::string media = card.Root() + "/media";
-    std::filesystem::create_directories(media + "/CARD");
     std::filesystem::create_directories(media + "/OTHER");
-    card.RemoveCard();
-    std::filesystem::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    LinkSdcardTo(card, media + "/CARD");
     ForgetCardFolderForTest();
     ASSERT_TRUE(ReachCardFolder().writable);
     EXPECT_TRUE(HoldsOpen(media + "/CARD"));
@@ -584,8 +589,7 @@ TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoAtTheNextAccess) {
     // Named again: taken again.
     if (std::filesystem::exists(media + "/AWAY"))
       std::filesystem::rename(media + "/AWAY", media + "/CARD");
-    std::filesystem::remove(card.Root() + "/SDCARD");
-    std::filesystem::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    LinkSdcardTo(card, media + "/CARD");
     EXPECT_TRUE(ReachCardFolder().writable);
     EXPECT_FALSE(LockIsFree(media + "/CARD"));
     ForgetCardFolderForTest();
@@ -600,16 +604,13 @@ TEST(CardFolder, ATempFileGoesFromTheCardItWasMadeOn) {
     SCOPED_TRACE(commit ? "committed" : "discarded");
     ScratchCard card;
     const std::string media = card.Root() + "/media";
-    std::filesystem::create_directories(media + "/A");
     std::filesystem::create_directories(media + "/B");
-    card.RemoveCard();
-    std::filesystem::create_directory_symlink(media + "/A", card.Root() + "/SDCARD");
+    LinkSdcardTo(card, media + "/A");
     ForgetCardFolderForTest();
     CardFile* temp = WrittenTemp("SDCARD\\TEMP.JW", "settings");
     ASSERT_NE(temp, nullptr);
     // The card swapped in the middle of the SAVE.
-    std::filesystem::remove(card.Root() + "/SDCARD");
-    std::filesystem::create_directory_symlink(media + "/B", card.Root() + "/SDCARD");
+    LinkSdcardTo(card, media + "/B");
     if (commit) {
       EXPECT_FALSE(CardCommit(temp, "SDCARD\\SETTINGS.JW"));
     } else {

@@ -384,6 +384,10 @@ bool CardInAReader::RemountReadOnly() {
          mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
 }
 
+bool CardInAReader::RemountWritable() {
+  return mounted_ && mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT, "size=1m") == 0;
+}
+
 int CardInAReader::Eject() {
   if (!mounted_) return EINVAL;
   if (umount2(mountPoint_.c_str(), 0) != 0) return errno;

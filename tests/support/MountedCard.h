@@ -97,6 +97,8 @@ public:
   // The whole file system made read-only, as the kernel remounts a card that fails
   // (errors=remount-ro): every mount of it, every descriptor into it. False on a failure.
   bool RemountReadOnly();
+  // Writable again, as its user remounts a card that is fine once more.
+  bool RemountWritable();
   // The card taken out as a desktop ejects it: 0 once unmounted, else why not (EBUSY while
   // a process holds a file or folder of it).
   int Eject();

@@ -16,7 +16,6 @@
 #include <malloc.h>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -517,8 +516,7 @@ TEST(Window, AChangeOfTheCardsConditionIsSaidAtTheNextCardAccess) {
       break;
     case Stands::InAReader:
       // Remounted writable, as its user can once the card is fine again.
-      EXPECT_EQ(mount(nullptr, readerPoint.c_str(), nullptr, MS_REMOUNT, "size=1m"), 0)
-          << std::strerror(errno);
+      EXPECT_TRUE(reader->RemountWritable()) << std::strerror(errno);
       break;
     case Stands::OnADriverThatDies:
       // That card is lost for good: a folder of its own is put in the place.
