@@ -176,12 +176,34 @@ bool Names(int dir, const std::string& path, const struct stat& file) {
   return Lstat(dir, path, st) && SameFile(st, file);
 }
 
-// Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
-// is on the card only once its folder's entry is. A file system or driver that cannot push
-// a folder keeps its entries its own way, which is no reason to fail the write.
-bool PushFolder(int dir) {
-  if (fsync(dir) == 0) return true;
+// Pushes what the descriptor `fd` holds onto the card. A file system or driver that cannot
+// push it (a folder, most often) keeps it its own way, which is no reason to fail the write.
+bool Push(int fd) {
+  if (fsync(fd) == 0) return true;
   return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+}
+
+// Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
+// is on the card only once its folder's entry is.
+bool PushFolder(int dir) {
+  return Push(dir);
+}
+
+// Pushes a file that a rename moved, through `fd`: FAT keeps a file's first cluster and size
+// in its folder entry, which the rename writes anew with the file, and which the folder's
+// own push leaves out.
+bool PushMoved(int fd) {
+  return Push(fd);
+}
+
+// Pushes the file that a rename moved to `path` of folder `dir`, opened again for it: read
+// only, and never through a link.
+bool PushMovedName(int dir, const std::string& path) {
+  const int fd = openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool pushed = PushMoved(fd);
+  close(fd);
+  return pushed;
 }
 
 // Splits `path` below a card folder into the folder it stands in ("." the card folder
@@ -267,7 +289,7 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
   if (!old) {
     if (!RenameNoReplace(dir, from, to)) return false;
     if (Names(dir, to, file)) return true;
-    RenameNoReplace(dir, to, from); // the other file's name back
+    if (RenameNoReplace(dir, to, from)) PushMovedName(dir, from); // the other file's name back
     return false;
   }
   const char* f = from.c_str();
@@ -277,7 +299,10 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
       if (Names(dir, from, *old)) unlinkat(dir, f, 0);
       return true;
     }
-    if (Names(dir, from, *old)) renameat2(dir, f, dir, t, RENAME_EXCHANGE);
+    if (Names(dir, from, *old) && renameat2(dir, f, dir, t, RENAME_EXCHANGE) == 0) {
+      PushMovedName(dir, to); // the file replaced, back in its place
+      PushMovedName(dir, from);
+    }
     return false;
   }
   return RenameFlagsUnsupported() && renameat(dir, f, dir, t) == 0 && Names(dir, to, file);
@@ -446,10 +471,13 @@ bool CardRename(const char* from, const char* to) {
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
   if (!RenameNoReplace(source.dir, source.path, target.path)) return false;
+  // The file moved, then the names as they stand now, whatever the file's push said.
+  const bool movedPushed = PushMovedName(target.dir, target.path);
   std::string name;
   return PushFolderOf(target.dir, target.path) &&
          (FolderOf(source.path, name) == FolderOf(target.path, name) ||
-          PushFolderOf(source.dir, source.path));
+          PushFolderOf(source.dir, source.path)) &&
+         movedPushed;
 }
 
 bool CardCommit(CardFile* temp, const char* target) {
@@ -473,10 +501,10 @@ bool CardCommit(CardFile* temp, const char* target) {
   CommitStepReached(CardCommitStep::Rename);
   const bool renaming = ok;
   ok = ok && PutInPlace(to.dir, temp->name, to.path, temp->opened, replacing ? &old : nullptr);
-  if (renaming) {
-    // The names as they stand now, the new one or those put back, pushed onto the card.
-    ok = PushFolder(temp->folder) && ok;
-  }
+  // The file moved into its place, then the names as they stand now (the new one or those
+  // put back), pushed onto the card.
+  ok = ok && PushMoved(fileno(temp->stream));
+  if (renaming) ok = PushFolder(temp->folder) && ok;
   if (ok) {
     // The new file is in place with its bytes and name pushed: what the close says changes
     // nothing.

@@ -161,8 +161,21 @@ CardFolderAccess ReachCardFolder() {
   return {Held.fd, condition.empty()};
 }
 
-void TakeCardFolder() {
+void ReachCardFolderAtStart() {
   ReachCardFolder();
+}
+
+void LetGoOfCard() {
+  LetGo();
+}
+
+void LetGoOfCardNoLongerNamed() {
+  struct stat st;
+  const bool named = stat("SDCARD", &st) == 0;
+  const int error = named ? 0 : errno;
+  const bool folder = named && S_ISDIR(st.st_mode);
+  if (Held.fd >= 0 && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (!folder) Say(WhyNoCardFolder(error));
 }
 
 void SetCardFolderNotice(std::function<void(const char*)> notice) {

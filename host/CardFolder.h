@@ -29,7 +29,17 @@ void IgnoreFileSizeSignal();
 void SetCardFolderNotice(std::function<void(const char*)> notice);
 // Reaches the card folder at start (otherwise the first card access does), and says its
 // condition to the notice set.
-void TakeCardFolder();
+void ReachCardFolderAtStart();
+
+// Lets go of the card wholly, as a card taken out: the folder held and its lock, and every
+// card file open on it, which fails from then on as a pulled card's does. The condition
+// said stands; the next card access decides anew, as at start. The host calls it between
+// passes only, so that no write is cut in the middle.
+void LetGoOfCard();
+// Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
+// held, and says why there is no card when SDCARD names none; a folder that it names
+// instead is decided at the next card access. Takes no folder itself.
+void LetGoOfCardNoLongerNamed();
 
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its
 // files relative to `fd` (-1: no card folder); `writable` whether this process may write

@@ -5,6 +5,7 @@
 #include "display/Page.h"
 #include "display/Saturate.h"
 #include "display/Trig.h"
+#include "host/CardFolder.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/Bugs.h"
@@ -127,6 +128,10 @@ bool HostCore::CheckBoxChecked(int box) const {
 
 void HostCore::SetCheckBox(int box, bool checked) {
   if (box >= 1 && box <= CheckBoxCount) checked_[box] = checked;
+}
+
+void HostCore::WorkingFolderChanged() {
+  LetGoOfCardNoLongerNamed();
 }
 
 void HostCore::KeyClick(int key) {

@@ -46,6 +46,9 @@ public:
   int32_t ScrollBarPosition(int bar) const;
   void SetCheckBox(int box, bool checked);
   bool CheckBoxChecked(int box) const;
+  // The working folder's names changed, or may have: once SDCARD no longer names the card
+  // folder held, the card is let go (host/CardFolder.h).
+  void WorkingFolderChanged();
   // A key image or rotary button clicked (1..8): the key waits in PendingKey, unless
   // another key already waits.
   void KeyClick(int key);

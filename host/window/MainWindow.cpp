@@ -287,7 +287,7 @@ void TfrmMain::FormCreate() {
     cardNotice_->setText(text ? QString::fromLocal8Bit(text) : QString());
     cardNotice_->setVisible(text != nullptr);
   });
-  TakeCardFolder();
+  ReachCardFolderAtStart();
   core_.FormCreate();
   Timer1->start();
 }

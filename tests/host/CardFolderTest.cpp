@@ -468,7 +468,7 @@ TEST(CardFolder, ALinkedSdcardIsTheCardOfTheFolderItNames) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
 
-  TakeCardFolder();
+  ReachCardFolderAtStart();
   EXPECT_EQ(ReadAll("SDCARD\\WAYPOINT.NVB"), "records");
   EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"ALPS.RUX", "WAYPOINT.NVB"}));
   EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"));

@@ -1,7 +1,8 @@
 // The card calls seen through the system calls themselves: this program's fsync and
 // renameat2 stand in front of the C library's. While a test watches, fsync records the
-// names the card folder holds each time the folder itself is pushed, and either can answer
-// as a file system or driver would that cannot push a folder, whose card fails, or that
+// names the card folder holds each time the folder itself is pushed, and whether the file
+// that a write moves was pushed under its new name; either call can answer as a file
+// system or driver would that cannot push a folder or a file, whose card fails, or that
 // cannot swap two names in one step.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -31,7 +32,10 @@ struct WatchedCalls {
   struct stat folderId {}; // and as a file
   // The card folder's names at each push of the folder, sorted.
   std::vector<std::vector<std::string>> pushes;
-  int folderPushError = 0; // a push of any folder fails with this (0: as the system does)
+  int folderPushError = 0;  // a push of any folder fails with this (0: as the system does)
+  std::string moved;        // the name a write moves a file to, in the card folder
+  bool movedPushed = false; // a file was pushed while that name named it
+  int movedPushError = 0;   // such a push fails with this (0: as the system does)
   bool swapsRefused = false;
 };
 
@@ -78,6 +82,16 @@ extern "C" int fsync(int fd) {
       return -1;
     }
   }
+  struct stat named;
+  if (w.watching && !w.moved.empty() && S_ISREG(st.st_mode) &&
+      lstat((w.folder + "/" + w.moved).c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+      named.st_ino == st.st_ino) {
+    w.movedPushed = true;
+    if (w.movedPushError != 0) {
+      errno = w.movedPushError;
+      return -1;
+    }
+  }
   return next(fd);
 }
 
@@ -102,46 +116,59 @@ CardFile* TempHolding(const char* path, const std::string& bytes) {
   return f;
 }
 
-// Every write that changes the names in the card folder.
+// Every write that changes the names in the card folder, and the name it moves a file to.
 const struct NameChange {
   const char* what;
   bool (*write)();
+  const char* moved; // nullptr: no file moves
 } NameChanges[] = {
     {"a commit over a card file",
-     [] { return CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); }},
+     [] { return CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); },
+     "WAYPOINT.NVB"},
     {"a commit of a new card file",
-     [] { return CardCommit(TempHolding("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); }},
-    {"a file made", [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); }},
-    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }},
-    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); }},
+     [] { return CardCommit(TempHolding("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); },
+     "SETTINGS.JW"},
+    {"a file made", [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); }, nullptr},
+    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }, nullptr},
+    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); },
+     "BLPS0000.RUX"},
 };
 
 } // namespace
 
 // DONE only once the folder's entries are on the card: every write that changes the
-// folder's names pushes the folder after its last change, before it reports how it ended.
-// A file system or driver that cannot push a folder keeps its names its own way: the write
-// succeeds. A push that fails otherwise is a card that failed: FILE ERROR.
+// folder's names pushes the folder after its last change, and a file that a write moves is
+// pushed under its new name, before the write reports how it ended. A file system or
+// driver that cannot push a folder or a file keeps it its own way: the write succeeds. A
+// push that fails otherwise is a card that failed: FILE ERROR.
 TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
   const struct {
     int error; // what the push answers (0: as the system does)
     bool done;
   } answers[] = {{0, true}, {EINVAL, true}, {ENOSYS, true}, {ENOTSUP, true}, {EIO, false}};
-  for (const auto& answer : answers) {
-    for (const NameChange& change : NameChanges) {
-      SCOPED_TRACE(std::string(change.what) + ", the push answering " +
-                   (answer.error ? strerrorname_np(answer.error) : "as the system does"));
-      ScratchCard card;
-      card.Write("WAYPOINT.NVB", "old");
-      card.Write("ALPS.RUX", "route");
-      ForgetCardFolderForTest();
-      ASSERT_TRUE(ReachCardFolder().writable);
-      WatchCalls watch(card.Path(""));
-      Watched().folderPushError = answer.error;
-      EXPECT_EQ(change.write(), answer.done);
-      ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
-      EXPECT_EQ(Watched().pushes.back(), NamesIn(card.Path("")))
-          << "the folder was pushed before its last change";
+  for (const bool folderAnswers : {true, false}) {
+    for (const auto& answer : answers) {
+      for (const NameChange& change : NameChanges) {
+        SCOPED_TRACE(std::string(change.what) + ", the push of " +
+                     (folderAnswers ? "the folder" : "the moved file") + " answering " +
+                     (answer.error ? strerrorname_np(answer.error) : "as the system does"));
+        ScratchCard card;
+        card.Write("WAYPOINT.NVB", "old");
+        card.Write("ALPS.RUX", "route");
+        ForgetCardFolderForTest();
+        ASSERT_TRUE(ReachCardFolder().writable);
+        WatchCalls watch(card.Path(""));
+        (folderAnswers ? Watched().folderPushError : Watched().movedPushError) = answer.error;
+        if (change.moved) Watched().moved = change.moved;
+        const bool failable = folderAnswers || change.moved;
+        EXPECT_EQ(change.write(), answer.done || !failable);
+        ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
+        EXPECT_EQ(Watched().pushes.back(), NamesIn(card.Path("")))
+            << "the folder was pushed before its last change";
+        if (change.moved) {
+          EXPECT_TRUE(Watched().movedPushed) << "the moved file was not pushed under its new name";
+        }
+      }
     }
   }
 }

@@ -68,7 +68,7 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
   struct NoticeScope {
     ~NoticeScope() { SetCardFolderNotice(nullptr); }
   } noticeScope;
-  TakeCardFolder();
+  ReachCardFolderAtStart();
   try {
     HeadlessDriver driver(arguments.empty() ? standardInput : file, out, descriptors);
     driver.Run();
