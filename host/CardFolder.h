@@ -15,8 +15,8 @@ void IgnoreFileSizeSignal();
 // names that folder, since the lists it read may be stale by the time the other ends. The
 // folder held is known by its device and inode: once SDCARD names another folder, or none
 // (the link removed or pointed elsewhere, the folder moved away), the next card access lets
-// go of it, its descriptor closed and its lock given up, so that the card can be unmounted
-// and ejected; a folder named again is decided anew, as at start.
+// go of the card wholly (see LetGoOfCard); a folder named again is decided anew, as at
+// start.
 //
 // Every other cause is asked again at every card access, and the notice says the condition
 // whenever it changes: one line for why this process only reads the card (another
@@ -31,10 +31,12 @@ void SetCardFolderNotice(std::function<void(const char*)> notice);
 // condition to the notice set.
 void ReachCardFolderAtStart();
 
-// Lets go of the card wholly, as a card taken out: the folder held and its lock, and every
-// card file open on it, which fails from then on as a pulled card's does. The condition
-// said stands; the next card access decides anew, as at start. The host calls it between
-// passes only, so that no write is cut in the middle.
+// Lets go of the card wholly, as a card taken out, so that its file system can be unmounted
+// and ejected at once: every descriptor this process has on it is closed, the folder held
+// (its lock given up with it) and every card file open on it (display/CardFiles.h), which
+// fails from then on as a pulled card's does. The condition said stands; the next card
+// access decides anew, as at start. The host calls it between passes only, so that no
+// write is cut in the middle.
 void LetGoOfCard();
 // Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
 // held, and says why there is no card when SDCARD names none; a folder that it names
@@ -50,7 +52,10 @@ struct CardFolderAccess {
   bool writable;
 };
 CardFolderAccess ReachCardFolder();
+// Lets go of every card file open (host/CardFiles.cpp), for the folder's let-go: their
+// descriptors closed, each failing from then on as a pulled card's does.
+void LetGoOfCardFiles();
 
-// Test seam: lets go of the card folder and of the condition said, as the end of the
+// Test seam: lets go of the card wholly and of the condition said, as the end of the
 // process does.
 void ForgetCardFolderForTest();
