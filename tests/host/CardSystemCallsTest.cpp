@@ -155,22 +155,31 @@ CardFile* TempHolding(const char* path, const std::string& bytes) {
   return f;
 }
 
-// Every write that changes the names in the card folder, and the name it moves a file to.
+// Every write that changes the names in the card folder, the name it moves a file to, and
+// the names it leaves, however its pushes end.
 const struct NameChange {
   const char* what;
   bool (*write)();
   const char* moved; // nullptr: no file moves
+  std::vector<std::string> names;
 } NameChanges[] = {
     {"a commit over a card file",
      [] { return CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); },
-     "WAYPOINT.NVB"},
+     "WAYPOINT.NVB",
+     {"ALPS.RUX", "WAYPOINT.NVB"}},
     {"a commit of a new card file",
      [] { return CardCommit(TempHolding("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); },
-     "SETTINGS.JW"},
-    {"a file made", [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); }, nullptr},
-    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }, nullptr},
-    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); },
-     "BLPS0000.RUX"},
+     "SETTINGS.JW",
+     {"ALPS.RUX", "SETTINGS.JW", "WAYPOINT.NVB"}},
+    {"a file made",
+     [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); },
+     nullptr,
+     {"ALPS.RUX", "NEW.RUX", "WAYPOINT.NVB"}},
+    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }, nullptr, {"WAYPOINT.NVB"}},
+    {"a rename",
+     [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); },
+     "BLPS0000.RUX",
+     {"BLPS0000.RUX", "WAYPOINT.NVB"}},
 };
 
 } // namespace
@@ -179,7 +188,8 @@ const struct NameChange {
 // folder's names pushes the folder after its last change, and a file that a write moves is
 // pushed under its new name, before the write reports how it ended. A file system or
 // driver that cannot push a folder or a file keeps it its own way: the write succeeds. A
-// push that fails otherwise is a card that failed: FILE ERROR.
+// push that fails otherwise is a card that failed: FILE ERROR, with the card's names changed
+// all the same (a file made stands, a file renamed is renamed, a file removed is gone).
 TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
   const struct {
     int error; // what the push answers (0: as the system does)
@@ -204,6 +214,7 @@ TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
         ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
         EXPECT_EQ(Watched().pushes.back(), NamesIn(card.Path("")))
             << "the folder was pushed before its last change";
+        EXPECT_EQ(NamesIn(card.Path("")), change.names);
         if (change.moved) {
           EXPECT_TRUE(Watched().movedPushed) << "the moved file was not pushed under its new name";
         }
