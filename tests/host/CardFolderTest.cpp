@@ -1,5 +1,13 @@
 #include "host/CardFolder.h"
+#include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
+#include "instrument/GpsState.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/RouteFiles.h"
+#include "navigation/SearchText.h"
+#include "navigation/WaypointFile.h"
 #include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/CardFaults.h"
@@ -7,6 +15,7 @@
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -868,5 +877,63 @@ TEST(CardLetGo, ACardInAReaderUnmountsAtOnceWhileAFileWasHeldOpen) {
   EXPECT_EQ(CardGetc(held), -1);
   EXPECT_TRUE(CardClose(held));
   EXPECT_EQ(ReachCardFolder().fd, -1); // no card under the link now
+  ForgetCardFolderForTest();
+}
+
+// The card files the firmware keeps open from pass to pass (GOTO/NEAREST's database and
+// user waypoints, a route's records) read nothing once the card is let go: each page's
+// reads end at once, as on a pulled card, and each file closes cleanly. The next build of
+// a page reads the card anew.
+TEST(CardLetGo, TheFilesTheFirmwareKeepsOpenReadNothingOnceLetGo) {
+  ScratchCard card;
+  for (const char* name : {"NAVIDATA.NVB", "WAYPOINT.NVB", "ALPS.RUX"}) {
+    std::ifstream in(std::string(PELORA_SOURCE_DIR) + "/card/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    card.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  ResetFirmware();
+  SetFactoryDefaults(); // airports shown
+  ForgetCardFolderForTest();
+  SdCardPresent = 1;
+  Gps.Latitude = 47.46f;
+  Gps.Longitude = 8.55f;
+  const auto search = [] {
+    std::memcpy(SearchText, "LSZH  ", SearchTextCells);
+    SearchLength = 4;
+    SearchDatabaseByIdent();
+    return SearchResultCount;
+  };
+  BuildNearestFromDatabase();
+  ASSERT_EQ(NavDbOpen, 1);
+  ASSERT_GT(NearestCount, 0u);
+  const uint32_t offset = NearestIndex[0].Offset;
+  uint8_t record[WaypointRecordSize];
+  EXPECT_TRUE(ReadDatabaseRecord(offset, record));
+  EXPECT_GT(search(), 0u);
+  AddNearestUserWaypoints();
+  ASSERT_EQ(WaypointFileOpen, 1);
+  LoadWaypointWindow(0);
+  EXPECT_GT(WindowCount, 0u);
+  LoadRouteTotals("SDCARD\\ALPS.RUX");
+  ASSERT_EQ(RouteFileOpen, 1);
+  LoadRouteWindow(0, 9);
+  EXPECT_GT(WindowCount, 0u);
+
+  LetGoOfCard();
+  EXPECT_EQ(DescriptorsInto(card.Path("")), std::vector<std::string>{});
+  EXPECT_FALSE(ReadDatabaseRecord(offset, record));
+  EXPECT_EQ(search(), 0u);
+  LoadWaypointWindow(0);
+  EXPECT_EQ(WindowCount, 0u);
+  LoadRouteWindow(0, 9);
+  EXPECT_EQ(WindowCount, 0u);
+  CloseDatabaseFile();
+  CloseUserWaypointFile();
+  CloseRouteFile();
+
+  BuildNearestFromDatabase();
+  EXPECT_GT(NearestCount, 0u);
+  EXPECT_TRUE(ReadDatabaseRecord(offset, record));
+  ResetFirmware();
   ForgetCardFolderForTest();
 }
