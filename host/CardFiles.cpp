@@ -366,8 +366,9 @@ CardFile* CardOpen(const char* path, const char* mode) {
     return nullptr;
   }
   fd.Release(); // the stream's now, closed with it
-  auto* file = new CardFile{stream, !create,           create || update, false,
-                            create, std::move(folder), name.path,        st};
+  const bool writing = create || update;
+  auto* file =
+      new CardFile{stream, !create, writing, false, create, std::move(folder), name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
