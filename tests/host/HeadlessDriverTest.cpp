@@ -780,12 +780,6 @@ struct CardRoadOut {
   std::string line;             // the line that takes the card out
   std::string after;            // lines run on with the card ejected
   std::string ejected;          // what the driver says then
-  // Then a new card in the reader, holding one user waypoint: the lines whose card access
-  // takes it, what they show, the user waypoints it holds at the end and what is said.
-  std::string again;
-  bool (*taken)();
-  uintmax_t records;
-  std::string againSaid;
 };
 
 std::vector<CardRoadOut> CardRoadsOut(const std::string& root, const std::string& mount) {
@@ -794,14 +788,11 @@ std::vector<CardRoadOut> CardRoadsOut(const std::string& root, const std::string
                                    mount +
                                    "/card', which names nothing; the card features do "
                                    "nothing\n";
-  const std::string again = "pelora-headless: SDCARD/ is a card this one writes again\n";
   return {
-      {"Off", nullptr, "off", "", "", script::PowerOn() + MarkKeys, DoneShown, 2, ""},
-      {"SD Card Mounted cleared", nullptr, "check 3 0", script::Frames(2), namesNothing,
-       "check 3 1\n" + script::Key(2),
-       [] { return NearestShownWithItsFilesOpen() && WaypointCount == 1; }, 1, ""},
+      {"Off", nullptr, "off", "", ""},
+      {"SD Card Mounted cleared", nullptr, "check 3 0", script::Frames(2), namesNothing},
       {"the link removed", [root] { std::filesystem::remove(root + "/SDCARD"); }, "frames 1",
-       script::Frames(2), NoSdcardWarning, MarkKeys, DoneShown, 2, NoSdcardWarning + again},
+       script::Frames(2), NoSdcardWarning},
   };
 }
 
@@ -858,15 +849,33 @@ TEST_F(Program, ACardInAReaderEjectsOnEachRoadOutAfterEachWrite) {
 }
 
 // After each road out the next card access takes a card again, decided anew as at start:
-// "On" reads the splash from it, a page reads it once "SD Card Mounted" is checked again,
-// a write reaches it once SDCARD names it. Here the card taken out is ejected and a new one
-// put in the reader.
+// "On" reads the splash from it, even with "SD Card Mounted" cleared; a page reads it once
+// the box is checked again; a write reaches it once SDCARD names it. Here the card taken
+// out is ejected and a new one put in the reader, holding one user waypoint.
 TEST_F(Program, TheNextCardAccessAfterEachRoadOutTakesTheCardAgain) {
   const std::string root = card.Root();
   const std::string mount = root + "/media/B";
+  const std::vector<CardRoadOut> roads = CardRoadsOut(root, mount);
+  const CardRoadOut &off = roads[0], &cleared = roads[1], &unlinked = roads[2];
+  const struct {
+    const CardRoadOut& road;
+    const char* what;
+    std::string again; // the lines whose card access takes the new card
+    bool (*taken)();   // what they show
+    uintmax_t records; // the user waypoints on the new card at the end
+    std::string said;
+  } rows[] = {
+      {off, "On and MARK WAYPT", script::PowerOn() + MarkKeys, DoneShown, 2, ""},
+      {cleared, "checked again and GOTO/NEAREST", "check 3 1\n" + script::Key(2),
+       [] { return NearestShownWithItsFilesOpen() && WaypointCount == 1; }, 1, ""},
+      {cleared, "Off and On with the box still cleared", "off\n" + script::PowerOn(),
+       [] { return SdCardPresent == 0; }, 1, ""},
+      {unlinked, "linked again and MARK WAYPT", MarkKeys, DoneShown, 2,
+       NoSdcardWarning + "pelora-headless: SDCARD/ is a card this one writes again\n"},
+  };
   std::optional<CardInAReader> reader;
-  for (const CardRoadOut& road : CardRoadsOut(root, mount)) {
-    SCOPED_TRACE(road.what);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.road.what) + ", then " + row.what);
     if (const std::string why = InsertSampleCard(reader, root, mount); !why.empty())
       GTEST_SKIP() << why;
     ForgetCardFolderForTest();
@@ -874,26 +883,26 @@ TEST_F(Program, TheNextCardAccessAfterEachRoadOutTakesTheCardAgain) {
     bool taken = false;
     std::string insert;
     ScriptFeed feed;
-    feed.Add(script::PowerOn()).Then(road.change).Add(road.line).Then([&] {
+    feed.Add(script::PowerOn()).Then(row.road.change).Add(row.road.line).Then([&] {
       out = reader->Eject();
       insert = InsertSampleCard(reader, root, mount); // the link made anew, the same name
       if (insert.empty())
         std::filesystem::resize_file(mount + "/card/WAYPOINT.NVB", WaypointRecordSize);
     });
-    feed.Add(road.again).Then([&] {
-      taken = road.taken();
+    feed.Add(row.again).Then([&] {
+      taken = row.taken();
       in = reader->Eject();
     });
     const std::string err = RunFed(feed);
     ForgetCardFolderForTest();
     ASSERT_EQ(insert, "");
     EXPECT_EQ(out, 0) << "the card taken out was not let go of";
-    EXPECT_TRUE(taken) << "the card put in was not read or written";
+    EXPECT_TRUE(taken) << "the lines did not show what they do";
     EXPECT_EQ(in, EBUSY) << "the card put in was not taken";
-    EXPECT_EQ(err, road.againSaid);
+    EXPECT_EQ(err, row.said);
     std::error_code ec;
     EXPECT_EQ(std::filesystem::file_size(mount + "/card/WAYPOINT.NVB", ec),
-              road.records * WaypointRecordSize);
+              row.records * WaypointRecordSize);
   }
   reader.reset();
 }
