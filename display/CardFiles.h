@@ -14,10 +14,11 @@
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
 //   the file's place only when whole, an append that fails is cut back, and a file the
 //   user may not write is neither replaced nor removed. Two cases are beyond it: where the
-//   card itself fails in the middle of a write (the push of the folder fails after the
-//   rename, a FUSE driver dies during an append), the write may or may not be on the card;
-//   and where the rename cannot be taken back (the last case below), the card file's place
-//   holds the file another process swapped in.
+//   card itself fails in the middle of a write (the push of the folder fails after any
+//   change of the card's names, a FUSE driver dies during an append), the write may or may
+//   not be on the card: a file made stands, a route renamed is renamed, a file removed is
+//   gone; and where the rename cannot be taken back (the last case below), the card file's
+//   place holds the file another process swapped in.
 // - Nothing outside the card is written through a name this simulator made. A TEMP file is
 //   made anew (a file left under its name goes first, never written into), and the commit
 //   checks its name twice. Just before the rename, the TEMP name must still name the file
@@ -38,6 +39,15 @@
 //   itself, so all its names see the record added, as with any program's append.
 // - A file system that keeps no modes, has no hard links or takes no rename flags is no
 //   reason for FILE ERROR.
+// - A card taken out is let go wholly (host/CardFolder.h): every descriptor this simulator
+//   has on it is closed at once, so that it can be unmounted. A file open on it fails from
+//   then on as a pulled card's does, and is no card access: CardRead and CardGetc give
+//   nothing (0, -1), CardSeek64 fails, CardTell64 and CardFileSize say -1, and a file opened
+//   for writing takes no byte more (CardWrite 0; CardFlush, CardTruncate and CardCommit
+//   fail, the commit changing nothing), so the page shows FILE ERROR. Bytes still waiting
+//   in it are never written. CardClose and CardDiscard free it, the close failing where the
+//   file was opened for writing. A file made and not yet committed stays on the card as far
+//   as its writes had reached it (a TEMP file, which the next create of its name removes).
 // A driver's own faults are beyond what the card can see. fusefat (FAT32 through FUSE)
 // loses bytes of files that grow past a few clusters, garbles reads made at once by more
 // than one process, and deletes a file whose rename it refuses: it is for no card a user
@@ -78,8 +88,9 @@ bool CardFlush(CardFile* file);
 // Cuts a file opened for writing back to `size` bytes and positions it there; bytes still
 // waiting to be written are dropped, so an append that failed can be undone.
 bool CardTruncate(CardFile* file, int64_t size);
-// Closes the file; false when it was opened for writing and any write or the close failed.
-// A file that this open created ("wb") and that failed goes again, whatever its mode.
+// Closes the file; false when it was opened for writing and any write, the close or the
+// push of a file made failed. A file that this open created ("wb") goes again, whatever
+// its mode, when a write or the close failed; one whose folder's push failed stays.
 bool CardClose(CardFile* file);
 // Closes a file whose write the caller gives up (a TEMP file it will not commit after a
 // read or a write failed, a file it made for a record that could not be written): one that

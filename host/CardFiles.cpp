@@ -11,17 +11,19 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "host/CardFolder.h"
+#include "host/Descriptor.h"
 
 struct CardFile {
-  FILE* stream;
+  FILE* stream; // nullptr once the card is let go
   bool reading;
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
-  int folder;         // a file made: the folder it was made in, held until it is closed
+  Descriptor folder;  // a file made: the folder it was made in, held until it is closed
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
 };
@@ -34,6 +36,9 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
+// The card files whose descriptors are open: each until it is closed, or until the card is
+// let go, which closes them all (LetGoOfCardFiles).
+std::vector<CardFile*> OpenFiles;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
 
 void CommitStepReached(CardCommitStep step) {
@@ -105,13 +110,11 @@ bool IsKind(const CardName& name, mode_t kind) {
 // Calls `each` with every name of folder `path` of the card folder `dir`, as it stands;
 // false when the folder cannot be read.
 template <typename Each> bool ForEachName(int dir, const std::string& path, Each each) {
-  const int fd = openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* d = fdopendir(fd);
-  if (!d) {
-    close(fd);
-    return false;
-  }
+  Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Open()) return false;
+  DIR* d = fdopendir(fd.Get());
+  if (!d) return false;
+  fd.Release(); // the listing's now, closed with it
   while (const dirent* e = readdir(d)) each(std::string(e->d_name));
   closedir(d);
   return true;
@@ -161,13 +164,10 @@ bool ResolveFile(const char* cardPath, Use use, CardName& out) {
 // it (a card's read-only attribute): such a file is neither replaced nor removed. The open
 // changes nothing in the file.
 bool MayWrite(const CardName& name) {
-  const int fd =
-      openat(name.dir, name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  const Descriptor fd(
+      openat(name.dir, name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return regular;
+  return fd.Open() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether `path` of the card folder `dir` still names the file `file` describes.
@@ -199,11 +199,8 @@ bool PushMoved(int fd) {
 // Pushes the file that a rename moved to `path` of folder `dir`, opened again for it: read
 // only, and never through a link.
 bool PushMovedName(int dir, const std::string& path) {
-  const int fd = openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool pushed = PushMoved(fd);
-  close(fd);
-  return pushed;
+  const Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return fd.Open() && PushMoved(fd.Get());
 }
 
 // Splits `path` below a card folder into the folder it stands in ("." the card folder
@@ -215,31 +212,29 @@ std::string FolderOf(const std::string& path, std::string& name) {
 }
 
 // The folder of the card folder `dir` that `path` stands in, opened for its own use, and
-// the name below it. -1 when it cannot be opened.
-int OpenFolderOf(int dir, const std::string& path, std::string& name) {
+// the name below it. None open when it cannot be opened.
+Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
   const std::string folder = FolderOf(path, name);
-  return openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return Descriptor(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Pushes the folder that `path` of the card folder `dir` stands in.
 bool PushFolderOf(int dir, const std::string& path) {
   if (path.find('/') == std::string::npos) return PushFolder(dir);
   std::string name;
-  const int folder = OpenFolderOf(dir, path, name);
-  if (folder < 0) return false;
-  const bool pushed = PushFolder(folder);
-  close(folder);
-  return pushed;
+  const Descriptor folder = OpenFolderOf(dir, path, name);
+  return folder.Open() && PushFolder(folder.Get());
 }
 
 // A file this open created goes again after its write failed, whatever its mode: it is
 // the write's own. Only while its name still names it: by now the name may be another's.
 // It goes from the folder it was made in, whatever stands under SDCARD by now, and that
-// folder is pushed.
+// folder is pushed. A file let go with its card stays there (see LetGoOfCardFiles).
 void RemoveOwnFile(CardFile* file) {
-  if (file->created && Names(file->folder, file->name, file->opened) &&
-      unlinkat(file->folder, file->name.c_str(), 0) == 0)
-    PushFolder(file->folder);
+  const int folder = file->folder.Get();
+  if (file->created && file->folder.Open() && Names(folder, file->name, file->opened) &&
+      unlinkat(folder, file->name.c_str(), 0) == 0)
+    PushFolder(folder);
 }
 
 // Whether the name `to` stands in the folder that the file `file` was made in; then it is
@@ -248,15 +243,24 @@ bool Beside(const CardFile& file, CardName& to) {
   std::string base;
   const std::string folder = FolderOf(to.path, base);
   struct stat a, b;
-  if (!Lstat(to.dir, folder, a) || fstat(file.folder, &b) != 0 || !SameFile(a, b)) return false;
-  to = CardName{file.folder, base};
+  if (!Lstat(to.dir, folder, a) || fstat(file.folder.Get(), &b) != 0 || !SameFile(a, b))
+    return false;
+  to = CardName{file.folder.Get(), base};
   return true;
+}
+
+// Closes the file's stream unless the card was let go first; false when the close failed.
+bool CloseStream(CardFile* file) {
+  if (!file->stream) return true;
+  std::erase(OpenFiles, file);
+  const bool closed = fclose(file->stream) == 0;
+  file->stream = nullptr;
+  return closed;
 }
 
 // The end of a CardFile: its stream, and the folder a file made was made in.
 void Release(CardFile* file) {
-  fclose(file->stream);
-  if (file->folder >= 0) close(file->folder);
+  CloseStream(file);
   delete file;
 }
 
@@ -330,16 +334,16 @@ CardFile* CardOpen(const char* path, const char* mode) {
   const bool update = m == "r+b" || m == "rb+";
   if (!create && !update && m != "rb") return nullptr;
   CardName name;
-  int fd = -1;
-  int folder = -1;
+  Descriptor fd;
+  Descriptor folder;
   if (create) {
     if (!Resolve(path, false, Use::Write, name)) return nullptr;
     // The file is made in a folder held for it: its commit, its push and its removal after
     // a failure all reach that folder, whatever SDCARD names by then.
     std::string base;
     folder = OpenFolderOf(name.dir, name.path, base);
-    if (folder < 0) return nullptr;
-    name = CardName{folder, base};
+    if (!folder.Open()) return nullptr;
+    name = CardName{folder.Get(), base};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
     // that never ended) may share its inode with another name, inside the card or outside
     // it, so its name goes rather than its bytes. Anything but a regular file the user may
@@ -347,35 +351,36 @@ CardFile* CardOpen(const char* path, const char* mode) {
     struct stat st;
     if (!Lstat(name.dir, name.path, st) ||
         (S_ISREG(st.st_mode) && MayWrite(name) && unlinkat(name.dir, name.path.c_str(), 0) == 0))
-      fd = openat(name.dir, name.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0644);
+      fd = Descriptor(openat(name.dir, name.path.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   } else {
     if (!ResolveFile(path, update ? Use::Write : Use::Read, name)) return nullptr;
-    fd = openat(name.dir, name.path.c_str(),
-                (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    fd = Descriptor(openat(name.dir, name.path.c_str(),
+                           (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   }
   struct stat st;
-  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd);
-    fd = -1;
-  }
-  FILE* stream = fd >= 0 ? fdopen(fd, create ? "wb" : update ? "r+b" : "rb") : nullptr;
+  if (fd.Open() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
+  FILE* stream = fd.Open() ? fdopen(fd.Get(), create ? "wb" : update ? "r+b" : "rb") : nullptr;
   if (!stream) {
-    if (fd >= 0 && create) unlinkat(name.dir, name.path.c_str(), 0);
-    if (fd >= 0) close(fd);
-    if (folder >= 0) close(folder);
+    if (fd.Open() && create) unlinkat(name.dir, name.path.c_str(), 0);
     return nullptr;
   }
-  return new CardFile{stream, !create, create || update, false, create, folder, name.path, st};
+  fd.Release(); // the stream's now, closed with it
+  const bool writing = create || update;
+  auto* file =
+      new CardFile{stream, !create, writing, false, create, std::move(folder), name.path, st};
+  OpenFiles.push_back(file);
+  return file;
 }
 
 size_t CardRead(CardFile* file, void* buffer, size_t count) {
-  if (!file || !file->reading || !buffer) return 0;
+  if (!file || !file->reading || !buffer || !file->stream) return 0;
   return fread(buffer, 1, count, file->stream);
 }
 
 size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
   if (!file || !file->writing || !buffer) return 0;
+  if (!file->stream) return 0; // let go: already failed
   size_t allowed = count;
   if (WriteLimit >= 0) {
     allowed = std::min<size_t>(count, static_cast<size_t>(WriteLimit));
@@ -387,24 +392,24 @@ size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
 }
 
 int CardGetc(CardFile* file) {
-  if (!file || !file->reading) return -1;
+  if (!file || !file->reading || !file->stream) return -1;
   int c = fgetc(file->stream);
   return c == EOF ? -1 : c;
 }
 
 bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin) {
-  if (!file) return false;
+  if (!file || !file->stream) return false;
   return fseeko(file->stream, static_cast<off_t>(offset), Whence(origin)) == 0;
 }
 
 int64_t CardTell64(CardFile* file) {
-  if (!file) return -1;
+  if (!file || !file->stream) return -1;
   off_t pos = ftello(file->stream);
   return pos < 0 ? -1 : static_cast<int64_t>(pos);
 }
 
 int64_t CardFileSize(CardFile* file) {
-  if (!file) return -1;
+  if (!file || !file->stream) return -1;
   if (file->writing && fflush(file->stream) != 0) return -1;
   struct stat st;
   if (fstat(fileno(file->stream), &st) != 0) return -1;
@@ -412,13 +417,13 @@ int64_t CardFileSize(CardFile* file) {
 }
 
 bool CardFlush(CardFile* file) {
-  if (!file || !file->writing) return false;
+  if (!file || !file->writing || !file->stream) return false;
   if (fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) file->failed = true;
   return !file->failed;
 }
 
 bool CardTruncate(CardFile* file, int64_t size) {
-  if (!file || !file->writing || size < 0) return false;
+  if (!file || !file->writing || !file->stream || size < 0) return false;
   // What a failed flush left in the buffer would otherwise be written again at the close.
   __fpurge(file->stream);
   return ftruncate(fileno(file->stream), static_cast<off_t>(size)) == 0 &&
@@ -432,12 +437,10 @@ bool CardClose(CardFile* file) {
     CardDiscard(file);
     return false;
   }
-  const bool closed = fclose(file->stream) == 0;
-  file->stream = nullptr;
+  const bool closed = CloseStream(file);
   if (!closed) RemoveOwnFile(file);
   // A file made is on the card once its name is.
-  const bool ok = closed && (!file->created || PushFolder(file->folder));
-  if (file->folder >= 0) close(file->folder);
+  const bool ok = closed && (!file->created || PushFolder(file->folder.Get()));
   delete file;
   return ok;
 }
@@ -482,6 +485,9 @@ bool CardRename(const char* from, const char* to) {
 
 bool CardCommit(CardFile* temp, const char* target) {
   if (!temp) return false;
+  // The commit's own access may let go of the card (SDCARD names another by now): the TEMP
+  // file is no longer one that a let-go closes, so that it still goes from its own card.
+  std::erase(OpenFiles, temp);
   bool ok = temp->created && CardFlush(temp);
   CardName to;
   struct stat old;
@@ -504,7 +510,7 @@ bool CardCommit(CardFile* temp, const char* target) {
   // The file moved into its place, then the names as they stand now (the new one or those
   // put back), pushed onto the card.
   ok = ok && PushMoved(fileno(temp->stream));
-  if (renaming) ok = PushFolder(temp->folder) && ok;
+  if (renaming) ok = PushFolder(temp->folder.Get()) && ok;
   if (ok) {
     // The new file is in place with its bytes and name pushed: what the close says changes
     // nothing.
@@ -539,6 +545,19 @@ const char* CardReadDir(CardDirectory* dir) {
 
 void CardCloseDir(CardDirectory* dir) {
   delete dir;
+}
+
+void LetGoOfCardFiles() {
+  for (CardFile* file : std::exchange(OpenFiles, {})) {
+    // The bytes still waiting in the stream are dropped: nothing more is written through
+    // it. A file made and not yet closed or committed stays on the card as far as its
+    // writes had reached it: a TEMP file, which the next create under its name removes.
+    __fpurge(file->stream);
+    fclose(file->stream);
+    file->stream = nullptr;
+    file->folder.Close();
+    if (file->writing) file->failed = true;
+  }
 }
 
 void CardSetWriteLimitForTest(int64_t bytes) {

@@ -11,6 +11,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "host/Descriptor.h"
+
 namespace {
 
 // The card folder this process holds while SDCARD names it. Only what no access can ask
@@ -20,8 +22,9 @@ namespace {
 // it is held.
 enum class Lock { NotYet, Taken, InUse };
 struct HeldFolder {
-  int fd = -1;
+  Descriptor fd;
   bool readable = false; // opened for reading; else only entered (O_PATH)
+  int readError = 0;     // why the last open for reading failed, while not readable
   dev_t dev = 0;
   ino_t ino = 0;
   Lock lock = Lock::NotYet;
@@ -31,8 +34,14 @@ HeldFolder Held;
 std::function<void(const char*)> Notice;
 std::string Said; // the condition last said to the notice: "" a card this process writes
 
+// The reason a system call gave, as it is said. A FUSE request in flight when its driver
+// dies is answered ECONNABORTED, and every one after it ENOTCONN: one death, said one way.
+int Reason(int error) {
+  return error == ECONNABORTED ? ENOTCONN : error;
+}
+
 std::string Failed(const char* what, int error) {
-  return std::string(what) + " (" + std::strerror(error) + ")";
+  return std::string(what) + " (" + std::strerror(Reason(error)) + ")";
 }
 
 // The one line that says why this process only reads the card folder, naming the cause.
@@ -62,9 +71,10 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
-// Lets go of the folder held: its descriptor closed, its lock given up with it.
+// Lets go of the card wholly: every card file open on it, then the folder held, its
+// descriptor closed and its lock given up with it.
 void LetGo() {
-  if (Held.fd >= 0) close(Held.fd);
+  LetGoOfCardFiles();
   Held = HeldFolder{};
 }
 
@@ -72,19 +82,15 @@ void LetGo() {
 // that may be entered but not read is held all the same (its files by name); one that
 // cannot be opened at all is not held, and the next access tries again. False with errno.
 bool Hold() {
-  int fd = open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool readable = fd >= 0;
+  Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const bool readable = fd.Open();
+  const int readError = readable ? 0 : errno;
   if (!readable && (errno == EACCES || errno == EPERM))
-    fd = open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+    fd = Descriptor(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.Open()) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return false;
-  }
-  Held = HeldFolder{fd, readable, st.st_dev, st.st_ino, Lock::NotYet, 0};
+  if (fstat(fd.Get(), &st) != 0) return false;
+  Held = HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0};
   return true;
 }
 
@@ -92,17 +98,19 @@ bool Hold() {
 // the descriptor held, so that it is the same folder.
 void OpenForReading() {
   if (Held.readable) return;
-  const int fd = openat(Held.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  close(Held.fd);
-  Held.fd = fd;
+  Descriptor fd(openat(Held.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.Open()) {
+    Held.readError = errno;
+    return;
+  }
+  Held.fd = std::move(fd);
   Held.readable = true;
 }
 
 // Tries for the folder's lock until it is this process's or another simulator's.
 void TryLock() {
   if (Held.lock != Lock::NotYet || !Held.readable) return;
-  if (flock(Held.fd, LOCK_EX | LOCK_NB) == 0) {
+  if (flock(Held.fd.Get(), LOCK_EX | LOCK_NB) == 0) {
     Held.lock = Lock::Taken;
   } else if (errno == EWOULDBLOCK) {
     Held.lock = Lock::InUse;
@@ -116,13 +124,14 @@ void TryLock() {
 std::string WhyOnlyRead() {
   if (Held.lock == Lock::InUse) return OnlyReadLine("is in use by another simulator");
   // One question for the card as it mostly is; which right is missing only when one is.
-  if (Held.lock == Lock::Taken && faccessat(Held.fd, ".", R_OK | W_OK | X_OK, AT_EACCESS) == 0)
+  if (Held.lock == Lock::Taken &&
+      faccessat(Held.fd.Get(), ".", R_OK | W_OK | X_OK, AT_EACCESS) == 0)
     return "";
-  if (faccessat(Held.fd, ".", R_OK | X_OK, AT_EACCESS) != 0)
+  if (faccessat(Held.fd.Get(), ".", R_OK | X_OK, AT_EACCESS) != 0)
     return OnlyReadLine(Failed("cannot be read", errno));
-  if (!Held.readable) return OnlyReadLine(Failed("cannot be read", EACCES));
+  if (!Held.readable) return OnlyReadLine(Failed("cannot be read", Held.readError));
   if (Held.lock != Lock::Taken) return OnlyReadLine(Failed("cannot be locked", Held.lockError));
-  if (faccessat(Held.fd, ".", W_OK, AT_EACCESS) == 0) return "";
+  if (faccessat(Held.fd.Get(), ".", W_OK, AT_EACCESS) == 0) return "";
   if (errno == EROFS) return OnlyReadLine("is on a file system mounted read-only");
   if (errno == EACCES || errno == EPERM) return OnlyReadLine("may not be written by this user");
   return OnlyReadLine(Failed("cannot be written", errno));
@@ -148,17 +157,20 @@ CardFolderAccess ReachCardFolder() {
   struct stat st;
   if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
   if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
-  if (Held.fd >= 0 && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
-  if (Held.fd < 0 && !Hold()) return NoCardFolder(errno);
+  if (Held.fd.Open() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (!Held.fd.Open() && !Hold()) return NoCardFolder(errno);
   // The name's own answers may come from the kernel's cache; the folder's file system is
   // asked itself, which fails where its FUSE driver has died.
   struct statfs fs;
-  if (fstatfs(Held.fd, &fs) != 0) return NoCardFolder(errno);
+  if (fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
   OpenForReading();
   TryLock();
   const std::string condition = WhyOnlyRead();
+  // A question that failed may have met a driver that died after the first: asked again,
+  // its file system says so, and the card is said unreachable, as at the next access.
+  if (!condition.empty() && fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
   Say(condition);
-  return {Held.fd, condition.empty()};
+  return {Held.fd.Get(), condition.empty()};
 }
 
 void ReachCardFolderAtStart() {
@@ -174,7 +186,7 @@ void LetGoOfCardNoLongerNamed() {
   const bool named = stat("SDCARD", &st) == 0;
   const int error = named ? 0 : errno;
   const bool folder = named && S_ISDIR(st.st_mode);
-  if (Held.fd >= 0 && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (Held.fd.Open() && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
   if (!folder) Say(WhyNoCardFolder(error));
 }
 

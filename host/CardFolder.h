@@ -15,30 +15,35 @@ void IgnoreFileSizeSignal();
 // names that folder, since the lists it read may be stale by the time the other ends. The
 // folder held is known by its device and inode: once SDCARD names another folder, or none
 // (the link removed or pointed elsewhere, the folder moved away), the next card access lets
-// go of it, its descriptor closed and its lock given up, so that the card can be unmounted
-// and ejected; a folder named again is decided anew, as at start.
+// go of the card wholly (see LetGoOfCard); a folder named again is decided anew, as at
+// start.
 //
 // Every other cause is asked again at every card access, and the notice says the condition
 // whenever it changes: one line for why this process only reads the card (another
-// simulator has it; it cannot be read, locked or written, with the system's reason; its
-// file system is mounted read-only; this user may not write it) or why there is no card
-// (nothing under SDCARD, no folder, a link that names nothing or no folder, a name that
-// cannot be reached, with the system's reason: a folder whose FUSE driver died is one);
-// nullptr when the card is one this process writes again. Nothing is said while the card is
-// one it writes, nor while no notice is set.
+// simulator has it; it cannot be read, locked or written, with the system's reason, a lock
+// that failed so tried again at the next access; its file system is mounted read-only;
+// this user may not write it) or why there is no card (nothing under SDCARD, no folder, a
+// link that names nothing or no folder, a name that cannot be reached, with the system's
+// reason: a folder whose FUSE driver died is one, said in one line however its requests
+// heard of the death); nullptr when the card is one this process writes again. Nothing is said
+// while the card is one it writes, nor while no notice is set.
 void SetCardFolderNotice(std::function<void(const char*)> notice);
 // Reaches the card folder at start (otherwise the first card access does), and says its
 // condition to the notice set.
 void ReachCardFolderAtStart();
 
-// Lets go of the card wholly, as a card taken out: the folder held and its lock, and every
-// card file open on it, which fails from then on as a pulled card's does. The condition
-// said stands; the next card access decides anew, as at start. The host calls it between
-// passes only, so that no write is cut in the middle.
+// Lets go of the card wholly, as a card taken out, so that its file system can be unmounted
+// and ejected at once: every descriptor this process has on it is closed, the folder held
+// (its lock given up with it) and every card file open on it (display/CardFiles.h), which
+// fails from then on as a pulled card's does (a card access no more). The condition said
+// stands; the next card access decides anew, as at start. The host calls it between passes
+// only, so that no write is cut in the middle; a commit that itself finds the card gone
+// (CardCommit's own access) still ends on the card its TEMP file was made on.
 void LetGoOfCard();
 // Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
-// held, and says why there is no card when SDCARD names none; a folder that it names
-// instead is decided at the next card access. Takes no folder itself.
+// held (the link removed or pointed elsewhere, the folder moved away), and says why there
+// is no card when SDCARD names none; a folder that it names instead is decided at the next
+// card access. Takes no folder itself, and leaves a card still named, its files working.
 void LetGoOfCardNoLongerNamed();
 
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its
@@ -50,7 +55,10 @@ struct CardFolderAccess {
   bool writable;
 };
 CardFolderAccess ReachCardFolder();
+// Lets go of every card file open (host/CardFiles.cpp), for the folder's let-go: their
+// descriptors closed, each failing from then on as a pulled card's does.
+void LetGoOfCardFiles();
 
-// Test seam: lets go of the card folder and of the condition said, as the end of the
+// Test seam: lets go of the card wholly and of the condition said, as the end of the
 // process does.
 void ForgetCardFolderForTest();

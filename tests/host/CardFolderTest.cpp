@@ -1,11 +1,21 @@
 #include "host/CardFolder.h"
+#include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
+#include "instrument/GpsState.h"
+#include "instrument/RawInputs.h"
+#include "instrument/SettingsRecord.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/RouteFiles.h"
+#include "navigation/SearchText.h"
+#include "navigation/WaypointFile.h"
 #include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
 #include "support/CardFaults.h"
+#include "support/MountedCard.h"
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -527,14 +537,17 @@ void LinkSdcardTo(const ScratchCard& card, const std::string& folder) {
   std::filesystem::create_directory_symlink(folder, card.Root() + "/SDCARD");
 }
 
-// Whether this process has a descriptor of `folder` open.
-bool HoldsOpen(const std::string& folder) {
-  const std::filesystem::path wanted = std::filesystem::canonical(folder);
+// What this process's descriptors into `folder` name: the folder itself or anything below
+// it (a file removed since included).
+std::vector<std::string> DescriptorsInto(const std::string& folder) {
+  const std::string wanted = std::filesystem::canonical(folder).string();
+  std::vector<std::string> found;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code ec;
-    if (std::filesystem::read_symlink(fd.path(), ec) == wanted) return true;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (target == wanted || target.starts_with(wanted + "/")) found.push_back(target);
   }
-  return false;
+  return found;
 }
 
 // Whether another process could lock `folder` now (flock is shared by the descriptors of
@@ -549,50 +562,86 @@ bool LockIsFree(const std::string& folder) {
 } // namespace
 
 // A card is held, open and locked, only while SDCARD names it: once the link is removed or
-// pointed elsewhere, or the folder moved away, the next access lets go of it, so that its
-// file system can be unmounted. Named again, it is decided anew and taken.
-TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoAtTheNextAccess) {
+// pointed elsewhere, or the folder moved away, it is let go wholly, at once where the host
+// asks (LetGoOfCardNoLongerNamed) and else at the next access, so that its file system can
+// be unmounted: no descriptor left into it, its lock free, a file a page held open failing.
+// Where SDCARD names no folder, that is said then. Named again, the card is decided anew and
+// taken. A card still named is left as it is, its files working.
+TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoWholly) {
   const struct {
     const char* what;
     void (*away)(const std::string& root);
+    std::string (*said)(const std::string& media); // "": nothing
   } ways[] = {
       {"the link removed",
-       [](const std::string& root) { std::filesystem::remove(root + "/SDCARD"); }},
+       [](const std::string& root) { std::filesystem::remove(root + "/SDCARD"); },
+       [](const std::string&) {
+         return std::string("no SDCARD/ folder in the working directory; the card features do "
+                            "nothing");
+       }},
       {"the link pointed elsewhere",
        [](const std::string& root) {
          std::filesystem::remove(root + "/SDCARD");
          std::filesystem::create_directory_symlink(root + "/media/OTHER", root + "/SDCARD");
-       }},
+       },
+       [](const std::string&) { return std::string(); }},
       {"the folder moved away",
        [](const std::string& root) {
          std::filesystem::rename(root + "/media/CARD", root + "/media/AWAY");
+       },
+       [](const std::string& media) {
+         return "SDCARD is a symbolic link to '" + media +
+                "/CARD', which names nothing; the card features do nothing";
        }},
   };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.what);
-    ScratchCard card;
-    const std::string media = card.Root() + "/media";
-    std::filesystem::create_directories(media + "/OTHER");
-    LinkSdcardTo(card, media + "/CARD");
-    ForgetCardFolderForTest();
-    ASSERT_TRUE(ReachCardFolder().writable);
-    EXPECT_TRUE(HoldsOpen(media + "/CARD"));
-    EXPECT_FALSE(LockIsFree(media + "/CARD"));
+  for (const bool atOnce : {true, false}) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.what) + (atOnce ? ", let go at once" : ", at the next access"));
+      ScratchCard card;
+      const std::string media = card.Root() + "/media";
+      std::filesystem::create_directories(media + "/OTHER");
+      LinkSdcardTo(card, media + "/CARD");
+      card.Write("WAYPOINT.NVB", "records");
+      std::vector<std::string> notices;
+      SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
+      ForgetCardFolderForTest();
+      ASSERT_TRUE(ReachCardFolder().writable);
+      CardFile* held = CardOpen("SDCARD\\WAYPOINT.NVB", "rb");
+      ASSERT_NE(held, nullptr);
+      EXPECT_EQ(CardGetc(held), 'r');
+      EXPECT_FALSE(LockIsFree(media + "/CARD"));
 
-    way.away(card.Root());
-    ReachCardFolder();
-    const std::string card1 =
-        std::filesystem::exists(media + "/CARD") ? media + "/CARD" : media + "/AWAY";
-    EXPECT_FALSE(HoldsOpen(card1));
-    EXPECT_TRUE(LockIsFree(card1));
+      // Still named: nothing is let go.
+      LetGoOfCardNoLongerNamed();
+      EXPECT_EQ(CardGetc(held), 'e');
+      EXPECT_FALSE(LockIsFree(media + "/CARD"));
 
-    // Named again: taken again.
-    if (std::filesystem::exists(media + "/AWAY"))
-      std::filesystem::rename(media + "/AWAY", media + "/CARD");
-    LinkSdcardTo(card, media + "/CARD");
-    EXPECT_TRUE(ReachCardFolder().writable);
-    EXPECT_FALSE(LockIsFree(media + "/CARD"));
-    ForgetCardFolderForTest();
+      way.away(card.Root());
+      if (atOnce) {
+        LetGoOfCardNoLongerNamed();
+        EXPECT_EQ(DescriptorsInto(media + "/OTHER"), std::vector<std::string>{})
+            << "a folder named instead is taken at the next access, not at once";
+      } else {
+        ReachCardFolder();
+      }
+      const std::string letGo =
+          std::filesystem::exists(media + "/CARD") ? media + "/CARD" : media + "/AWAY";
+      EXPECT_EQ(DescriptorsInto(letGo), std::vector<std::string>{});
+      EXPECT_TRUE(LockIsFree(letGo));
+      EXPECT_EQ(CardGetc(held), -1);
+      EXPECT_TRUE(CardClose(held));
+      const std::string said = way.said(media);
+      EXPECT_EQ(notices, said.empty() ? std::vector<std::string>{} : std::vector{said});
+
+      // Named again: taken again.
+      if (std::filesystem::exists(media + "/AWAY"))
+        std::filesystem::rename(media + "/AWAY", media + "/CARD");
+      LinkSdcardTo(card, media + "/CARD");
+      EXPECT_TRUE(ReachCardFolder().writable);
+      EXPECT_FALSE(LockIsFree(media + "/CARD"));
+      SetCardFolderNotice(nullptr);
+      ForgetCardFolderForTest();
+    }
   }
 }
 
@@ -622,6 +671,32 @@ TEST(CardFolder, ATempFileGoesFromTheCardItWasMadeOn) {
   }
 }
 
+namespace {
+
+// While it lives, this process has no descriptor left to open anything with.
+class NoDescriptorLeft {
+public:
+  NoDescriptorLeft() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = 64;
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+  }
+  ~NoDescriptorLeft() {
+    for (const int fd : taken_) close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  NoDescriptorLeft(const NoDescriptorLeft&) = delete;
+  NoDescriptorLeft& operator=(const NoDescriptorLeft&) = delete;
+
+private:
+  rlimit saved_{};
+  std::vector<int> taken_;
+};
+
+} // namespace
+
 // A card folder that cannot be opened (here: no descriptor left to open it with) is no
 // card, said with the system's reason; it is not held, and the next access tries again.
 TEST(CardFolder, AFolderThatCouldNotBeOpenedIsTriedAgainAtTheNextAccess) {
@@ -629,16 +704,9 @@ TEST(CardFolder, AFolderThatCouldNotBeOpenedIsTriedAgainAtTheNextAccess) {
   std::vector<std::string> notices;
   SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
   ForgetCardFolderForTest();
-  rlimit saved{};
-  getrlimit(RLIMIT_NOFILE, &saved);
-  rlimit low = saved;
-  low.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
-  std::vector<int> taken;
-  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  std::optional<NoDescriptorLeft> noneLeft(std::in_place);
   const CardFolderAccess none = ReachCardFolder();
-  for (const int fd : taken) close(fd);
-  setrlimit(RLIMIT_NOFILE, &saved);
+  noneLeft.reset();
   EXPECT_EQ(none.fd, -1);
   EXPECT_FALSE(none.writable);
   EXPECT_TRUE(ReachCardFolder().writable);
@@ -647,4 +715,225 @@ TEST(CardFolder, AFolderThatCouldNotBeOpenedIsTriedAgainAtTheNextAccess) {
   EXPECT_EQ(notices, (std::vector<std::string>{"SDCARD/ cannot be reached (Too many open files); "
                                                "the card features do nothing",
                                                "(none)"}));
+}
+
+// A folder this user could not read when it was reached is held all the same, and opened
+// for reading at an access once the user may: an open that fails then for another reason
+// (here: no descriptor left) is said with that reason, and tried again at the next access.
+TEST(CardFolder, AFolderThatCouldNotBeOpenedForReadingIsSaidWithTheReason) {
+  ScratchCard card;
+  std::vector<std::string> notices;
+  SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
+  ForgetCardFolderForTest();
+  {
+    AsAnotherUser other(card, 0333);
+    EXPECT_FALSE(ReachCardFolder().writable);
+  }
+  {
+    AsAnotherUser other(card, 0777);
+    std::optional<NoDescriptorLeft> noneLeft(std::in_place);
+    const bool writable = ReachCardFolder().writable;
+    noneLeft.reset();
+    EXPECT_FALSE(writable);
+    EXPECT_TRUE(ReachCardFolder().writable);
+    ForgetCardFolderForTest();
+  }
+  SetCardFolderNotice(nullptr);
+  const std::string onlyRead = ": this one only reads the card, and every write shows FILE ERROR";
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "SDCARD/ cannot be read (Permission denied)" + onlyRead,
+                         "SDCARD/ cannot be read (Too many open files)" + onlyRead, "(none)"}));
+}
+
+namespace {
+
+// Each kind of card write, as the pages make it, on a card holding WAYPOINT.NVB and
+// ALPS.RUX.
+const struct CardWriteKind {
+  const char* what;
+  bool (*write)();
+} CardWriteKinds[] = {
+    {"a commit over a card file",
+     [] { return CardCommit(WrittenTemp("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); }},
+    {"a commit of a new card file",
+     [] { return CardCommit(WrittenTemp("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); }},
+    {"a file made", [] { return CardClose(WrittenTemp("SDCARD\\NEW.RUX", "")); }},
+    {"an append",
+     [] {
+       CardFile* f = CardOpen("SDCARD\\WAYPOINT.NVB", "r+b");
+       if (!f) return false;
+       const bool ok =
+           CardSeek64(f, 0, CardSeekEnd) && CardWrite(f, "record", 6) == 6 && CardFlush(f);
+       return CardClose(f) && ok;
+     }},
+    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }},
+    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); }},
+    {"a TEMP file discarded",
+     [] {
+       CardDiscard(WrittenTemp("SDCARD\\TEMP.NVB", "new"));
+       return true;
+     }},
+};
+
+} // namespace
+
+// Letting go of the card closes every descriptor this process has on it, whatever the
+// write before it left, and gives up its lock, so that its file system can be unmounted at
+// once. The files a page holds open for reading (GOTO/NEAREST's two) read nothing from then
+// on and close cleanly; the next access takes the card anew.
+TEST(CardLetGo, LeavesNoDescriptorIntoTheCardAfterEveryKindOfWrite) {
+  for (const CardWriteKind& kind : CardWriteKinds) {
+    SCOPED_TRACE(kind.what);
+    ScratchCard card;
+    card.Write("NAVIDATA.NVB", "database");
+    card.Write("WAYPOINT.NVB", "records");
+    card.Write("ALPS.RUX", "route");
+    ForgetCardFolderForTest();
+    CardFile* database = CardOpen("SDCARD\\NAVIDATA.NVB", "rb");
+    CardFile* waypoints = CardOpen("SDCARD\\WAYPOINT.NVB", "rb");
+    ASSERT_NE(database, nullptr);
+    ASSERT_NE(waypoints, nullptr);
+    EXPECT_TRUE(kind.write());
+    EXPECT_FALSE(LockIsFree(card.Path("")));
+
+    LetGoOfCard();
+    EXPECT_EQ(DescriptorsInto(card.Path("")), std::vector<std::string>{});
+    EXPECT_TRUE(LockIsFree(card.Path("")));
+    char byte = 0;
+    for (CardFile* held : {database, waypoints}) {
+      EXPECT_EQ(CardRead(held, &byte, 1), 0u);
+      EXPECT_TRUE(CardClose(held));
+    }
+    EXPECT_TRUE(ReachCardFolder().writable);
+    EXPECT_FALSE(LockIsFree(card.Path("")));
+    ForgetCardFolderForTest();
+  }
+}
+
+// A card file open when the card is let go fails from then on as a pulled card's: it reads
+// nothing, has no position or size, and takes no write, so the page shows FILE ERROR; the
+// bytes still waiting in it are never written. Closing it frees it: a reader's close
+// succeeds, a writer's fails. A file made and let go before its commit commits nothing and
+// stays on the card as far as its writes reached it (here: nothing), until the next create
+// of its name removes it.
+TEST(CardLetGo, AFileOpenWhenTheCardIsLetGoFailsAsAPulledCardsDoes) {
+  ScratchCard card;
+  card.Write("WAYPOINT.NVB", "records");
+  card.Write("SETTINGS.JW", "old");
+  ForgetCardFolderForTest();
+  CardFile* reader = CardOpen("SDCARD\\WAYPOINT.NVB", "rb");
+  CardFile* appender = CardOpen("SDCARD\\WAYPOINT.NVB", "r+b");
+  CardFile* temp = CardOpen("SDCARD\\TEMP.JW", "wb");
+  CardFile* made = CardOpen("SDCARD\\NEW.RUX", "wb");
+  ASSERT_TRUE(reader && appender && temp && made);
+  EXPECT_EQ(CardGetc(reader), 'r');
+  ASSERT_TRUE(CardSeek64(appender, 0, CardSeekEnd));
+  EXPECT_EQ(CardWrite(appender, "+1", 2), 2u); // waiting in the stream
+  EXPECT_EQ(CardWrite(temp, "new", 3), 3u);
+
+  LetGoOfCard();
+  char bytes[4];
+  for (CardFile* f : {reader, appender, temp, made}) {
+    EXPECT_EQ(CardRead(f, bytes, sizeof bytes), 0u);
+    EXPECT_EQ(CardGetc(f), -1);
+    EXPECT_FALSE(CardSeek64(f, 0, CardSeekSet));
+    EXPECT_EQ(CardTell64(f), -1);
+    EXPECT_EQ(CardFileSize(f), -1);
+    EXPECT_FALSE(CardFlush(f));
+    EXPECT_FALSE(CardTruncate(f, 0));
+  }
+  for (CardFile* f : {appender, temp, made}) EXPECT_EQ(CardWrite(f, "x", 1), 0u);
+  EXPECT_TRUE(CardClose(reader));
+  EXPECT_FALSE(CardClose(appender));
+  EXPECT_FALSE(CardCommit(temp, "SDCARD\\SETTINGS.JW"));
+  CardDiscard(made);
+  EXPECT_EQ(card.Read("WAYPOINT.NVB"), "records");
+  EXPECT_EQ(card.Read("SETTINGS.JW"), "old");
+  EXPECT_EQ(card.Read("TEMP.JW"), "");
+  EXPECT_EQ(card.Read("NEW.RUX"), "");
+
+  // The card taken anew: a rewrite goes through, its create removing the TEMP file left.
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.JW", "new"), "SDCARD\\SETTINGS.JW"));
+  EXPECT_EQ(card.Read("SETTINGS.JW"), "new");
+  EXPECT_EQ(List("SDCARD"), (std::vector<std::string>{"NEW.RUX", "SETTINGS.JW", "WAYPOINT.NVB"}));
+  ForgetCardFolderForTest();
+}
+
+// A card in a reader, which SDCARD links to, unmounts at once once let go, after a SAVE and
+// while a page held one of its files open: nothing this process had on it stays open.
+TEST(CardLetGo, ACardInAReaderUnmountsAtOnceWhileAFileWasHeldOpen) {
+  ScratchCard card;
+  std::optional<CardInAReader> reader(std::in_place, card.Root() + "/media/B");
+  if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
+  LinkSdcardTo(card, card.Root() + "/media/B/card");
+  card.Write("NAVIDATA.NVB", "database");
+  ForgetCardFolderForTest();
+  CardFile* held = CardOpen("SDCARD\\NAVIDATA.NVB", "rb");
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(CardCommit(WrittenTemp("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"));
+  EXPECT_EQ(reader->Eject(), EBUSY);
+  LetGoOfCard();
+  EXPECT_EQ(reader->Eject(), 0);
+  EXPECT_EQ(CardGetc(held), -1);
+  EXPECT_TRUE(CardClose(held));
+  EXPECT_EQ(ReachCardFolder().fd, -1); // no card under the link now
+  ForgetCardFolderForTest();
+}
+
+// The card files the firmware keeps open from pass to pass (GOTO/NEAREST's database and
+// user waypoints, a route's records) read nothing once the card is let go: each page's
+// reads end at once, as on a pulled card, and each file closes cleanly. The next build of
+// a page reads the card anew.
+TEST(CardLetGo, TheFilesTheFirmwareKeepsOpenReadNothingOnceLetGo) {
+  ScratchCard card;
+  for (const char* name : {"NAVIDATA.NVB", "WAYPOINT.NVB", "ALPS.RUX"}) {
+    std::ifstream in(std::string(PELORA_SOURCE_DIR) + "/card/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    card.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  ResetFirmware();
+  SetFactoryDefaults(); // airports shown
+  ForgetCardFolderForTest();
+  SdCardPresent = 1;
+  Gps.Latitude = 47.46f;
+  Gps.Longitude = 8.55f;
+  const auto search = [] {
+    std::memcpy(SearchText, "LSZH  ", SearchTextCells);
+    SearchLength = 4;
+    SearchDatabaseByIdent();
+    return SearchResultCount;
+  };
+  BuildNearestFromDatabase();
+  ASSERT_EQ(NavDbOpen, 1);
+  ASSERT_GT(NearestCount, 0u);
+  const uint32_t offset = NearestIndex[0].Offset;
+  uint8_t record[WaypointRecordSize];
+  EXPECT_TRUE(ReadDatabaseRecord(offset, record));
+  EXPECT_GT(search(), 0u);
+  AddNearestUserWaypoints();
+  ASSERT_EQ(WaypointFileOpen, 1);
+  LoadWaypointWindow(0);
+  EXPECT_GT(WindowCount, 0u);
+  LoadRouteTotals("SDCARD\\ALPS.RUX");
+  ASSERT_EQ(RouteFileOpen, 1);
+  LoadRouteWindow(0, 9);
+  EXPECT_GT(WindowCount, 0u);
+
+  LetGoOfCard();
+  EXPECT_EQ(DescriptorsInto(card.Path("")), std::vector<std::string>{});
+  EXPECT_FALSE(ReadDatabaseRecord(offset, record));
+  EXPECT_EQ(search(), 0u);
+  LoadWaypointWindow(0);
+  EXPECT_EQ(WindowCount, 0u);
+  LoadRouteWindow(0, 9);
+  EXPECT_EQ(WindowCount, 0u);
+  CloseDatabaseFile();
+  CloseUserWaypointFile();
+  CloseRouteFile();
+
+  BuildNearestFromDatabase();
+  EXPECT_GT(NearestCount, 0u);
+  EXPECT_TRUE(ReadDatabaseRecord(offset, record));
+  ResetFirmware();
+  ForgetCardFolderForTest();
 }

@@ -1,13 +1,16 @@
-// The card calls seen through the system calls themselves: this program's fsync and
-// renameat2 stand in front of the C library's. While a test watches, fsync records the
-// names the card folder holds each time the folder itself is pushed, and whether the file
-// that a write moves was pushed under its new name; either call can answer as a file
-// system or driver would that cannot push a folder or a file, whose card fails, or that
-// cannot swap two names in one step.
+// The card calls seen through the system calls themselves: this program's fsync,
+// renameat2, flock and fstatfs stand in front of the C library's. While a test watches,
+// fsync records the names the card folder holds each time the folder itself is pushed, and
+// whether the file that a write moves was pushed under its new name; either call can answer
+// as a file system or driver would that cannot push a folder or a file, whose card fails,
+// or that cannot swap two names in one step. flock and fstatfs of the card folder can fail
+// as a file system does that keeps no locks, or whose FUSE driver died.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,10 @@ struct WatchedCalls {
   bool movedPushed = false; // a file was pushed while that name named it
   int movedPushError = 0;   // such a push fails with this (0: as the system does)
   bool swapsRefused = false;
+  int lockError = 0; // a lock of the card folder fails with this (0: as the system does)
+  // What the card folder's file system answers to each question of it, in turn, the last
+  // answer repeating (0: as the system does; none: all as the system does).
+  std::vector<int> fileSystemAnswers;
 };
 
 WatchedCalls& Watched() {
@@ -67,6 +74,14 @@ public:
   WatchCalls(const WatchCalls&) = delete;
   WatchCalls& operator=(const WatchCalls&) = delete;
 };
+
+// Whether `fd` is the card folder watched.
+bool IsWatchedFolder(int fd) {
+  const WatchedCalls& w = Watched();
+  struct stat st;
+  return w.watching && fstat(fd, &st) == 0 && st.st_dev == w.folderId.st_dev &&
+         st.st_ino == w.folderId.st_ino;
+}
 
 } // namespace
 
@@ -106,6 +121,30 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   return next(fromDir, from, toDir, to, flags);
 }
 
+extern "C" int flock(int fd, int operation) {
+  static const auto next = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+  if (Watched().lockError != 0 && IsWatchedFolder(fd)) {
+    errno = Watched().lockError;
+    return -1;
+  }
+  return next(fd, operation);
+}
+
+extern "C" int fstatfs(int fd, struct statfs* buf) {
+  static const auto next =
+      reinterpret_cast<int (*)(int, struct statfs*)>(dlsym(RTLD_NEXT, "fstatfs"));
+  std::vector<int>& answers = Watched().fileSystemAnswers;
+  if (!answers.empty() && IsWatchedFolder(fd)) {
+    const int error = answers.front();
+    if (answers.size() > 1) answers.erase(answers.begin());
+    if (error != 0) {
+      errno = error;
+      return -1;
+    }
+  }
+  return next(fd, buf);
+}
+
 namespace {
 
 CardFile* TempHolding(const char* path, const std::string& bytes) {
@@ -116,22 +155,31 @@ CardFile* TempHolding(const char* path, const std::string& bytes) {
   return f;
 }
 
-// Every write that changes the names in the card folder, and the name it moves a file to.
+// Every write that changes the names in the card folder, the name it moves a file to, and
+// the names it leaves, however its pushes end.
 const struct NameChange {
   const char* what;
   bool (*write)();
   const char* moved; // nullptr: no file moves
+  std::vector<std::string> names;
 } NameChanges[] = {
     {"a commit over a card file",
      [] { return CardCommit(TempHolding("SDCARD\\TEMP.NVB", "new"), "SDCARD\\WAYPOINT.NVB"); },
-     "WAYPOINT.NVB"},
+     "WAYPOINT.NVB",
+     {"ALPS.RUX", "WAYPOINT.NVB"}},
     {"a commit of a new card file",
      [] { return CardCommit(TempHolding("SDCARD\\TEMP.JW", "settings"), "SDCARD\\SETTINGS.JW"); },
-     "SETTINGS.JW"},
-    {"a file made", [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); }, nullptr},
-    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }, nullptr},
-    {"a rename", [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); },
-     "BLPS0000.RUX"},
+     "SETTINGS.JW",
+     {"ALPS.RUX", "SETTINGS.JW", "WAYPOINT.NVB"}},
+    {"a file made",
+     [] { return CardClose(TempHolding("SDCARD\\NEW.RUX", "")); },
+     nullptr,
+     {"ALPS.RUX", "NEW.RUX", "WAYPOINT.NVB"}},
+    {"a remove", [] { return CardRemove("SDCARD\\ALPS.RUX"); }, nullptr, {"WAYPOINT.NVB"}},
+    {"a rename",
+     [] { return CardRename("SDCARD\\ALPS.RUX", "SDCARD\\BLPS0000.RUX"); },
+     "BLPS0000.RUX",
+     {"BLPS0000.RUX", "WAYPOINT.NVB"}},
 };
 
 } // namespace
@@ -140,7 +188,8 @@ const struct NameChange {
 // folder's names pushes the folder after its last change, and a file that a write moves is
 // pushed under its new name, before the write reports how it ended. A file system or
 // driver that cannot push a folder or a file keeps it its own way: the write succeeds. A
-// push that fails otherwise is a card that failed: FILE ERROR.
+// push that fails otherwise is a card that failed: FILE ERROR, with the card's names changed
+// all the same (a file made stands, a file renamed is renamed, a file removed is gone).
 TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
   const struct {
     int error; // what the push answers (0: as the system does)
@@ -165,6 +214,7 @@ TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
         ASSERT_FALSE(Watched().pushes.empty()) << "the folder was not pushed";
         EXPECT_EQ(Watched().pushes.back(), NamesIn(card.Path("")))
             << "the folder was pushed before its last change";
+        EXPECT_EQ(NamesIn(card.Path("")), change.names);
         if (change.moved) {
           EXPECT_TRUE(Watched().movedPushed) << "the moved file was not pushed under its new name";
         }
@@ -215,5 +265,71 @@ TEST(CardSystemCalls, OnACardThatCannotSwapTwoNamesOnlyTheCheckBeforeTheRenameSt
       EXPECT_EQ(after.st_ino, outsideId.st_ino);
       EXPECT_EQ(NamesIn(card.Path("")), std::vector<std::string>{"WAYPOINT.NVB"});
     }
+  }
+}
+
+namespace {
+
+const std::string OnlyReads = ": this one only reads the card, and every write shows FILE ERROR";
+
+} // namespace
+
+// A lock that fails for a reason other than another simulator's is said with its reason,
+// once, and tried again at every access: the card is taken once it is locked.
+TEST(CardSystemCalls, ALockThatFailedIsSaidWithItsReasonAndTriedAgain) {
+  ScratchCard card;
+  std::vector<std::string> notices;
+  SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(writes)"); });
+  ForgetCardFolderForTest();
+  {
+    WatchCalls watch(card.Path(""));
+    Watched().lockError = ENOLCK;
+    for (int access = 0; access < 2; ++access) {
+      EXPECT_FALSE(ReachCardFolder().writable);
+      EXPECT_EQ(CardOpen("SDCARD\\NEW.RUX", "wb"), nullptr);
+    }
+    Watched().lockError = 0;
+    EXPECT_TRUE(ReachCardFolder().writable);
+    EXPECT_TRUE(CardClose(CardOpen("SDCARD\\NEW.RUX", "wb")));
+  }
+  ForgetCardFolderForTest();
+  SetCardFolderNotice(nullptr);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "SDCARD/ cannot be locked (No locks available)" + OnlyReads, "(writes)"}));
+}
+
+// A FUSE driver's death is one line, however the card's questions hear of it: a request in
+// flight is answered ECONNABORTED and every later one ENOTCONN, whichever question of an
+// access meets the death. Here the card folder's file system answers as such a dead mount
+// does, through three accesses, and then as one mounted again.
+TEST(CardSystemCalls, ADriversDeathIsSaidInOneLine) {
+  const struct {
+    const char* what;
+    std::vector<int> fileSystemAnswers;
+    int lockError;
+  } deaths[] = {
+      {"at the file system's question", {ECONNABORTED, ENOTCONN}, 0},
+      {"at the lock, after the file system answered", {0, ENOTCONN}, ECONNABORTED},
+  };
+  for (const auto& death : deaths) {
+    SCOPED_TRACE(death.what);
+    ScratchCard card;
+    std::vector<std::string> notices;
+    SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(writes)"); });
+    ForgetCardFolderForTest();
+    {
+      WatchCalls watch(card.Path(""));
+      Watched().fileSystemAnswers = death.fileSystemAnswers;
+      Watched().lockError = death.lockError;
+      for (int access = 0; access < 3; ++access) EXPECT_EQ(ReachCardFolder().fd, -1);
+      Watched().fileSystemAnswers.clear();
+      Watched().lockError = 0;
+      EXPECT_TRUE(ReachCardFolder().writable);
+    }
+    ForgetCardFolderForTest();
+    SetCardFolderNotice(nullptr);
+    EXPECT_EQ(notices, (std::vector<std::string>{"SDCARD/ cannot be reached (Transport endpoint "
+                                                 "is not connected); the card features do nothing",
+                                                 "(writes)"}));
   }
 }
