@@ -769,6 +769,7 @@ std::vector<CardPageLeft> CardPagesLeft() {
       {"NEW ROUTE", routes + Keys({6, 3}), DoneShown},
       {"EDIT ROUTE NAME", routes + Keys({7, 7, 7, 7, 6, 6, 7, 3}), DoneShown},
       {"DELETE ROUTE", routes + Keys({7, 7, 7, 7, 7, 6, 6}), DoneShown},
+      {"GOTO/NEAREST shown", script::Key(2), NearestShownWithItsFilesOpen},
   };
 }
 
