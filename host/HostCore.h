@@ -34,7 +34,8 @@ public:
   // loop (or power-on) runs restarts power-on inside the running loop.
   void Button1Click();
   // "&Off", File > Exit and closing the window: the pass in progress completes, then
-  // the loop ends.
+  // the loop ends (and Button1Click lets go of the card). With no loop running it has ended
+  // already: the card is let go of at once.
   void RequestStop();
   bool Running() const { return inHandler_; }
   // Whether firmware code runs now: a pass, a tick or a step of power-on, inside which the
