@@ -17,6 +17,7 @@
 
 namespace {
 constexpr uint8_t AhrsTab = 0, FlightTab = 1, EmsTab = 2, CoTab = 3;
+constexpr int SdCardBox = 3; // "SD Card Mounted"
 constexpr const char* GpsGroup = " GPS ";
 constexpr const char* FlightGroup = " Primary Flight Instruments ";
 constexpr const char* TcGroup = " Thermocouples ";
@@ -127,11 +128,14 @@ bool HostCore::CheckBoxChecked(int box) const {
 }
 
 void HostCore::SetCheckBox(int box, bool checked) {
-  if (box >= 1 && box <= CheckBoxCount) checked_[box] = checked;
+  if (box < 1 || box > CheckBoxCount) return;
+  checked_[box] = checked;
+  // The instrument treats the card as out once the box is cleared: so does the host.
+  if (box == SdCardBox && !checked) LetGoOfCardBetweenPasses(true);
 }
 
 void HostCore::WorkingFolderChanged() {
-  LetGoOfCardNoLongerNamed();
+  LetGoOfCardBetweenPasses(false);
 }
 
 void HostCore::KeyClick(int key) {

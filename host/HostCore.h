@@ -29,13 +29,20 @@ public:
   // Window destruction: frees the frame buffer.
   void FormDestroy();
 
-  // "&On": power-on, then the firmware loop, returning when the loop stops. A click
-  // while the loop (or power-on) runs restarts power-on inside the running loop.
+  // "&On": power-on, then the firmware loop, returning when the loop stops and the card
+  // has been let go of, as the instrument switched off lets go of it. A click while the
+  // loop (or power-on) runs restarts power-on inside the running loop.
   void Button1Click();
   // "&Off", File > Exit and closing the window: the pass in progress completes, then
-  // the loop ends.
+  // the loop ends (and Button1Click lets go of the card). With no loop running it has ended
+  // already: the card is let go of at once.
   void RequestStop();
   bool Running() const { return inHandler_; }
+  // Whether firmware code runs now: a pass, a tick or a step of power-on, inside which the
+  // window's event pump runs through the firmware's waits. The card is let go of between
+  // them only, so that no write is cut in the middle: asked for while one runs, when it
+  // ends; else at once.
+  bool FirmwareRuns() const { return firmwareSteps_ > 0; }
   long Passes() const { return passes_; } // passes of the firmware loop since creation
 
   // Timer1 (every 100 ms): one tick of the time base.
@@ -44,10 +51,13 @@ public:
   // A scroll bar moved to a position (clamped to its range): its change handler runs.
   void ScrollBarChange(int bar, int32_t position);
   int32_t ScrollBarPosition(int bar) const;
+  // "SD Card Mounted" (CheckBox3) cleared takes the card out: it is let go of. Checked
+  // again, nothing happens by itself: the next card access decides anew, as at start.
   void SetCheckBox(int box, bool checked);
   bool CheckBoxChecked(int box) const;
   // The working folder's names changed, or may have: once SDCARD no longer names the card
-  // folder held, the card is let go (host/CardFolder.h).
+  // folder held, the card is let go of, and the line says why there is no card when SDCARD
+  // names none (host/CardFolder.h).
   void WorkingFolderChanged();
   // A key image or rotary button clicked (1..8): the key waits in PendingKey, unless
   // another key already waits.
@@ -72,6 +82,14 @@ public:
   const MemoStore& Memo() const { return memo_; }
 
 private:
+  // A stretch of firmware code (FirmwareRuns); the card let go of during it is let go of
+  // when the outermost one ends.
+  class FirmwareStep;
+  // Lets go of the card wholly, or once SDCARD no longer names it, at once between passes;
+  // else when the firmware step running ends.
+  void LetGoOfCardBetweenPasses(bool wholly);
+  void LetGoOfCardAsked();
+
   // A line into the communications window: kept in the store, then shown by the host.
   void AddMemoLine(const char* text);
   // TickTimeBase's serial line: the altitude sentence into the serving core's window.
@@ -103,6 +121,9 @@ private:
   bool restart_ = false;
   bool abortStartup_ = false;
   long passes_ = 0;
+  int firmwareSteps_ = 0;
+  bool letGoWholly_ = false;  // asked for during a firmware step: at its end
+  bool letGoUnnamed_ = false; // the same, once SDCARD no longer names the card
 };
 
 // The design of one scroll bar of the main window, in the order of its tab's groups.

@@ -13,6 +13,7 @@
 #include "composition/TimeBaseTick.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
+#include "host/CardFolder.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/InstrumentClock.h"
@@ -46,6 +47,31 @@ TClockRecord ReadPcClock() {
 }
 
 } // namespace
+
+class HostCore::FirmwareStep {
+public:
+  explicit FirmwareStep(HostCore& core) : core_(core) { ++core_.firmwareSteps_; }
+  ~FirmwareStep() {
+    if (--core_.firmwareSteps_ == 0) core_.LetGoOfCardAsked();
+  }
+  FirmwareStep(const FirmwareStep&) = delete;
+  FirmwareStep& operator=(const FirmwareStep&) = delete;
+
+private:
+  HostCore& core_;
+};
+
+void HostCore::LetGoOfCardBetweenPasses(bool wholly) {
+  (wholly ? letGoWholly_ : letGoUnnamed_) = true;
+  if (!FirmwareRuns()) LetGoOfCardAsked();
+}
+
+void HostCore::LetGoOfCardAsked() {
+  const bool wholly = letGoWholly_, unnamed = letGoUnnamed_;
+  letGoWholly_ = letGoUnnamed_ = false;
+  if (wholly) LetGoOfCard();
+  if (unnamed) LetGoOfCardNoLongerNamed();
+}
 
 // The altitude encoder's serial line ends in the communications window.
 void HostCore::ShowSerialLine(const char* sentence) {
@@ -81,6 +107,8 @@ void HostCore::FormDestroy() {
 
 void HostCore::RequestStop() {
   MainLoopStop = 1;
+  // With no loop running it has ended already: the card goes as at the loop's end.
+  if (!inHandler_) LetGoOfCardBetweenPasses(true);
 }
 
 void HostCore::Button1Click() {
@@ -98,6 +126,8 @@ void HostCore::Button1Click() {
     if (restart_) PowerOn();
   }
   inHandler_ = false;
+  // The instrument switched off lets go of its card, so that it may be taken out.
+  LetGoOfCardBetweenPasses(true);
 }
 
 // The start-up screens take the keys pressed while they show: a key ends the screen that
@@ -114,7 +144,10 @@ void HostCore::RunStartupScreen(void (*draw)(), int frameLimit) {
   PendingKey = 0;
   int frames = 0;
   do {
-    draw();
+    {
+      const FirmwareStep step(*this);
+      draw();
+    }
     ++frames;
     if (PendingKey != 0) return;
     host_.PresentFrame();
@@ -134,18 +167,25 @@ void HostCore::PowerOn() {
     restart_ = false;
     abortStartup_ = false;
 
-    // The inputs power-on reads; no module powered on before them reads these bars.
-    for (int bar : {7, 8, 10, 11}) CopyBarToInput(bar);
-    PowerOnInstrument();
-    MainLoopStop = stopAsked;
+    {
+      const FirmwareStep step(*this);
+      // The inputs power-on reads; no module powered on before them reads these bars.
+      for (int bar : {7, 8, 10, 11}) CopyBarToInput(bar);
+      PowerOnInstrument();
+      MainLoopStop = stopAsked;
+    }
+    // Between the start-up screens' frames no card file is being written: the pumps there
+    // let go of the card at once.
     RunStartupScreens();
     if (abortStartup_) continue;
-    FinishPowerOn();
-
-    CopyBarToInput(24);
-    ShowLabel(24, positions_[24]);
-    WritePosition(39);
-    WritePosition(40);
+    {
+      const FirmwareStep step(*this);
+      FinishPowerOn();
+      CopyBarToInput(24);
+      ShowLabel(24, positions_[24]);
+      WritePosition(39);
+      WritePosition(40);
+    }
   } while (restart_);
 }
 
@@ -190,16 +230,21 @@ void HostCore::CopyAttitude() {
 }
 
 void HostCore::RunPass() {
-  ++passes_;
-  host_.SetLamp(AlarmShown == 1);
-  CopyCheckBoxes();
-  CopyAttitude();
-  ServingCore = this;
-  RunFirmwarePass(ReadPcClock);
+  {
+    const FirmwareStep step(*this);
+    ++passes_;
+    host_.SetLamp(AlarmShown == 1);
+    CopyCheckBoxes();
+    CopyAttitude();
+    ServingCore = this;
+    RunFirmwarePass(ReadPcClock);
+  }
+  // The pass has ended: a card let go of from here on is let go of at once.
   PresentAndPump();
 }
 
 void HostCore::Timer1Timer() {
+  const FirmwareStep step(*this);
   ServingCore = this;
   TickTimeBase(ShowSerialLine);
 }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,11 +21,18 @@
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
 #include "instrument/RawInputs.h"
+#include "menus/MiscSetup.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/NearestPages.h"
+#include "navigation/RoutePages.h"
 #include "navigation/WaypointFile.h"
+#include "navigation/WaypointPages.h"
 #include "support/AnotherSimulator.h"
 #include "support/AnotherUser.h"
+#include "support/CardHolders.h"
 #include "support/HostFixture.h"
 #include "support/MountedCard.h"
+#include "support/PageWalk.h"
 #include "support/ScriptRunner.h"
 #include "tools/headless/HeadlessProgram.h"
 #include "tools/headless/PngShot.h"
@@ -720,6 +728,212 @@ TEST_F(Program, ACardInAReaderCanBeEjectedOnceSdcardNamesItNoMore) {
                  "the card features do nothing\n"
                  "pelora-headless: SDCARD/ is a card this one writes again\n");
   EXPECT_EQ(std::filesystem::file_size(root + "/media/C/WAYPOINT.NVB"), WaypointRecordSize);
+}
+
+const std::string NoSdcardWarning = "pelora-headless: warning: no SDCARD/ folder in the "
+                                    "working directory; the card features do nothing\n";
+
+// The pages a user leaves the card on: each write's DONE, and GOTO/NEAREST, which holds
+// the database and the waypoint file open. The keys go from the page after power-on, each
+// tile reached through the menu's table.
+struct CardPageLeft {
+  const char* what;
+  std::string keys;
+  bool (*shown)();          // whether the keys ended on the page
+  bool waypointFile = true; // the sample card's WAYPOINT.NVB stays on the card
+};
+
+bool DoneShown() {
+  return ShowsPage(ShowMessageDonePage);
+}
+
+bool NearestShownWithItsFilesOpen() {
+  return CurrentPage == ShowNearestPage && NavDbOpen == 1 && WaypointFileOpen == 1;
+}
+
+const std::string MarkKeys = script::Keys({6, 7, 6, 3});
+
+std::vector<CardPageLeft> CardPagesLeft() {
+  using script::Keys;
+  auto tile = [](PageFunction page) {
+    return Keys({6, 8, 6}) + script::Repeat(7, TileOf(page)) + script::Key(6);
+  };
+  const std::string waypoints = tile(ShowWaypointSetupPage);
+  const std::string routes = tile(ShowRouteSetupPage);
+  return {
+      {"SAVE SETTINGS", tile(ShowMiscSetupPage) + Keys({7, 7, 7, 6}), DoneShown},
+      {"MARK WAYPT onto the waypoint file", MarkKeys, DoneShown},
+      {"MARK WAYPT onto no waypoint file", MarkKeys, DoneShown, false},
+      {"EDIT WAYPOINT", waypoints + Keys({7, 6, 6, 8, 6, 7, 6, 3}), DoneShown},
+      {"DELETE WAYPOINT", waypoints + Keys({7, 7, 7, 6, 6}), DoneShown},
+      {"NEW ROUTE", routes + Keys({6, 3}), DoneShown},
+      {"EDIT ROUTE NAME", routes + Keys({7, 7, 7, 7, 6, 6, 7, 3}), DoneShown},
+      {"DELETE ROUTE", routes + Keys({7, 7, 7, 7, 7, 6, 6}), DoneShown},
+      {"GOTO/NEAREST shown", script::Key(2), NearestShownWithItsFilesOpen},
+  };
+}
+
+// A way a user takes a card out while the driver runs, in a working directory where SDCARD
+// links to the folder "card" of the reader on `mount`.
+struct CardRoadOut {
+  const char* what;
+  std::function<void()> change; // before the line
+  std::string line;             // the line that takes the card out
+  std::string after;            // lines run on with the card ejected
+  std::string ejected;          // what the driver says then
+};
+
+std::vector<CardRoadOut> CardRoadsOut(const std::string& root, const std::string& mount) {
+  // Once the card is out, the link names nothing: said before the next line.
+  const std::string namesNothing = "pelora-headless: warning: SDCARD is a symbolic link to '" +
+                                   mount +
+                                   "/card', which names nothing; the card features do "
+                                   "nothing\n";
+  return {
+      {"Off", nullptr, "off", "", ""},
+      {"SD Card Mounted cleared", nullptr, "check 3 0", script::Frames(2), namesNothing},
+      {"the link removed", [root] { std::filesystem::remove(root + "/SDCARD"); }, "frames 1",
+       script::Frames(2), NoSdcardWarning},
+  };
+}
+
+const std::string SampleCardFolder = std::string(PELORA_SOURCE_DIR) + "/card";
+
+// A card in a reader on `mount` holding the sample card in its folder "card", which
+// SDCARD (in the working directory `root`) links to; a reason to skip where none can be
+// mounted.
+std::string InsertSampleCard(std::optional<CardInAReader>& reader, const std::string& root,
+                             const std::string& mount) {
+  reader.reset();
+  reader.emplace(mount);
+  if (!reader->Error().empty()) return reader->Error();
+  std::filesystem::copy(SampleCardFolder, mount + "/card",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(root + "/SDCARD");
+  std::filesystem::create_directory_symlink(mount + "/card", root + "/SDCARD");
+  return "";
+}
+
+// On every road out, after every kind of write and with GOTO/NEAREST shown, a card in a
+// reader ejects while the driver runs, with no other line between: whatever the driver
+// holds of it (the folder, its lock, a file a page holds open, a descriptor a write left
+// behind) would make the eject fail. The driver then runs on with the card gone.
+TEST_F(Program, ACardInAReaderEjectsOnEachRoadOutAfterEachWrite) {
+  const std::string root = card.Root();
+  const std::string mount = root + "/media/B";
+  std::optional<CardInAReader> reader;
+  for (const CardPageLeft& left : CardPagesLeft()) {
+    for (const CardRoadOut& road : CardRoadsOut(root, mount)) {
+      SCOPED_TRACE(std::string(left.what) + ", then " + road.what);
+      if (const std::string why = InsertSampleCard(reader, root, mount); !why.empty())
+        GTEST_SKIP() << why;
+      if (!left.waypointFile) std::filesystem::remove(mount + "/card/WAYPOINT.NVB");
+      ForgetCardFolderForTest(); // a driver started anew
+      bool shown = false;
+      int eject = -1;
+      std::string held;
+      ScriptFeed feed;
+      feed.Add(script::PowerOn() + left.keys).Then([&] { shown = left.shown(); });
+      feed.Then(road.change).Add(road.line).Then([&] {
+        held = DescriptorsUnder(mount);
+        eject = reader->Eject();
+      });
+      feed.Add(road.after);
+      const std::string err = RunFed(feed);
+      ForgetCardFolderForTest();
+      EXPECT_TRUE(shown) << "the keys did not end on the page";
+      EXPECT_EQ(eject, 0) << "busy, held: " << held;
+      EXPECT_EQ(err, road.ejected);
+    }
+  }
+  reader.reset();
+}
+
+// After each road out the next card access takes a card again, decided anew as at start:
+// "On" reads the splash from it, even with "SD Card Mounted" cleared; a page reads it once
+// the box is checked again; a write reaches it once SDCARD names it. Here the card taken
+// out is ejected and a new one put in the reader, holding one user waypoint.
+TEST_F(Program, TheNextCardAccessAfterEachRoadOutTakesTheCardAgain) {
+  const std::string root = card.Root();
+  const std::string mount = root + "/media/B";
+  const std::vector<CardRoadOut> roads = CardRoadsOut(root, mount);
+  const CardRoadOut &off = roads[0], &cleared = roads[1], &unlinked = roads[2];
+  const struct {
+    const CardRoadOut& road;
+    const char* what;
+    std::string again; // the lines whose card access takes the new card
+    bool (*taken)();   // what they show
+    uintmax_t records; // the user waypoints on the new card at the end
+    std::string said;
+  } rows[] = {
+      {off, "On and MARK WAYPT", script::PowerOn() + MarkKeys, DoneShown, 2, ""},
+      {cleared, "checked again and GOTO/NEAREST", "check 3 1\n" + script::Key(2),
+       [] { return NearestShownWithItsFilesOpen() && WaypointCount == 1; }, 1, ""},
+      {cleared, "Off and On with the box still cleared", "off\n" + script::PowerOn(),
+       [] { return SdCardPresent == 0; }, 1, ""},
+      {unlinked, "linked again and MARK WAYPT", MarkKeys, DoneShown, 2,
+       NoSdcardWarning + "pelora-headless: SDCARD/ is a card this one writes again\n"},
+  };
+  std::optional<CardInAReader> reader;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.road.what) + ", then " + row.what);
+    if (const std::string why = InsertSampleCard(reader, root, mount); !why.empty())
+      GTEST_SKIP() << why;
+    ForgetCardFolderForTest();
+    int out = -1, in = -1;
+    bool taken = false;
+    std::string insert;
+    ScriptFeed feed;
+    feed.Add(script::PowerOn()).Then(row.road.change).Add(row.road.line).Then([&] {
+      out = reader->Eject();
+      insert = InsertSampleCard(reader, root, mount); // the link made anew, the same name
+      if (insert.empty())
+        std::filesystem::resize_file(mount + "/card/WAYPOINT.NVB", WaypointRecordSize);
+    });
+    feed.Add(row.again).Then([&] {
+      taken = row.taken();
+      in = reader->Eject();
+    });
+    const std::string err = RunFed(feed);
+    ForgetCardFolderForTest();
+    ASSERT_EQ(insert, "");
+    EXPECT_EQ(out, 0) << "the card taken out was not let go of";
+    EXPECT_TRUE(taken) << "the lines did not show what they do";
+    EXPECT_EQ(in, EBUSY) << "the card put in was not taken";
+    EXPECT_EQ(err, row.said);
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(mount + "/card/WAYPOINT.NVB", ec),
+              row.records * WaypointRecordSize);
+  }
+  reader.reset();
+}
+
+// A script that clears and checks "SD Card Mounted", and switches off and on, on a card
+// that stays put: each write and page as without the roads, nothing said, the lamp
+// printed, and every write on the card.
+TEST_F(Program, AScriptThatTakesNoCardOutDoesAsItDidBefore) {
+  ForgetCardFolderForTest();
+  const std::string& mark = MarkKeys;
+  std::vector<bool> shown;
+  const auto expect = [&shown](void (*page)()) {
+    return [&shown, page] { shown.push_back(ShowsPage(page)); };
+  };
+  ScriptFeed feed;
+  feed.Add(script::PowerOn() + mark).Then(expect(ShowMessageDonePage));
+  // MARK WAYPT without the card: INSERT SD CARD at its push.
+  feed.Add(script::Key(1) + "check 3 0\n" + script::Keys({6, 7, 6}))
+      .Then(expect(ShowInsertCardPage));
+  feed.Add(script::Key(1) + "check 3 1\n" + mark).Then(expect(ShowMessageDonePage));
+  feed.Add(script::Key(1) + "off\nprint lamp\n" + script::PowerOn() + mark)
+      .Then(expect(ShowMessageDonePage));
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  ForgetCardFolderForTest();
+  EXPECT_EQ(out.str(), "maroon\n");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(card.Read("WAYPOINT.NVB").size(), 3 * WaypointRecordSize);
 }
 
 // A card whose FUSE driver dies while this driver has it: the kernel may still answer for

@@ -157,6 +157,9 @@ void HeadlessDriver::ReadLines() {
       return;
     }
     ++lineNumber_;
+    // What a line does never happens on a card whose link went before it was read: the
+    // driver has no watch on the working folder, so it looks before each line.
+    core_.WorkingFolderChanged();
     Execute(line);
   }
 }
