@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "display/FrameBuffer.h"
 #include "host/CardFolder.h"
@@ -82,6 +87,9 @@ TfrmMain::TfrmMain() : core_(*this) {
 
   ComPort1 = new ComPort(this);
   connect(ComPort1, &ComPort::RxChar, this, &TfrmMain::ComPort1RxChar);
+
+  connect(&workingFolderWatch_, &QFileSystemWatcher::directoryChanged, this,
+          [this] { core_.WorkingFolderChanged(); });
 
   // A single fixed border with only the system menu (no minimise, maximise or resize),
   // the client area of the form's design, centred.
@@ -288,8 +296,20 @@ void TfrmMain::FormCreate() {
     cardNotice_->setVisible(text != nullptr);
   });
   ReachCardFolderAtStart();
+  WatchWorkingFolder();
   core_.FormCreate();
   Timer1->start();
+}
+
+void TfrmMain::WatchWorkingFolder() {
+  // The folder that holds the name, never the card it names: a watch on the card would
+  // itself keep it busy. The watch sees the name removed, made again or pointed elsewhere,
+  // while the instrument is on (its loop pumps the events) and while it is off.
+  const QString folder = QDir::currentPath();
+  // A folder this user may not read cannot be watched (and Qt would say so on standard
+  // error): the card is let go at the next card access then, as in the headless driver.
+  if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK, AT_EACCESS) != 0) return;
+  workingFolderWatch_.addPath(folder);
 }
 
 void TfrmMain::PresentFrame() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -63,7 +64,8 @@ public:
   ~TfrmMain() override; // FormDestroy
 
   // Window creation, after the window is shown: the rendering context (a message box on
-  // failure), the frame buffer, the home page, and the time base from now on.
+  // failure), the card's condition and the watch on the working folder, the frame buffer,
+  // the home page, and the time base from now on.
   void FormCreate();
 
   // HostInterface
@@ -145,9 +147,15 @@ private:
   // one piece (a listing of a large file adds its lines far faster than the widget takes
   // them one at a time). Called after each handler of the core that can add lines.
   void ShowMemo();
+  // Lets go of the card as soon as the working folder's names change (HostCore::
+  // WorkingFolderChanged), from a watch on that folder.
+  void WatchWorkingFolder();
 
   HostCore core_;
   DisplayPanel* panel_ = nullptr;
   QLabel* cardNotice_ = nullptr; // the card's notice in StatusBar1
   size_t unshownMemoLines_ = 0;  // lines of the store that Memo1 does not show yet
+  // The working folder, where SDCARD is named: a card whose link is removed or repointed
+  // is let go at once, not at the next card access. Destroyed before the core it calls.
+  QFileSystemWatcher workingFolderWatch_;
 };
