@@ -2,15 +2,18 @@
 //
 // What the card promises, on a folder of its own or one that SDCARD links to, on the file
 // systems and drivers a card is kept on: FAT32 through the kernel's vfat (as desktops mount
-// a card), exFAT through the kernel or exfat-fuse, NTFS, ext4, xfs and btrfs.
+// a card, with or without `flush`), exFAT through the kernel or exfat-fuse, NTFS through
+// ntfs-3g, ext4, xfs and btrfs.
 // - One simulator writes a card at a time. The first process to reach a card folder keeps
 //   it while SDCARD names it; in another, every write (an open for writing, a remove, a
 //   rename, a commit) fails and changes nothing, and reads work as ever (host/CardFolder.h).
 // - DONE means the write's bytes are in the card file and its name in the card's folder:
 //   the file is pushed onto the card (fsync), and after every change of the folder's names
 //   (a file made, a commit's rename, a remove, a rename) so is the folder, before the write
-//   reports success. A file system or driver that cannot push a folder is no reason for
-//   FILE ERROR; a push that fails otherwise is.
+//   reports success. After a rename the file moved is pushed too: FAT keeps a file's first
+//   cluster and size in the folder entry that the rename writes anew, which the folder's
+//   push leaves out. A file system or driver that cannot push a folder or a file is no
+//   reason for FILE ERROR; a push that fails otherwise is.
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
 //   the file's place only when whole, an append that fails is cut back, and a file the
 //   user may not write is neither replaced nor removed. Two cases are beyond it: where the
@@ -50,9 +53,11 @@
 //   as its writes had reached it (a TEMP file, which the next create of its name removes).
 // A driver's own faults are beyond what the card can see. fusefat (FAT32 through FUSE)
 // loses bytes of files that grow past a few clusters, garbles reads made at once by more
-// than one process, and deletes a file whose rename it refuses: it is for no card a user
-// keeps. The tests mount with it only where the kernel has no vfat, for what it lacks (hard
-// links, rename flags, modes), which is what the card's other ways are for.
+// than one process, deletes a file whose rename it refuses, and pushes nothing to its
+// device, so that no DONE is on a card pulled after it: it is for no card a user keeps. The
+// tests mount with it only where the kernel has no vfat, for what it lacks (hard links,
+// rename flags, modes), which is what the card's other ways are for; the kernel's vfat they
+// reach in a virtual machine.
 //
 // Firmware code names card files the way the instrument does ("SDCARD\\SETTINGS.JW",
 // backslashes, any case). The host fills these functions in (host/CardFiles.cpp maps the
