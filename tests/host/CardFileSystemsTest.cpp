@@ -64,7 +64,8 @@ const CardKind CardKinds[] = {
              .unmark = UnmarkMountedFat,
              .fuseKeepsWrites = "it pushes nothing onto its device, whatever fsync says: a copy "
                                 "taken while it runs holds none of the writes"}),
-    // As desktops mount FAT: each file closed is pushed at once.
+    // As desktops mount FAT (udisks passes flush): a file closed is written out early. The
+    // kernel's vfat only, which this machine's kernel lacks.
     Mounted({.name = "FAT32 mounted with flush",
              .mkfs = {"mkfs.vfat", "-F", "32"},
              .megabytes = 64,
@@ -218,10 +219,6 @@ CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::pat
   PutSampleCard(card, write.without);
   if (mounted) {
     EXPECT_TRUE(mounted->Push()) << "the sample card not pushed onto the image";
-  } else {
-    // A new script file: fusefat keeps an old file's tail past what an open that truncates
-    // wrote.
-    std::filesystem::remove("script.txt");
   }
   const DriverRun run = RunDriver(write.keys + "shot /dev/stdout\n");
   if (copy) *copy = std::make_unique<MountedCopy>(*mounted);
@@ -349,7 +346,8 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
   if (kind.image) {
     mounted.emplace(*kind.image);
     ASSERT_EQ(mounted->Error(), "") << kind.name << " not mounted";
-    // The script is no write on the card: a copy holds the card's writes alone.
+    // The script is no write on the card: a copy holds the card's writes alone (and fusefat
+    // would keep an old script's tail past what an open that truncates wrote).
     ASSERT_TRUE(mounted->KeepOffTheCard("script.txt")) << mounted->Error();
     card = mounted->Card();
     row += " through " + mounted->Driver();
