@@ -3,7 +3,9 @@
 // images with the drivers a user mounts them with. Each write shows DONE and leaves the
 // card that the same write leaves in an ordinary folder: the same names, the same bytes.
 // Modes, owners and times are not compared: FAT keeps no modes. That reference is made
-// once for all the cards, by a test of its own that ctest runs before them.
+// once for all the cards, by a test of its own that ctest runs before them. On an image,
+// what reached the card is checked too: the image copied the moment each DONE showed, as a
+// card pulled out then, must be clean and hold what the mounted card showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,24 +46,80 @@ CardKind Mounted(const CardFileSystem& image) {
   return {image.name, false, image};
 }
 
+// A row that names a checker has each copy judged by it (MountedCopy).
 const CardKind CardKinds[] = {
     {"ordinary folder", false, std::nullopt},
     {"linked SDCARD", true, std::nullopt},
     // fusefat where the kernel has no vfat, for what it lacks (hard links, rename flags,
-    // modes); it is no driver for a card a user keeps (display/CardFiles.h).
-    Mounted({"FAT32", {"mkfs.vfat", "-F", "32"}, 64, "vfat", {"fusefat", "-f", "-o", "rw+"}}),
+    // modes); it is no driver for a card a user keeps (display/CardFiles.h). On a loop
+    // device, as a card is: on the image file itself, every write it makes would be in
+    // the image at once.
+    Mounted({.name = "FAT32",
+             .mkfs = {"mkfs.vfat", "-F", "32"},
+             .megabytes = 64,
+             .kernelType = "vfat",
+             .fuse = {"fusefat", "-f", "-o", "rw+"},
+             .fuseOnDevice = true,
+             .check = {"fsck.vfat", "-n"},
+             .unmark = UnmarkMountedFat,
+             .fuseKeepsWrites = "it pushes nothing onto its device, whatever fsync says: a copy "
+                                "taken while it runs holds none of the writes"}),
+    // As desktops mount FAT (udisks passes flush): a file closed is written out early. The
+    // kernel's vfat only, which this machine's kernel lacks.
+    Mounted({.name = "FAT32 mounted with flush",
+             .mkfs = {"mkfs.vfat", "-F", "32"},
+             .megabytes = 64,
+             .kernelType = "vfat",
+             .options = "flush",
+             .check = {"fsck.vfat", "-n"},
+             .unmark = UnmarkMountedFat}),
     // Its daemon wants a block device, and has only its debug option for the foreground.
-    Mounted({"exFAT", {"mkfs.exfat"}, 64, "exfat", {"mount.exfat-fuse", "-d"}, true, true}),
-    Mounted({"ext2", {"mkfs.ext2", "-q"}, 64, "ext2"}),
-    Mounted({"ext4", {"mkfs.ext4", "-q"}, 64, "ext4"}),
-    Mounted({"xfs", {"mkfs.xfs", "-q"}, 320, "xfs"}), // no xfs is smaller than 300 MiB
-    Mounted({"btrfs", {"mkfs.btrfs", "-q"}, 256, "btrfs"}),
-    Mounted({"NTFS", {"mkfs.ntfs", "-F", "-Q"}, 64, "ntfs3", {"ntfs-3g", "-o", "no_detach"}}),
+    Mounted({.name = "exFAT",
+             .mkfs = {"mkfs.exfat"},
+             .megabytes = 64,
+             .kernelType = "exfat",
+             .fuse = {"mount.exfat-fuse", "-d"},
+             .fuseOnDevice = true,
+             .fuseChatty = true,
+             .check = {"fsck.exfat", "-n"}}),
+    // ext2 keeps no log: its bitmaps and free counts reach the card at writeback or unmount,
+    // whatever was pushed, so e2fsck finds every copy taken while mounted wanting repair,
+    // as after any crash. Its copies are compared only.
+    Mounted({.name = "ext2", .mkfs = {"mkfs.ext2", "-q"}, .megabytes = 64, .kernelType = "ext2"}),
+    Mounted({.name = "ext4",
+             .mkfs = {"mkfs.ext4", "-q"},
+             .megabytes = 64,
+             .kernelType = "ext4",
+             .check = {"e2fsck", "-fn"},
+             .log = true}),
+    // No xfs is smaller than 300 MiB; a copy has the card's UUID, which xfs mounts once.
+    Mounted({.name = "xfs",
+             .mkfs = {"mkfs.xfs", "-q"},
+             .megabytes = 320,
+             .kernelType = "xfs",
+             .check = {"xfs_repair", "-n"},
+             .log = true,
+             .copyOptions = "nouuid"}),
+    Mounted({.name = "btrfs",
+             .mkfs = {"mkfs.btrfs", "-q"},
+             .megabytes = 256,
+             .kernelType = "btrfs",
+             .check = {"btrfs", "check", "--readonly"},
+             .log = true}),
+    // On a block device, as a card is: what it writes there reaches the image when pushed.
+    Mounted({.name = "NTFS",
+             .mkfs = {"mkfs.ntfs", "-F", "-Q"},
+             .megabytes = 64,
+             .kernelType = "ntfs3",
+             .fuse = {"ntfs-3g", "-o", "no_detach"},
+             .fuseOnDevice = true,
+             .check = {"ntfsfix", "-n"}}),
 };
 
 struct PageWrite {
   const char* what;
-  std::string keys; // from power-on to the page that shows how the write ended
+  std::string keys;                      // from power-on to the page that shows how the write ended
+  std::vector<std::string> without = {}; // files of the sample card that this card lacks
 };
 
 // The writes a user makes from the pages, each tile reached through the menu's table.
@@ -74,7 +133,8 @@ std::vector<PageWrite> PageWrites() {
   const std::string routes = tile(ShowRouteSetupPage);
   const std::string save = tile(ShowMiscSetupPage) + Keys({7, 7, 7, 6});
   return {
-      {"MARK WAYPT", on + Keys({6, 7, 6, 3})},
+      {"MARK WAYPT, an append", on + Keys({6, 7, 6, 3})},
+      {"MARK WAYPT onto no WAYPOINT.NVB", on + Keys({6, 7, 6, 3}), {"WAYPOINT.NVB"}},
       {"EDIT WAYPOINT", waypoints + Keys({7, 6, 6, 8, 6, 7, 6, 3})},
       {"DELETE WAYPOINT", waypoints + Keys({7, 7, 7, 6, 6})},
       {"route ADD/INSERT", routes + Keys({7, 6, 6, 6, 6})},
@@ -117,12 +177,14 @@ CardContent ContentOf(const std::filesystem::path& card) {
 const std::filesystem::path SampleCard = std::string(PELORA_SOURCE_DIR) + "/card";
 
 // The sample card afresh in `card`, a folder that stays (a link's target, the SDCARD/ of
-// an image). Bytes only: a mode is no part of a card.
-void PutSampleCard(const std::filesystem::path& card) {
+// an image), but for the files `without` names. Bytes only: a mode is no part of a card.
+void PutSampleCard(const std::filesystem::path& card, const std::vector<std::string>& without) {
   for (const auto& entry : std::filesystem::directory_iterator(card))
     std::filesystem::remove_all(entry.path());
   for (const auto& entry : std::filesystem::recursive_directory_iterator(SampleCard)) {
-    const std::filesystem::path to = card / entry.path().lexically_relative(SampleCard);
+    const std::filesystem::path name = entry.path().lexically_relative(SampleCard);
+    if (std::find(without.begin(), without.end(), name.string()) != without.end()) continue;
+    const std::filesystem::path to = card / name;
     if (entry.is_directory()) {
       std::filesystem::create_directory(to);
       continue;
@@ -134,16 +196,32 @@ void PutSampleCard(const std::filesystem::path& card) {
   }
 }
 
+// The card as `write` starts on it.
+CardContent StartingCard(const PageWrite& write) {
+  CardContent card = ContentOf(SampleCard);
+  for (const std::string& name : write.without) {
+    card.bytes.erase(name);
+    std::erase(card.names, name);
+  }
+  return card;
+}
+
 // `write` on the sample card afresh through the built driver in the working directory:
 // it ends by itself, with status 0 and nothing on standard error, on DONE. What it left
-// on `card`, the folder SDCARD names.
-CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::path& card) {
+// on `card`, the folder SDCARD names. On a card `mounted` from an image, the sample card is
+// pushed onto the image before the write starts, as a card is whole when it goes into the
+// reader; and where `copy` is given, the image is copied the moment the driver has ended,
+// before anything reads the card.
+CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::path& card,
+                              const MountedCard* mounted = nullptr,
+                              std::unique_ptr<MountedCopy>* copy = nullptr) {
   using namespace driver_process;
-  PutSampleCard(card);
-  // A new script file: fusefat keeps an old file's tail past what an open that truncates
-  // wrote.
-  std::filesystem::remove("script.txt");
+  PutSampleCard(card, write.without);
+  if (mounted) {
+    EXPECT_TRUE(mounted->Push()) << "the sample card not pushed onto the image";
+  }
   const DriverRun run = RunDriver(write.keys + "shot /dev/stdout\n");
+  if (copy) *copy = std::make_unique<MountedCopy>(*mounted);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -153,6 +231,19 @@ CardContent WriteOnSampleCard(const PageWrite& write, const std::filesystem::pat
                                      ? "FILE ERROR shown, not DONE"
                                      : "neither DONE nor FILE ERROR shown");
   return ContentOf(card);
+}
+
+// `card` holds the names and bytes `expected` holds, which is `whose`.
+void ExpectCardAs(const CardContent& card, const CardContent& expected, const std::string& whose) {
+  EXPECT_EQ(card.names, expected.names) << "the names differ from " << whose;
+  for (const auto& [name, bytes] : expected.bytes) {
+    const auto found = card.bytes.find(name);
+    if (found != card.bytes.end()) {
+      EXPECT_TRUE(found->second == bytes)
+          << name << " differs from " << whose << ": " << found->second.size() << " bytes, "
+          << bytes.size() << " there";
+    }
+  }
 }
 
 // Where ctest keeps the reference (tests/host/tests.cmake): a folder a write, holding the
@@ -168,14 +259,13 @@ std::filesystem::path StoredCard(const std::filesystem::path& reference, size_t 
 // card, and each must change the card. What each left, also copied into `keep` if given.
 std::vector<CardContent> WriteOnAnOrdinaryFolder(const std::vector<PageWrite>& writes,
                                                  const std::filesystem::path& keep = {}) {
-  const CardContent sample = ContentOf(SampleCard);
   const ScratchCard folder;
   const std::filesystem::path card = folder.Root() + "/SDCARD";
   std::vector<CardContent> left;
   for (size_t i = 0; i < writes.size(); ++i) {
     SCOPED_TRACE(std::string("on an ordinary folder, ") + writes[i].what);
     left.push_back(WriteOnSampleCard(writes[i], card));
-    EXPECT_TRUE(left.back().bytes != sample.bytes) << "the write changed nothing";
+    EXPECT_TRUE(left.back().bytes != StartingCard(writes[i]).bytes) << "the write changed nothing";
     if (!keep.empty())
       std::filesystem::copy(card, StoredCard(keep, i), std::filesystem::copy_options::recursive);
   }
@@ -234,6 +324,10 @@ std::vector<CardContent> Reference(const std::vector<PageWrite>& writes) {
 
 class CardFileSystems : public ::testing::TestWithParam<CardKind> {};
 
+// On a card mounted from an image, each write's DONE is also checked on the card itself:
+// the image copied the moment DONE showed, without a sync or an unmount, holds what a
+// card pulled out then holds (MountedCopy). Its checker must find it clean, and its
+// SDCARD/ must hold the names and bytes that the mounted card showed.
 TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) {
   const CardKind& kind = GetParam();
   if (kind.image) {
@@ -248,13 +342,23 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
   std::optional<MountedCard> mounted;
   std::filesystem::path card;
   std::string row = kind.name;
+  bool copied = false;
   if (kind.image) {
     mounted.emplace(*kind.image);
     ASSERT_EQ(mounted->Error(), "") << kind.name << " not mounted";
+    // The script is no write on the card: a copy holds the card's writes alone (and fusefat
+    // would keep an old script's tail past what an open that truncates wrote).
+    ASSERT_TRUE(mounted->KeepOffTheCard("script.txt")) << mounted->Error();
     card = mounted->Card();
     row += " through " + mounted->Driver();
-    // Which driver a run covered depends on the kernel: each row says it.
-    std::printf("%s\n", row.c_str());
+    // Which driver a run covered depends on the kernel: each row says it, and whether its
+    // copies were checked.
+    const std::string whyNot = mounted->WhyCopiesMissWrites();
+    copied = whyNot.empty();
+    const char* copies = kind.image->check.empty() ? ", each write's copy compared"
+                                                   : ", each write's copy checked and compared";
+    std::printf("%s%s\n", row.c_str(),
+                copied ? copies : (": its copies are not checked, since " + whyNot).c_str());
     RecordProperty("driver", mounted->Driver());
   } else if (kind.linked) {
     elsewhere.emplace();
@@ -269,16 +373,18 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
   }
   for (size_t i = 0; i < writes.size(); ++i) {
     SCOPED_TRACE(row + ", " + writes[i].what);
-    const CardContent left = WriteOnSampleCard(writes[i], card);
-    EXPECT_EQ(left.names, reference[i].names);
-    for (const auto& [name, bytes] : reference[i].bytes) {
-      const auto found = left.bytes.find(name);
-      if (found != left.bytes.end()) {
-        EXPECT_TRUE(found->second == bytes)
-            << name << " differs from the reference's: " << found->second.size() << " bytes, "
-            << bytes.size() << " there";
-      }
-    }
+    std::unique_ptr<MountedCopy> copy;
+    const CardContent left =
+        WriteOnSampleCard(writes[i], card, mounted ? &*mounted : nullptr, copied ? &copy : nullptr);
+    ExpectCardAs(left, reference[i], "the reference's");
+    if (!copy) continue;
+    EXPECT_EQ(copy->Error(), "") << "the copy taken as DONE showed";
+    if (!copy->Error().empty()) continue;
+    if (!std::filesystem::is_directory(copy->Card()))
+      ADD_FAILURE() << "no SDCARD/ on the copy taken as DONE showed";
+    else
+      ExpectCardAs(ContentOf(copy->Card()), left,
+                   "the mounted card's, in the copy taken as DONE showed");
   }
 }
 

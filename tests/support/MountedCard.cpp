@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -156,7 +157,9 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   const bool kernel = KernelLists(fs.kernelType);
   const std::string needs =
       std::string("mounting ") + fs.name + " needs the kernel's " + fs.kernelType + " driver";
-  if (!kernel && fs.fuse.empty()) return needs + ", which this machine lacks";
+  if (!kernel && fs.fuse.empty())
+    return needs + ", which this machine lacks: it runs in the virtual machine of the card "
+                   "tests, on the distribution's kernel";
   if (!kernel && access("/dev/fuse", F_OK) != 0)
     return needs + " or /dev/fuse, and this machine has neither";
   if ((kernel || fs.fuseOnDevice) && access("/dev/loop-control", F_OK) != 0)
@@ -164,62 +167,70 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   return EnterOwnMountNamespace();
 }
 
-MountedCard::MountedCard(const CardFileSystem& fs) {
-  Make(fs);
+bool UnmarkMountedFat(int image) {
+  unsigned char boot[512];
+  if (pread(image, boot, sizeof boot, 0) != static_cast<ssize_t>(sizeof boot)) return false;
+  auto word = [&boot](size_t at) { return static_cast<unsigned>(boot[at] | boot[at + 1] << 8); };
+  const off_t sector = word(11);
+  // FAT32 gives the size of a FAT at 36, where FAT12 and FAT16 give it at 22.
+  if (word(22) != 0 || sector == 0) return false;
+  const unsigned char state = boot[65] & ~1u; // bit 0: mounted, or not cleanly let go
+  if (pwrite(image, &state, 1, 65) != 1) return false;
+  // FAT32's second entry in each FAT: bit 27 clear says the same.
+  const off_t fatSize = static_cast<off_t>(word(36) | word(38) << 16) * sector;
+  for (unsigned fat = 0; fat < boot[16]; ++fat) {
+    const off_t second = word(14) * sector + fat * fatSize + 4;
+    unsigned char entry[4];
+    if (pread(image, entry, 4, second) != 4) return false;
+    entry[3] |= 0x08;
+    if (pwrite(image, entry, 4, second) != 4) return false;
+  }
+  const off_t info = static_cast<off_t>(word(48)) * sector;
+  unsigned char signature[4];
+  // Only an information sector that says it is one.
+  if (word(48) == 0 || word(48) == 0xFFFF || pread(image, signature, 4, info + 484) != 4 ||
+      std::memcmp(signature, "rrAa", 4) != 0)
+    return true;
+  const unsigned char unknown[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  return pwrite(image, unknown, 4, info + 488) == 4;
 }
 
-void MountedCard::Make(const CardFileSystem& fs) {
-  if (const std::string why = EnterOwnMountNamespace(); !why.empty()) {
-    Fail(why);
-    return;
-  }
+MountedCard::MountedCard(const CardFileSystem& fs) : fs_(fs) {
+  Make();
+}
+
+MountedCard::MountedCard(const MountedCard& card, CopyOf) : fs_(card.fs_) {
+  MakeCopyOf(card);
+}
+
+bool MountedCard::MakeScratch() {
+  if (const std::string why = EnterOwnMountNamespace(); !why.empty()) return Fail(why);
   std::string pattern = (fs::temp_directory_path() / "pelora-mount-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    Fail(Errno("mkdtemp"));
-    return;
-  }
+  if (!mkdtemp(pattern.data())) return Fail(Errno("mkdtemp"));
   scratch_ = pattern;
   mountPoint_ = scratch_ + "/mounted";
+  if (mkdir(mountPoint_.c_str(), 0755) != 0) return Fail(Errno("the mount point"));
+  return true;
+}
+
+void MountedCard::Make() {
+  if (!MakeScratch()) return;
   const std::string image = scratch_ + "/card.img";
-  const std::string tool = FindProgram(fs.mkfs[0]);
+  const std::string tool = FindProgram(fs_.mkfs[0]);
   if (tool.empty()) {
-    Fail(fs.mkfs[0] + " is missing (scripts/deps installs it)");
+    Fail(fs_.mkfs[0] + " is missing (scripts/deps installs it)");
     return;
   }
   image_ = open(image.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (image_ < 0 || ftruncate(image_, fs.megabytes << 20) != 0 ||
-      mkdir(mountPoint_.c_str(), 0755) != 0) {
-    Fail(Errno("the image or its mount point"));
+  if (image_ < 0 || ftruncate(image_, fs_.megabytes << 20) != 0) {
+    Fail(Errno("the image"));
     return;
   }
-  std::vector<std::string> argv = fs.mkfs;
+  std::vector<std::string> argv = fs_.mkfs;
   argv[0] = tool;
   argv.push_back(image);
-  const std::string log = scratch_ + "/mkfs.log";
-  const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t mkfs = Start(argv, output);
-  close(output);
-  int status = 0;
-  if (mkfs < 0 || waitpid(mkfs, &status, 0) != mkfs) {
-    Fail(Errno("starting " + fs.mkfs[0]));
-    return;
-  }
-  if (status != 0) {
-    Fail(fs.mkfs[0] + " ended with " + Status(status) + ": " + FileText(log));
-    return;
-  }
-  unlink(log.c_str());
-  const bool kernel = KernelLists(fs.kernelType);
-  if ((kernel || fs.fuseOnDevice) && !AttachLoopDevice()) return;
-  if (kernel) {
-    if (mount(device_.c_str(), mountPoint_.c_str(), fs.kernelType, 0, nullptr) != 0) {
-      Fail(Errno(std::string("mount -t ") + fs.kernelType + " " + device_));
-      return;
-    }
-    driver_ = std::string("the kernel's ") + fs.kernelType;
-  } else if (!MountThroughDaemon(fs)) {
-    return;
-  }
+  if (!RunTool(argv, "on the new image")) return;
+  if (!Mount(false)) return;
   // The mount holds the image now: a test killed from here on leaves empty folders only.
   unlink(image.c_str());
   unlink((scratch_ + "/daemon.log").c_str());
@@ -227,6 +238,71 @@ void MountedCard::Make(const CardFileSystem& fs) {
   previous_ = fs::current_path(ec).string();
   if (mkdir(Card().c_str(), 0755) != 0 || chdir(mountPoint_.c_str()) != 0)
     Fail(Errno("SDCARD/ on the mounted image"));
+}
+
+void MountedCard::MakeCopyOf(const MountedCard& card) {
+  if (!MakeScratch()) return;
+  const std::string image = scratch_ + "/card.img";
+  if (const std::string why = card.CopyImage(image); !why.empty()) {
+    Fail(why);
+    return;
+  }
+  image_ = open(image.c_str(), O_RDWR | O_CLOEXEC);
+  if (image_ < 0) {
+    Fail(Errno("the copy"));
+    return;
+  }
+  // Mounted read-only, the device writable: the kernel replays the log onto the copy.
+  if (fs_.log) {
+    if (!Mount(true)) return;
+    Unmount();
+  }
+  if (fs_.unmark && !fs_.unmark(image_)) {
+    Fail(std::string("the copy's marks of a mounted ") + fs_.name + " cannot be cleared");
+    return;
+  }
+  if (!fs_.check.empty()) {
+    std::vector<std::string> argv = fs_.check;
+    argv[0] = FindProgram(fs_.check[0]);
+    if (argv[0].empty()) {
+      Fail(fs_.check[0] + " is missing (scripts/deps installs it)");
+      return;
+    }
+    argv.push_back(image);
+    if (!RunTool(argv, "on the copy")) return;
+  }
+  if (Mount(true)) unlink(image.c_str());
+}
+
+// `argv` run to its end, its output kept for the failure it ends with.
+bool MountedCard::RunTool(const std::vector<std::string>& argv, const std::string& where) {
+  const std::string name = fs::path(argv[0]).filename().string();
+  const std::string log = scratch_ + "/tool.log";
+  const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t tool = Start(argv, output);
+  close(output);
+  int status = 0;
+  if (tool < 0 || waitpid(tool, &status, 0) != tool) return Fail(Errno("starting " + name));
+  const std::string said = FileText(log);
+  unlink(log.c_str());
+  if (status != 0) return Fail(name + " ended with " + Status(status) + " " + where + ": " + said);
+  return true;
+}
+
+// The card's options for the card, and a copy read-only with its own.
+bool MountedCard::Mount(bool copy) {
+  kernel_ = KernelLists(fs_.kernelType);
+  if ((kernel_ || fs_.fuseOnDevice) && !AttachLoopDevice()) return false;
+  if (!kernel_) return MountThroughDaemon(copy);
+  const unsigned long flags = copy ? MS_RDONLY : 0;
+  const char* options = copy ? fs_.copyOptions : fs_.options;
+  if (mount(device_.c_str(), mountPoint_.c_str(), fs_.kernelType, flags, options) != 0) {
+    return Fail(Errno(std::string("mount -t ") + fs_.kernelType + (*options ? " -o " : "") +
+                      options + " " + device_));
+  }
+  driver_ = std::string("the kernel's ") + fs_.kernelType;
+  if (*options) driver_ += std::string(" with ") + options;
+  return true;
 }
 
 // A free loop device on the image, attached with autoclear in the same call, so that no
@@ -272,11 +348,14 @@ bool MountedCard::AttachLoopDevice() {
   return loop_ >= 0;
 }
 
-bool MountedCard::MountThroughDaemon(const CardFileSystem& fs) {
+bool MountedCard::MountThroughDaemon(bool copy) {
+  const CardFileSystem& fs = fs_;
+  if (fs.fuse.empty()) return Fail(std::string("no driver mounts ") + fs.name);
   const std::string program = FindProgram(fs.fuse[0]);
   if (program.empty()) return Fail(fs.fuse[0] + " is missing (scripts/deps installs it)");
   std::vector<std::string> argv = fs.fuse;
   argv[0] = program;
+  if (copy) argv.insert(argv.end(), {"-o", "ro"});
   argv.push_back(fs.fuseOnDevice ? device_ : scratch_ + "/card.img");
   argv.push_back(mountPoint_);
   const std::string log = fs.fuseChatty ? "/dev/null" : scratch_ + "/daemon.log";
@@ -314,9 +393,66 @@ bool MountedCard::EndDaemon() {
   return true;
 }
 
-MountedCard::~MountedCard() {
-  std::error_code ec;
-  if (!previous_.empty()) fs::current_path(previous_, ec);
+bool MountedCard::Push() const {
+  const int card = open(mountPoint_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool pushed = card >= 0 && syncfs(card) == 0;
+  if (card >= 0) close(card);
+  return pushed;
+}
+
+std::string MountedCard::CopyImage(const std::string& path) const {
+  if (image_ < 0) return "no image to copy";
+  // A descriptor of its own, whose offset the seeks below may move: the loop device reads
+  // and writes through the image's.
+  const int from = open(("/proc/self/fd/" + std::to_string(image_)).c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return Errno("opening the image again");
+  const int to = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  struct stat image {};
+  std::string why;
+  if (to < 0 || fstat(from, &image) != 0 || ftruncate(to, image.st_size) != 0)
+    why = Errno("the copy " + path);
+  std::vector<char> bytes(1 << 20);
+  for (off_t data = lseek(from, 0, SEEK_DATA); why.empty() && data >= 0;
+       data = lseek(from, data, SEEK_DATA)) {
+    const off_t hole = lseek(from, data, SEEK_HOLE);
+    if (hole < 0) why = Errno("seeking the image's holes");
+    while (why.empty() && data < hole) {
+      const ssize_t got =
+          pread(from, bytes.data(), static_cast<size_t>(std::min<off_t>(hole - data, bytes.size())),
+                data);
+      if (got <= 0 || pwrite(to, bytes.data(), static_cast<size_t>(got), data) != got)
+        why = Errno("copying the image");
+      else
+        data += got;
+    }
+  }
+  // The last data seeks past the end: ENXIO.
+  if (why.empty() && errno != ENXIO) why = Errno("seeking the image's data");
+  if (to >= 0) close(to);
+  close(from);
+  return why;
+}
+
+bool MountedCard::KeepOffTheCard(const std::string& name) {
+  const std::string outside = scratch_ + "/" + name, over = mountPoint_ + "/" + name;
+  for (const std::string& file : {outside, over}) {
+    const int made = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (made < 0) return Fail(Errno(file));
+    close(made);
+  }
+  if (!Push() || mount(outside.c_str(), over.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    return Fail(Errno("binding " + outside + " over " + over));
+  bound_.push_back(over);
+  return true;
+}
+
+std::string MountedCard::WhyCopiesMissWrites() const {
+  return !kernel_ && fs_.fuseKeepsWrites ? fs_.fuse[0] + ": " + fs_.fuseKeepsWrites : "";
+}
+
+void MountedCard::Unmount() {
+  for (const std::string& file : bound_) umount2(file.c_str(), MNT_DETACH);
+  bound_.clear();
   if (!mountPoint_.empty() && IsMountPoint(mountPoint_)) {
     // A file closed a moment ago may keep the file system busy that moment.
     for (int i = 0; i < 200 && umount2(mountPoint_.c_str(), 0) != 0 && errno == EBUSY; ++i)
@@ -335,8 +471,17 @@ MountedCard::~MountedCard() {
   } else if (lifeline_ >= 0) {
     close(lifeline_);
   }
+  daemon_ = lifeline_ = -1;
   // The last user of an autoclear loop device: it detaches.
   if (loop_ >= 0) close(loop_);
+  loop_ = -1;
+  device_.clear();
+}
+
+MountedCard::~MountedCard() {
+  std::error_code ec;
+  if (!previous_.empty()) fs::current_path(previous_, ec);
+  Unmount();
   if (image_ >= 0) close(image_);
   if (!scratch_.empty()) fs::remove_all(scratch_, ec);
 }

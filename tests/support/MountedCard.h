@@ -27,7 +27,32 @@ struct CardFileSystem {
   std::vector<std::string> fuse = {};
   bool fuseOnDevice = false; // the daemon takes a block device, not the image file
   bool fuseChatty = false;   // its foreground option prints every request: output to nowhere
+  // The kernel's driver mounts the card with these options (the data of mount(2)), as a
+  // desktop passes them.
+  const char* options = "";
+
+  // What checks a copy of the image (MountedCopy): the file system's own checker in its
+  // mode that changes nothing, the copy going after it.
+  std::vector<std::string> check = {};
+  // The file system keeps a log, which the copy's next mount replays: its checker is shown
+  // the copy as the replay leaves it (on a dirty log it skips the log or calls it damage).
+  bool log = false;
+  // Options the kernel needs to mount a copy beside the card it was copied from.
+  const char* copyOptions = "";
+  // What a copy holds only because its card was mounted when it was copied, made as an
+  // unmount leaves it before the checker sees it. False on a failure.
+  bool (*unmark)(int image) = nullptr;
+  // Why a copy of the image holds none of the card's writes while this daemon mounts it
+  // (it pushes nothing onto its device): no copy is checked. None where it pushes them.
+  const char* fuseKeepsWrites = nullptr;
 };
+
+// FAT32's marks of a mounted volume cleared in an image of it: its dirty bits (the boot
+// sector's, which the kernel's vfat sets at mount and clears at unmount, and the one in the
+// second entry of each FAT, which other drivers use), and the free-cluster count of its
+// information sector, a hint that the kernel's vfat writes back at a sync or an unmount
+// only: made unknown, the checker counts it anew. False on a failure or another FAT.
+bool UnmarkMountedFat(int image);
 
 class MountedCard {
 public:
@@ -48,21 +73,68 @@ public:
   // What mounted it: "the kernel's vfat" or the FUSE daemon's name.
   const std::string& Driver() const { return driver_; }
   std::string Card() const { return mountPoint_ + "/SDCARD"; }
+  // Every write to the card pushed onto its image (syncfs), as a card is whole when it goes
+  // into a reader. False on a failure.
+  bool Push() const;
+  // The image's bytes as they stand this moment, copied into the new file `path`: what the
+  // driver has pushed onto the card, and nothing it holds in memory. Neither a sync nor a
+  // reflink, which shares blocks rather than copying them: each byte is read and written,
+  // and a hole of the image stays a hole. "" or why the copy failed.
+  std::string CopyImage(const std::string& path) const;
+  // The working directory's file `name` kept off the card: a file of the scratch folder
+  // bound over it, so that what a test writes there (a script) is no write on the card and
+  // shows in no copy of its image. False on a failure.
+  bool KeepOffTheCard(const std::string& name);
+  // Why a copy of the image holds none of the writes (CardFileSystem::fuseKeepsWrites), or
+  // "" where the driver that mounted it pushes them.
+  std::string WhyCopiesMissWrites() const;
   // Ends the FUSE daemon, as a driver that dies ends: the mount stays, and every access to
   // it fails (ENOTCONN) until the destructor unmounts it. False where no daemon mounted it.
   bool EndDaemon();
 
 private:
-  void Make(const CardFileSystem& fs);
+  friend class MountedCopy;
+  struct CopyOf {};
+  // A copy of `card`'s image, taken at once, checked and mounted read-only (MountedCopy).
+  MountedCard(const MountedCard& card, CopyOf);
+  void Make();
+  void MakeCopyOf(const MountedCard& card);
+  bool MakeScratch();
+  bool RunTool(const std::vector<std::string>& argv, const std::string& where);
+  bool Mount(bool copy);
+  void Unmount();
   bool AttachLoopDevice();
-  bool MountThroughDaemon(const CardFileSystem& fs);
+  bool MountThroughDaemon(bool copy);
   bool Fail(const std::string& what);
 
+  CardFileSystem fs_;
   std::string error_, driver_;
   std::string scratch_, mountPoint_, previous_, device_;
+  std::vector<std::string> bound_; // files of the mount bound over from outside
   int image_ = -1, loop_ = -1;
-  pid_t daemon_ = -1; // the FUSE daemon's guard, which ends with the daemon
-  int lifeline_ = -1; // closed, the guard ends the daemon
+  bool kernel_ = false; // the kernel's driver mounted it, not a daemon
+  pid_t daemon_ = -1;   // the FUSE daemon's guard, which ends with the daemon
+  int lifeline_ = -1;   // closed, the guard ends the daemon
+};
+
+// A copy of a mounted card's image taken the moment it is made (MountedCard::CopyImage),
+// as the card's next user would find it had the card been pulled out then: where the file
+// system keeps a log, first mounted read-only on a writable loop device of its own, so the
+// kernel replays the log as the next mount does (read-only mounts replay it unless told
+// not to), and unmounted; then its marks of a mounted card cleared (unmark), judged by the
+// checker, and mounted read-only through the card's driver. The copy lives in a scratch
+// folder of its own, which the destructor removes after unmounting.
+class MountedCopy {
+public:
+  explicit MountedCopy(const MountedCard& card) : copy_(card, MountedCard::CopyOf{}) {}
+
+  // What failed: the copy, the replay, the checker (with what it said) or the mount; "".
+  const std::string& Error() const { return copy_.Error(); }
+  // SDCARD/ on the mounted copy.
+  std::string Card() const { return copy_.Card(); }
+
+private:
+  MountedCard copy_;
 };
 
 // A folder made read-only where it stands, as a card with its lock switch on is mounted:
