@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -176,16 +178,28 @@ bool Names(int dir, const std::string& path, const struct stat& file) {
   return Lstat(dir, path, st) && SameFile(st, file);
 }
 
+// Whether a push's failure `error` says only that the file system or driver cannot push
+// such a thing.
+bool CannotPush(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
 // Pushes what the descriptor `fd` holds onto the card. A file system or driver that cannot
 // push it (a folder, most often) keeps it its own way, which is no reason to fail the write.
 bool Push(int fd) {
   if (fsync(fd) == 0) return true;
-  return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+  return CannotPush(errno);
 }
 
 // Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
-// is on the card only once its folder's entry is.
+// is on the card only once its folder's entry is. The kernel's FAT keeps a folder's entries
+// in the card's own buffers, which the folder's fsync does not write: a name removed, or an
+// empty file made, would not be on a card pulled after it. There the card's file system is
+// synced whole, which holds little but this simulator's own writes.
 bool PushFolder(int dir) {
+  struct statfs fs;
+  if (fstatfs(dir, &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC)
+    return syncfs(dir) == 0 || CannotPush(errno);
   return Push(dir);
 }
 
