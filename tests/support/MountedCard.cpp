@@ -158,8 +158,8 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   const std::string needs =
       std::string("mounting ") + fs.name + " needs the kernel's " + fs.kernelType + " driver";
   if (!kernel && fs.fuse.empty())
-    return needs + ", which this machine lacks: it runs in the virtual machine of the card "
-                   "tests, on the distribution's kernel";
+    return needs + ", which this machine lacks: it runs in the virtual machine of "
+                   "scripts/card-vm, on the distribution's kernel";
   if (!kernel && access("/dev/fuse", F_OK) != 0)
     return needs + " or /dev/fuse, and this machine has neither";
   if ((kernel || fs.fuseOnDevice) && access("/dev/loop-control", F_OK) != 0)
