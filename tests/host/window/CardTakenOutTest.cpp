@@ -40,8 +40,9 @@ namespace {
 const QString NoCardLine =
     "no SDCARD/ folder in the working directory; the card features do nothing";
 
-// Long enough for a pass to end on a loaded machine; the line is due at once.
-constexpr int SayingLimitMs = 1500;
+// The line is due at once, after the pass in progress; a user sees it within a second,
+// which is long enough for a pass to end on a loaded machine.
+constexpr int SayingLimitMs = 1000;
 
 // One step of a user at the window, asked again from a timer until it is done.
 using Step = std::function<bool()>;
