@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -308,7 +309,7 @@ std::vector<ListedLine> HelpLineTable(const std::string& help) {
   std::istringstream in(help.substr(table + heading.size()));
   for (std::string line; std::getline(in, line);) {
     const size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) continue;
+    if (start == std::string::npos) break; // the table ends at the first blank line
     if (start > 2 && !rows.empty()) {
       rows.back().text += ' ' + line.substr(start);
       continue;
@@ -381,6 +382,89 @@ TEST_F(Program, TheReadmeListsTheLinesAsTheHelpDoes) {
     EXPECT_EQ(readme[i].form, help[i].form);
     EXPECT_EQ(WithoutQuoteMarks(readme[i].text), WithoutQuoteMarks(help[i].text)) << help[i].form;
   }
+}
+
+// A control as --help lists it: its number, the heading above it (its tab, or tab and
+// group) and its columns after the number.
+struct ListedControl {
+  int number;
+  std::string heading;
+  std::vector<std::string> columns;
+  bool operator==(const ListedControl&) const = default;
+};
+void PrintTo(const ListedControl& c, std::ostream* os) {
+  *os << c.number << " under '" << c.heading << "':";
+  for (const std::string& column : c.columns) *os << " [" << column << "]";
+}
+
+// The rows under the line starting `title` in --help, to the first line not indented: a
+// row is a number and its columns, two blanks or more apart; an indented line without a
+// number is the heading of the rows after it.
+std::vector<ListedControl> HelpControls(const std::string& help, const std::string& title) {
+  std::vector<ListedControl> rows;
+  const size_t at = help.find("\n" + title);
+  if (at == std::string::npos) return rows;
+  std::istringstream in(help.substr(at + 1));
+  std::string line, heading;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.starts_with("  ")) {
+    std::vector<std::string> columns;
+    for (size_t from = line.find_first_not_of(' '); from != std::string::npos;) {
+      const size_t gap = line.find("  ", from);
+      columns.push_back(line.substr(from, gap - from));
+      from = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+    }
+    long number = 0;
+    const std::string& first = columns.front();
+    const char* end = first.data() + first.size();
+    if (columns.size() > 1 && std::from_chars(first.data(), end, number).ptr == end) {
+      columns.erase(columns.begin());
+      rows.push_back({static_cast<int>(number), heading, columns});
+    } else {
+      heading = line.substr(line.find_first_not_of(' '));
+    }
+  }
+  return rows;
+}
+
+// --help lists each scroll bar and check box of the window's tables once, by number, with
+// the captions the window shows ("&&" is one "&"), so a script's numbers are found there.
+TEST_F(Program, HelpListsEveryControlOfTheWindowsTables) {
+  const std::string help = RunProgram({"--help"}).out;
+  const std::vector<ListedControl> bars = HelpControls(help, "Scroll bars ('bar N V')");
+  const std::vector<ListedControl> boxes = HelpControls(help, "Check boxes ('check N 0|1')");
+  const std::string tabs[] = {"AHRS&Compass", "Flight Instruments/GPS", "EMS", "CO Guardian"};
+  auto row = [](const std::vector<ListedControl>& rows, int number) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const ListedControl& r) { return r.number == number; });
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const ListedControl& r) { return r.number == number; }),
+              1)
+        << number;
+    return found == rows.end() ? ListedControl{} : *found;
+  };
+
+  EXPECT_EQ(
+      row(bars, 39),
+      (ListedControl{39, "Flight Instruments/GPS: GPS", {"Latitude:", "-90000 to 90000", "0"}}));
+  EXPECT_EQ(row(boxes, 3), (ListedControl{3, "", {"SD Card Mounted", "AHRS&Compass", "checked"}}));
+
+  EXPECT_EQ(bars.size(), size_t{ScrollBarCount});
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    std::string group = d.Group ? d.Group : "";
+    group.erase(0, group.find_first_not_of(' '));
+    group.erase(group.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row(bars, d.Bar),
+              (ListedControl{d.Bar,
+                             tabs[d.Tab] + (d.Group ? ": " + group : ""),
+                             {d.Caption, std::to_string(d.Min) + " to " + std::to_string(d.Max),
+                              std::to_string(d.Position)}}));
+  }
+  EXPECT_EQ(boxes.size(), size_t{CheckBoxCount});
+  for (const CheckBoxDesign& d : CheckBoxDesigns)
+    EXPECT_EQ(
+        row(boxes, d.Box),
+        (ListedControl{d.Box, "", {d.Caption, tabs[d.Tab], d.Checked ? "checked" : "clear"}}));
 }
 
 TEST_F(Program, ExitStatusesAndMessages) {

@@ -123,6 +123,28 @@ constexpr DiagnosticButton DiagnosticButtons[] = {{"Icons", &HostCore::BitBtn1Cl
                                                   {"Internal Memory", &HostCore::Button8Click},
                                                   {"Search", &HostCore::Button9Click}};
 
+// A caption as the window shows it: "&&" is one "&", a lone "&" marks the next letter.
+std::string Shown(const char* caption) {
+  std::string shown;
+  for (const char* c = caption; *c; ++c) {
+    if (*c == '&' && !*++c) break;
+    shown += *c;
+  }
+  return shown;
+}
+
+// A group box's caption without the blanks that frame it in the window.
+std::string Trimmed(const char* caption) {
+  const std::string text = caption;
+  const size_t from = text.find_first_not_of(' ');
+  return from == std::string::npos ? "" : text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+// `text` followed by blanks to `width` and two more: one column of a listing.
+std::string Column(const std::string& text, size_t width) {
+  return text + std::string(width + 2 - std::min(width, text.size()), ' ');
+}
+
 std::string DiagnosticButtonList() {
   std::vector<std::string> captions;
   for (const DiagnosticButton& b : DiagnosticButtons) captions.emplace_back(b.caption);
@@ -259,6 +281,42 @@ void HeadlessDriver::PrintCommands(std::ostream& out) {
     }
     out << row << "\n";
   }
+}
+
+void HeadlessDriver::PrintControls(std::ostream& out) {
+  size_t number = 0, caption = 0, range = 0, tab = 0;
+  auto rangeOf = [](const ScrollBarDesign& d) {
+    return std::to_string(d.Min) + " to " + std::to_string(d.Max);
+  };
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    number = std::max(number, std::to_string(d.Bar).size());
+    caption = std::max(caption, std::strlen(d.Caption));
+    range = std::max(range, rangeOf(d).size());
+  }
+  for (const CheckBoxDesign& d : CheckBoxDesigns) {
+    number = std::max(number, std::to_string(d.Box).size());
+    caption = std::max(caption, std::strlen(d.Caption));
+    tab = std::max(tab, Shown(TabCaptions[d.Tab]).size());
+  }
+  auto numbered = [&](int n) {
+    const std::string digits = std::to_string(n);
+    return "  " + std::string(number + 2 - digits.size(), ' ') + digits + "  ";
+  };
+  // In the window's order: a heading for each tab and group box as it begins.
+  out << "Scroll bars ('bar N V'), by tab and group: number, caption, range, design position\n";
+  std::string heading;
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    const std::string shown = Shown(TabCaptions[d.Tab]);
+    const std::string here = d.Group ? shown + ": " + Trimmed(d.Group) : shown;
+    if (here != heading) out << "  " << here << "\n";
+    heading = here;
+    out << numbered(d.Bar) << Column(d.Caption, caption) << Column(rangeOf(d), range) << d.Position
+        << "\n";
+  }
+  out << "Check boxes ('check N 0|1'): number, caption, tab, design state\n";
+  for (const CheckBoxDesign& d : CheckBoxDesigns)
+    out << numbered(d.Box) << Column(d.Caption, caption) << Column(Shown(TabCaptions[d.Tab]), tab)
+        << (d.Checked ? "checked" : "clear") << "\n";
 }
 
 void HeadlessDriver::Execute(const std::string& text) {

@@ -37,6 +37,8 @@ public:
   void Run();
   // The script's lines, one a line with what each does (the command table).
   static void PrintCommands(std::ostream& out);
+  // The controls that 'bar' and 'check' move, by number, from the window's own tables.
+  static void PrintControls(std::ostream& out);
 
   void PresentFrame() override;
   void ProcessMessages() override;

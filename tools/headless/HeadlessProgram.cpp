@@ -26,6 +26,8 @@ void PrintHelp(std::ostream& out) {
          "\n"
          "Lines:\n";
   HeadlessDriver::PrintCommands(out);
+  out << "\n";
+  HeadlessDriver::PrintControls(out);
 }
 
 } // namespace
