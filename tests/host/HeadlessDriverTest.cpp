@@ -138,7 +138,7 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
       {"print lamps", "line 1: 'print' needs lamp, caption, label N or memo, not 'lamps'"},
       {"print label", "line 1: 'print' takes 2 arguments"},
       {"on\nshot /nonexistent/folder/a.png",
-       "line 2: 'shot': cannot write /nonexistent/folder/a.png"},
+       "line 2: 'shot': cannot write /nonexistent/folder/a.png (No such file or directory)"},
       {"on off", "line 1: 'on' takes 0 arguments"},
   };
   for (const BadLine& c : cases)
@@ -185,6 +185,25 @@ TEST_F(Script, ShotWritesTheLastPresentedFrameInPaletteColours) {
   EXPECT_EQ(pixel(69, 96), 0xFFFFFFu);  // colour 15, the box's outline
   EXPECT_EQ(pixel(75, 170), 0xFF0000u); // colour 247 inside
   EXPECT_EQ(pixel(10, 10), 0u);
+}
+
+// A shot that cannot be written says why, in the system's words, whichever call failed.
+TEST_F(Script, AShotThatCannotBeWrittenSaysTheSystemsReason) {
+  std::ofstream("file.txt") << "a file, not a folder\n";
+  std::filesystem::create_directory("folder.png");
+  std::filesystem::create_symlink("loop.png", "loop.png");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent/dir/x.png", "No such file or directory"},
+      {"file.txt/x.png", "Not a directory"},
+      {"folder.png", "Is a directory"},
+      {"loop.png", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Run("on\nshot " + std::string(c.name) + "\n"),
+              "error: line 2: 'shot': cannot write " + std::string(c.name) + " (" + c.reason + ")");
 }
 
 TEST_F(Script, ShotBeforeAnyFrameIsAnErrorAndWritesNothing) {
@@ -481,8 +500,14 @@ TEST_F(Program, ExitStatusesAndMessages) {
         "pelora-headless: line 2: unknown command 'bogus' (pelora-headless --help lists the "
         "lines)\n"}},
       {{"a.txt", "b.txt"}, "", {2, "", "usage: pelora-headless [SCRIPT]\n"}},
-      {{"missing.txt"}, "", {2, "", "pelora-headless: cannot open script missing.txt\n"}},
+      {{"missing.txt"},
+       "",
+       {2, "", "pelora-headless: cannot open script missing.txt (No such file or directory)\n"}},
+      {{"folder/missing.txt"},
+       "",
+       {2, "", "pelora-headless: cannot open script folder/missing.txt (Not a directory)\n"}},
   };
+  std::ofstream("folder") << "a file, not a folder\n";
   for (const Case& c : cases) {
     const Result r = RunProgram(c.arguments, c.input);
     EXPECT_EQ(r.status, c.expected.status) << c.input;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -157,6 +158,10 @@ HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out,
     : script_(script), out_(out), descriptors_(descriptors), core_(*this), clockMs_(DefaultClockMs),
       caption_(DesignCaption), labels_(LabelCount, "0"), lastFrame_(ScreenBytes, 0) {
   core_.FormCreate();
+}
+
+std::string WithReason(int error) {
+  return error ? std::string(" (") + std::strerror(error) + ")" : "";
 }
 
 void HeadlessDriver::Run() {
@@ -451,12 +456,17 @@ void HeadlessDriver::Shot(const Line& line) {
   // the script (or fill its pipe while the driver waits to write, for good), or replace it.
   if (const char* input = InputNamedBy(name)) Fail("'shot': " + name + " is " + input);
   const std::string png = EncodeFramePng(lastFrame_.data());
+  // libpng fails on a frame in memory only when memory does.
+  if (png.empty()) Fail("'shot': cannot write " + name + WithReason(ENOMEM));
   // The driver's own output, under any name, takes the picture where the printed lines go:
   // opened again it would be cut (or, a socket, not open at all) and lose what came before.
-  const bool written = !png.empty() && (NamesFileOf(name, descriptors_.out, descriptors_.standIns)
-                                            ? WriteOut(png)
-                                            : WritePngFile(name, png, descriptors_.standIns));
-  if (!written) Fail("'shot': cannot write " + name);
+  // A stream keeps no reason for its failure.
+  if (NamesFileOf(name, descriptors_.out, descriptors_.standIns)) {
+    if (!WriteOut(png)) Fail("'shot': cannot write " + name);
+  } else if (!WritePngFile(name, png, descriptors_.standIns)) {
+    const int reason = errno;
+    Fail("'shot': cannot write " + name + WithReason(reason));
+  }
 }
 
 const char* HeadlessDriver::InputNamedBy(const std::string& name) const {
