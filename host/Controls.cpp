@@ -27,6 +27,9 @@ constexpr const char* PowerGroup = " Power ";
 constexpr const char* MiscGroup = " Miscellaneous ";
 } // namespace
 
+const char* const TabCaptions[TabCount] = {"AHRS&&Compass", "Flight Instruments/GPS", "EMS",
+                                           "CO Guardian"};
+
 const ScrollBarDesign ScrollBarDesigns[ScrollBarCount] = {
     {1, "Pitch:", AhrsTab, nullptr, -90, 90, 0, 3},
     {2, "Bank:", AhrsTab, nullptr, -180, 180, 0, 4},

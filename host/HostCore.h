@@ -16,6 +16,7 @@
 constexpr int ScrollBarCount = 43;
 constexpr int CheckBoxCount = 7;
 constexpr int KeyCount = 8; // 1..5 soft keys, 6 menu / push, 7 "+", 8 "-"
+constexpr int TabCount = 4;
 
 class HostCore {
 public:
@@ -126,11 +127,14 @@ private:
   bool letGoUnnamed_ = false; // the same, once SDCARD no longer names the card
 };
 
+// The captions of the main window's tabs, as the window sets them: "&&" shows one "&".
+extern const char* const TabCaptions[TabCount];
+
 // The design of one scroll bar of the main window, in the order of its tab's groups.
 struct ScrollBarDesign {
   uint8_t Bar;         // ScrollBar<Bar>
   const char* Caption; // the caption label beside it
-  uint8_t Tab;         // 0 "AHRS&&Compass", 1 "Flight Instruments/GPS", 2 "EMS", 3 "CO Guardian"
+  uint8_t Tab;         // its tab, an index of TabCaptions
   const char* Group;   // its group box (nullptr: directly on the tab)
   int32_t Min, Max, Position;
   uint16_t Label; // Label<Label>: the value label

@@ -27,7 +27,6 @@
 
 namespace {
 constexpr int ClientWidth = 1070, ClientHeight = 496, StatusBarHeight = 19;
-const char* const TabCaptions[] = {"AHRS&&Compass", "Flight Instruments/GPS", "EMS", "CO Guardian"};
 } // namespace
 
 void KeyImage::mousePressEvent(QMouseEvent* event) {
@@ -184,9 +183,9 @@ void TfrmMain::BuildTabs(QWidget* client) {
   PageControl1 = new QTabWidget(client);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setGeometry(552, 0, 513, 473);
-  QWidget* tabs[4];
-  QVBoxLayout* tabLayouts[4];
-  for (int t = 0; t < 4; ++t) {
+  QWidget* tabs[TabCount];
+  QVBoxLayout* tabLayouts[TabCount];
+  for (int t = 0; t < TabCount; ++t) {
     tabs[t] = new QWidget();
     tabs[t]->setObjectName(QString("TabSheet%1").arg(t + 1));
     PageControl1->addTab(tabs[t], TabCaptions[t]);

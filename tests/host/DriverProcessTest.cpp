@@ -424,8 +424,8 @@ TEST_F(DriverProcess, AFailedShotOfALargePictureSaysOnlyItsLine) {
   EXPECT_TRUE(run.ended);
   ASSERT_GT(run.out.size(), size_t{BUFSIZ}) << "the picture fits one buffer";
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "pelora-headless: line " + NextLine(home) + ": 'shot': cannot write home.png\n");
+  EXPECT_EQ(run.err, "pelora-headless: line " + NextLine(home) +
+                         ": 'shot': cannot write home.png (File too large)\n");
   EXPECT_FALSE(std::filesystem::exists("home.png"));
 }
 
@@ -499,7 +499,8 @@ TEST_F(DriverProcess, AShotThatCannotBeWrittenLeavesNoFileAndKeepsAnEarlierOne) 
     const DriverRun run = RunDriver("on\nkey 1\nframes 1\nshot " + folder + "/x.png\n", 100);
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "pelora-headless: line 4: 'shot': cannot write " + folder + "/x.png\n");
+    EXPECT_EQ(run.err, "pelora-headless: line 4: 'shot': cannot write " + folder +
+                           "/x.png (File too large)\n");
     EXPECT_EQ(NamesUnder(folder), before);
     if (ShotTargets[i].earlier) {
       const std::string kept = FileBytes(lands);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,7 +138,7 @@ TEST_F(Script, BadLinesStopTheScriptWithAClearError) {
       {"print lamps", "line 1: 'print' needs lamp, caption, label N or memo, not 'lamps'"},
       {"print label", "line 1: 'print' takes 2 arguments"},
       {"on\nshot /nonexistent/folder/a.png",
-       "line 2: 'shot': cannot write /nonexistent/folder/a.png"},
+       "line 2: 'shot': cannot write /nonexistent/folder/a.png (No such file or directory)"},
       {"on off", "line 1: 'on' takes 0 arguments"},
   };
   for (const BadLine& c : cases)
@@ -184,6 +185,25 @@ TEST_F(Script, ShotWritesTheLastPresentedFrameInPaletteColours) {
   EXPECT_EQ(pixel(69, 96), 0xFFFFFFu);  // colour 15, the box's outline
   EXPECT_EQ(pixel(75, 170), 0xFF0000u); // colour 247 inside
   EXPECT_EQ(pixel(10, 10), 0u);
+}
+
+// A shot that cannot be written says why, in the system's words, whichever call failed.
+TEST_F(Script, AShotThatCannotBeWrittenSaysTheSystemsReason) {
+  std::ofstream("file.txt") << "a file, not a folder\n";
+  std::filesystem::create_directory("folder.png");
+  std::filesystem::create_symlink("loop.png", "loop.png");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent/dir/x.png", "No such file or directory"},
+      {"file.txt/x.png", "Not a directory"},
+      {"folder.png", "Is a directory"},
+      {"loop.png", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Run("on\nshot " + std::string(c.name) + "\n"),
+              "error: line 2: 'shot': cannot write " + std::string(c.name) + " (" + c.reason + ")");
 }
 
 TEST_F(Script, ShotBeforeAnyFrameIsAnErrorAndWritesNothing) {
@@ -308,7 +328,7 @@ std::vector<ListedLine> HelpLineTable(const std::string& help) {
   std::istringstream in(help.substr(table + heading.size()));
   for (std::string line; std::getline(in, line);) {
     const size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) continue;
+    if (start == std::string::npos) break; // the table ends at the first blank line
     if (start > 2 && !rows.empty()) {
       rows.back().text += ' ' + line.substr(start);
       continue;
@@ -383,6 +403,89 @@ TEST_F(Program, TheReadmeListsTheLinesAsTheHelpDoes) {
   }
 }
 
+// A control as --help lists it: its number, the heading above it (its tab, or tab and
+// group) and its columns after the number.
+struct ListedControl {
+  int number;
+  std::string heading;
+  std::vector<std::string> columns;
+  bool operator==(const ListedControl&) const = default;
+};
+void PrintTo(const ListedControl& c, std::ostream* os) {
+  *os << c.number << " under '" << c.heading << "':";
+  for (const std::string& column : c.columns) *os << " [" << column << "]";
+}
+
+// The rows under the line starting `title` in --help, to the first line not indented: a
+// row is a number and its columns, two blanks or more apart; an indented line without a
+// number is the heading of the rows after it.
+std::vector<ListedControl> HelpControls(const std::string& help, const std::string& title) {
+  std::vector<ListedControl> rows;
+  const size_t at = help.find("\n" + title);
+  if (at == std::string::npos) return rows;
+  std::istringstream in(help.substr(at + 1));
+  std::string line, heading;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.starts_with("  ")) {
+    std::vector<std::string> columns;
+    for (size_t from = line.find_first_not_of(' '); from != std::string::npos;) {
+      const size_t gap = line.find("  ", from);
+      columns.push_back(line.substr(from, gap - from));
+      from = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+    }
+    long number = 0;
+    const std::string& first = columns.front();
+    const char* end = first.data() + first.size();
+    if (columns.size() > 1 && std::from_chars(first.data(), end, number).ptr == end) {
+      columns.erase(columns.begin());
+      rows.push_back({static_cast<int>(number), heading, columns});
+    } else {
+      heading = line.substr(line.find_first_not_of(' '));
+    }
+  }
+  return rows;
+}
+
+// --help lists each scroll bar and check box of the window's tables once, by number, with
+// the captions the window shows ("&&" is one "&"), so a script's numbers are found there.
+TEST_F(Program, HelpListsEveryControlOfTheWindowsTables) {
+  const std::string help = RunProgram({"--help"}).out;
+  const std::vector<ListedControl> bars = HelpControls(help, "Scroll bars ('bar N V')");
+  const std::vector<ListedControl> boxes = HelpControls(help, "Check boxes ('check N 0|1')");
+  const std::string tabs[] = {"AHRS&Compass", "Flight Instruments/GPS", "EMS", "CO Guardian"};
+  auto row = [](const std::vector<ListedControl>& rows, int number) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const ListedControl& r) { return r.number == number; });
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const ListedControl& r) { return r.number == number; }),
+              1)
+        << number;
+    return found == rows.end() ? ListedControl{} : *found;
+  };
+
+  EXPECT_EQ(
+      row(bars, 39),
+      (ListedControl{39, "Flight Instruments/GPS: GPS", {"Latitude:", "-90000 to 90000", "0"}}));
+  EXPECT_EQ(row(boxes, 3), (ListedControl{3, "", {"SD Card Mounted", "AHRS&Compass", "checked"}}));
+
+  EXPECT_EQ(bars.size(), size_t{ScrollBarCount});
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    std::string group = d.Group ? d.Group : "";
+    group.erase(0, group.find_first_not_of(' '));
+    group.erase(group.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row(bars, d.Bar),
+              (ListedControl{d.Bar,
+                             tabs[d.Tab] + (d.Group ? ": " + group : ""),
+                             {d.Caption, std::to_string(d.Min) + " to " + std::to_string(d.Max),
+                              std::to_string(d.Position)}}));
+  }
+  EXPECT_EQ(boxes.size(), size_t{CheckBoxCount});
+  for (const CheckBoxDesign& d : CheckBoxDesigns)
+    EXPECT_EQ(
+        row(boxes, d.Box),
+        (ListedControl{d.Box, "", {d.Caption, tabs[d.Tab], d.Checked ? "checked" : "clear"}}));
+}
+
 TEST_F(Program, ExitStatusesAndMessages) {
   struct Case {
     std::vector<std::string> arguments;
@@ -397,8 +500,14 @@ TEST_F(Program, ExitStatusesAndMessages) {
         "pelora-headless: line 2: unknown command 'bogus' (pelora-headless --help lists the "
         "lines)\n"}},
       {{"a.txt", "b.txt"}, "", {2, "", "usage: pelora-headless [SCRIPT]\n"}},
-      {{"missing.txt"}, "", {2, "", "pelora-headless: cannot open script missing.txt\n"}},
+      {{"missing.txt"},
+       "",
+       {2, "", "pelora-headless: cannot open script missing.txt (No such file or directory)\n"}},
+      {{"folder/missing.txt"},
+       "",
+       {2, "", "pelora-headless: cannot open script folder/missing.txt (Not a directory)\n"}},
   };
+  std::ofstream("folder") << "a file, not a folder\n";
   for (const Case& c : cases) {
     const Result r = RunProgram(c.arguments, c.input);
     EXPECT_EQ(r.status, c.expected.status) << c.input;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -123,6 +124,28 @@ constexpr DiagnosticButton DiagnosticButtons[] = {{"Icons", &HostCore::BitBtn1Cl
                                                   {"Internal Memory", &HostCore::Button8Click},
                                                   {"Search", &HostCore::Button9Click}};
 
+// A caption as the window shows it: "&&" is one "&", a lone "&" marks the next letter.
+std::string Shown(const char* caption) {
+  std::string shown;
+  for (const char* c = caption; *c; ++c) {
+    if (*c == '&' && !*++c) break;
+    shown += *c;
+  }
+  return shown;
+}
+
+// A group box's caption without the blanks that frame it in the window.
+std::string Trimmed(const char* caption) {
+  const std::string text = caption;
+  const size_t from = text.find_first_not_of(' ');
+  return from == std::string::npos ? "" : text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+// `text` followed by blanks to `width` and two more: one column of a listing.
+std::string Column(const std::string& text, size_t width) {
+  return text + std::string(width + 2 - std::min(width, text.size()), ' ');
+}
+
 std::string DiagnosticButtonList() {
   std::vector<std::string> captions;
   for (const DiagnosticButton& b : DiagnosticButtons) captions.emplace_back(b.caption);
@@ -135,6 +158,10 @@ HeadlessDriver::HeadlessDriver(std::istream& script, std::ostream& out,
     : script_(script), out_(out), descriptors_(descriptors), core_(*this), clockMs_(DefaultClockMs),
       caption_(DesignCaption), labels_(LabelCount, "0"), lastFrame_(ScreenBytes, 0) {
   core_.FormCreate();
+}
+
+std::string WithReason(int error) {
+  return error ? std::string(" (") + std::strerror(error) + ")" : "";
 }
 
 void HeadlessDriver::Run() {
@@ -259,6 +286,42 @@ void HeadlessDriver::PrintCommands(std::ostream& out) {
     }
     out << row << "\n";
   }
+}
+
+void HeadlessDriver::PrintControls(std::ostream& out) {
+  size_t number = 0, caption = 0, range = 0, tab = 0;
+  auto rangeOf = [](const ScrollBarDesign& d) {
+    return std::to_string(d.Min) + " to " + std::to_string(d.Max);
+  };
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    number = std::max(number, std::to_string(d.Bar).size());
+    caption = std::max(caption, std::strlen(d.Caption));
+    range = std::max(range, rangeOf(d).size());
+  }
+  for (const CheckBoxDesign& d : CheckBoxDesigns) {
+    number = std::max(number, std::to_string(d.Box).size());
+    caption = std::max(caption, std::strlen(d.Caption));
+    tab = std::max(tab, Shown(TabCaptions[d.Tab]).size());
+  }
+  auto numbered = [&](int n) {
+    const std::string digits = std::to_string(n);
+    return "  " + std::string(number + 2 - digits.size(), ' ') + digits + "  ";
+  };
+  // In the window's order: a heading for each tab and group box as it begins.
+  out << "Scroll bars ('bar N V'), by tab and group: number, caption, range, design position\n";
+  std::string heading;
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    const std::string shown = Shown(TabCaptions[d.Tab]);
+    const std::string here = d.Group ? shown + ": " + Trimmed(d.Group) : shown;
+    if (here != heading) out << "  " << here << "\n";
+    heading = here;
+    out << numbered(d.Bar) << Column(d.Caption, caption) << Column(rangeOf(d), range) << d.Position
+        << "\n";
+  }
+  out << "Check boxes ('check N 0|1'): number, caption, tab, design state\n";
+  for (const CheckBoxDesign& d : CheckBoxDesigns)
+    out << numbered(d.Box) << Column(d.Caption, caption) << Column(Shown(TabCaptions[d.Tab]), tab)
+        << (d.Checked ? "checked" : "clear") << "\n";
 }
 
 void HeadlessDriver::Execute(const std::string& text) {
@@ -393,12 +456,17 @@ void HeadlessDriver::Shot(const Line& line) {
   // the script (or fill its pipe while the driver waits to write, for good), or replace it.
   if (const char* input = InputNamedBy(name)) Fail("'shot': " + name + " is " + input);
   const std::string png = EncodeFramePng(lastFrame_.data());
+  // libpng fails on a frame in memory only when memory does.
+  if (png.empty()) Fail("'shot': cannot write " + name + WithReason(ENOMEM));
   // The driver's own output, under any name, takes the picture where the printed lines go:
   // opened again it would be cut (or, a socket, not open at all) and lose what came before.
-  const bool written = !png.empty() && (NamesFileOf(name, descriptors_.out, descriptors_.standIns)
-                                            ? WriteOut(png)
-                                            : WritePngFile(name, png, descriptors_.standIns));
-  if (!written) Fail("'shot': cannot write " + name);
+  // A stream keeps no reason for its failure.
+  if (NamesFileOf(name, descriptors_.out, descriptors_.standIns)) {
+    if (!WriteOut(png)) Fail("'shot': cannot write " + name);
+  } else if (!WritePngFile(name, png, descriptors_.standIns)) {
+    const int reason = errno;
+    Fail("'shot': cannot write " + name + WithReason(reason));
+  }
 }
 
 const char* HeadlessDriver::InputNamedBy(const std::string& name) const {

@@ -19,6 +19,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// " (reason)" for a system call's error, as the card's lines give it; empty for none (0).
+std::string WithReason(int error);
+
 // The descriptors behind the driver's streams, by which a shot tells the process's own
 // files from a picture's; -1 where a stream has none (a string stream).
 struct DriverDescriptors {
@@ -37,6 +40,8 @@ public:
   void Run();
   // The script's lines, one a line with what each does (the command table).
   static void PrintCommands(std::ostream& out);
+  // The controls that 'bar' and 'check' move, by number, from the window's own tables.
+  static void PrintControls(std::ostream& out);
 
   void PresentFrame() override;
   void ProcessMessages() override;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "host/CardFolder.h"
@@ -26,6 +27,8 @@ void PrintHelp(std::ostream& out) {
          "\n"
          "Lines:\n";
   HeadlessDriver::PrintCommands(out);
+  out << "\n";
+  HeadlessDriver::PrintControls(out);
 }
 
 } // namespace
@@ -44,9 +47,11 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
   }
   std::ifstream file;
   if (arguments.size() == 1) {
+    errno = 0;
     file.open(arguments[0]);
     if (!file) {
-      err << "pelora-headless: cannot open script " << arguments[0] << "\n";
+      const int reason = errno; // the stream keeps none; the open it made left it here
+      err << "pelora-headless: cannot open script " << arguments[0] << WithReason(reason) << "\n";
       return 2;
     }
   }

@@ -50,6 +50,7 @@ bool WriteAll(int fd, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO; // no byte taken, and no reason given
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -62,20 +63,27 @@ bool WriteStraight(const std::string& path, const std::string& png) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, png);
-  return close(fd) == 0 && written;
+  const int reason = errno;
+  const bool closed = close(fd) == 0;
+  if (!written) errno = reason; // the write's reason, not the close's
+  return written && closed;
 }
 
 // The name the picture replaces: a symbolic link is followed to the file it names (which
 // may not exist yet), so the link stays and shows the new picture, as a write through it
-// would. Empty when the links do not end.
+// would. Empty when the links do not end, with errno saying why.
 std::filesystem::path FollowLinks(std::filesystem::path name) {
   std::error_code error;
   for (int hop = 0; hop <= MaxLinkHops; ++hop) {
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error))) return name;
     const std::filesystem::path to = std::filesystem::read_symlink(name, error);
-    if (error) return {};
+    if (error) {
+      errno = error.value();
+      return {};
+    }
     name = to.is_absolute() ? to : name.parent_path() / to;
   }
+  errno = ELOOP;
   return {};
 }
 
@@ -197,9 +205,15 @@ bool WritePngFile(const std::string& path, const std::string& png, StandIns stan
   if (fd < 0) return false;
   const bool written =
       fchmod(fd, exists ? earlier.st_mode & 0777 : NewFileMode()) == 0 && WriteAll(fd, png);
+  int reason = errno;
   const bool closed = close(fd) == 0;
-  if (written && closed && rename(temporary.c_str(), target.c_str()) == 0) return true;
+  if (written && !closed) reason = errno;
+  if (written && closed) {
+    if (rename(temporary.c_str(), target.c_str()) == 0) return true;
+    reason = errno;
+  }
   unlink(temporary.c_str());
+  errno = reason; // the failure's reason, not the clean-up's
   return false;
 }
 

@@ -14,10 +14,10 @@ constexpr StandIns StandInBit(int fd) {
   return 1u << fd;
 }
 
-// False when the bytes cannot be written: then no new file stands under the name, and an
-// earlier one keeps its bytes. A regular file (or a new name) is replaced whole, through a
-// symbolic link the file it names; a pipe, a terminal or a device is written straight
-// through, and so is the process's standard error by any of its names.
+// False when the bytes cannot be written, with errno saying why: then no new file stands
+// under the name, and an earlier one keeps its bytes. A regular file (or a new name) is replaced
+// whole, through a symbolic link the file it names; a pipe, a terminal or a device is written
+// straight through, and so is the process's standard error by any of its names.
 bool WritePngFile(const std::string& path, const std::string& png, StandIns standIns = 0);
 // The descriptor of this process that `path` reaches through the links to its own
 // descriptors (/proc/self/fd/N, /dev/fd/N, /dev/stdout, a link to one of those), or -1.
