@@ -79,7 +79,8 @@ std::vector<Road> RoadsOut() {
 }
 
 // Asked for during a pass (the window's pump runs in the firmware's waits), the card is
-// let go of when the pass ends; asked for between passes, at once.
+// let go of when the pass ends, not when a tick nested in it ends; asked for between
+// passes, at once.
 TEST_F(CardRoads, ACardTakenOutDuringAPassIsLetGoOfWhenItEnds) {
   for (const Road& road : RoadsOut()) {
     SCOPED_TRACE(road.what);
@@ -90,12 +91,14 @@ TEST_F(CardRoads, ACardTakenOutDuringAPassIsLetGoOfWhenItEnds) {
     std::vector<std::string> saidDuringThePass;
     host.waits = 0;
     host.onWait = [&] {
+      if (host.waits == 1) road.take(core);
+      // The window's timer runs in the waits too: a step nested inside the pass, whose end
+      // is not the pass's.
+      core.Timer1Timer();
       if (host.waits == 1) {
-        road.take(core);
         duringThePass = Eject();
         saidDuringThePass = said;
       }
-      core.Timer1Timer(); // the window's timer runs in the waits too, a step inside the pass
     };
     core.RunPass();
     host.onWait = nullptr;
