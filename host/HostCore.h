@@ -34,9 +34,10 @@ public:
   // has been let go of, as the instrument switched off lets go of it. A click while the
   // loop (or power-on) runs restarts power-on inside the running loop.
   void Button1Click();
-  // "&Off", File > Exit and closing the window: the pass in progress completes, then
-  // the loop ends (and Button1Click lets go of the card). With no loop running it has ended
-  // already: the card is let go of at once.
+  // "&Off", File > Exit and closing the window: the pass in progress completes, then the
+  // loop ends; the start-up screens showing still run to their ends first. The card is let
+  // go of at once, as between passes (the screens read nothing from it): asked for inside
+  // a firmware step, when it ends.
   void RequestStop();
   bool Running() const { return inHandler_; }
   // Whether firmware code runs now: a pass, a tick or a step of power-on, inside which the

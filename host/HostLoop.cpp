@@ -107,8 +107,9 @@ void HostCore::FormDestroy() {
 
 void HostCore::RequestStop() {
   MainLoopStop = 1;
-  // With no loop running it has ended already: the card goes as at the loop's end.
-  if (!inHandler_) LetGoOfCardBetweenPasses(true);
+  // The instrument switched off lets go of its card, so that it may be taken out: at once
+  // between passes and during the start-up screens, which read nothing from the card.
+  LetGoOfCardBetweenPasses(true);
 }
 
 void HostCore::Button1Click() {
@@ -126,7 +127,8 @@ void HostCore::Button1Click() {
     if (restart_) PowerOn();
   }
   inHandler_ = false;
-  // The instrument switched off lets go of its card, so that it may be taken out.
+  // Off: what reached the card again since the stop (a diagnostic button in the same
+  // pump) is let go of too.
   LetGoOfCardBetweenPasses(true);
 }
 

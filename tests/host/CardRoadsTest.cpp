@@ -79,7 +79,8 @@ std::vector<Road> RoadsOut() {
 }
 
 // Asked for during a pass (the window's pump runs in the firmware's waits), the card is
-// let go of when the pass ends; asked for between passes, at once.
+// let go of when the pass ends, not when a tick nested in it ends; asked for between
+// passes, at once.
 TEST_F(CardRoads, ACardTakenOutDuringAPassIsLetGoOfWhenItEnds) {
   for (const Road& road : RoadsOut()) {
     SCOPED_TRACE(road.what);
@@ -90,12 +91,14 @@ TEST_F(CardRoads, ACardTakenOutDuringAPassIsLetGoOfWhenItEnds) {
     std::vector<std::string> saidDuringThePass;
     host.waits = 0;
     host.onWait = [&] {
+      if (host.waits == 1) road.take(core);
+      // The window's timer runs in the waits too: a step nested inside the pass, whose end
+      // is not the pass's.
+      core.Timer1Timer();
       if (host.waits == 1) {
-        road.take(core);
         duringThePass = Eject();
         saidDuringThePass = said;
       }
-      core.Timer1Timer(); // the window's timer runs in the waits too, a step inside the pass
     };
     core.RunPass();
     host.onWait = nullptr;
@@ -112,27 +115,74 @@ TEST_F(CardRoads, ACardTakenOutDuringAPassIsLetGoOfWhenItEnds) {
   }
 }
 
-// "Off" lets go of the card once the loop has ended: the pass in progress completes
-// first. With the instrument off the loop has ended already, and the card goes at once.
-TEST_F(CardRoads, OffLetsGoOfTheCardOnceTheLoopHasEnded) {
-  if (!InsertCard()) GTEST_SKIP() << reader->Error();
-  StartupKeys startup(host, core);
-  int beforeTheEnd = 0;
-  long passes = 0;
-  host.onPump = [&](long) {
-    if (!startup() || ++passes != 3) return;
-    core.RequestStop();
-    beforeTheEnd = Eject();
+// "Off" lets go of the card at once wherever no firmware step runs: in a start-up screen's
+// pump (the screens read nothing from the card, and still run to their ends), in the pump
+// after a pass (the loop then ends before another) and with the instrument off. Asked for
+// in a wait of a pass, where the window's pump runs too, it lets go when the pass ends.
+TEST_F(CardRoads, OffLetsGoOfTheCardAtOnceWhereNoFirmwareStepRuns) {
+  enum class Where { Pump, WaitOfAPass, InstrumentOff };
+  // Each start-up screen ends on a key at its first frame: pumps 1 to 3 are theirs, one
+  // each, and each pass is followed by one.
+  const struct {
+    const char* what;
+    Where where;
+    long at;        // the pump, or the pass whose wait "Off" comes in
+    int atTheOff;   // what the eject answers right after "Off"
+    long presented; // frames presented in all
+    long passes;
+  } moments[] = {
+      {"during the splash", Where::Pump, 1, 0, 3, 0},
+      {"during the maintenance box", Where::Pump, 2, 0, 3, 0},
+      {"during the airframe box", Where::Pump, 3, 0, 3, 0},
+      {"after the second pass", Where::Pump, 3 + 2, 0, 3 + 2, 2},
+      {"in a wait of the second pass", Where::WaitOfAPass, 2, EBUSY, 3 + 2, 2},
+      {"with the instrument off", Where::InstrumentOff, 0, 0, 0, 0},
   };
-  core.Button1Click();
-  host.onPump = nullptr;
-  EXPECT_EQ(beforeTheEnd, EBUSY) << "let go of before the loop ended";
-  EXPECT_EQ(Eject(), 0) << "held after the loop: " << Held();
-
-  if (!InsertCard()) GTEST_SKIP() << reader->Error();
-  core.RequestStop();
-  EXPECT_EQ(Eject(), 0) << "held after Off with the instrument off: " << Held();
-  EXPECT_TRUE(said.empty());
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.what);
+    if (!InsertCard()) GTEST_SKIP() << reader->Error();
+    host.presented = host.lampSets = host.pumps = 0;
+    int atTheOff = -1;
+    bool stepRan = true;
+    const auto off = [&] {
+      stepRan = core.FirmwareRuns();
+      core.RequestStop();
+    };
+    if (moment.where == Where::InstrumentOff) {
+      off();
+      atTheOff = Eject();
+    } else {
+      StartupKeys startup(host, core);
+      CurrentPage = moment.where == Where::WaitOfAPass ? PageThatWaits : ShowHomePage;
+      host.onWait = [&] {
+        const bool now =
+            moment.where == Where::WaitOfAPass && host.lampSets == moment.at && atTheOff < 0;
+        if (now) off();
+        core.Timer1Timer(); // as the window's timer runs in the waits: a step inside the pass
+        if (now) atTheOff = Eject();
+      };
+      host.onPump = [&](long pump) {
+        if (moment.where == Where::Pump && pump == moment.at) {
+          off();
+          atTheOff = Eject();
+        }
+        startup();
+        if (host.lampSets > moment.passes) core.RequestStop(); // a lost stop; fails below
+      };
+      core.Button1Click();
+      host.onPump = nullptr;
+      host.onWait = nullptr;
+    }
+    EXPECT_EQ(stepRan, moment.where == Where::WaitOfAPass);
+    EXPECT_EQ(atTheOff, moment.atTheOff) << "held at the Off: " << Held();
+    if (atTheOff != 0) {
+      EXPECT_EQ(Eject(), 0) << "held after the loop: " << Held();
+    }
+    EXPECT_EQ(host.presented, moment.presented);
+    EXPECT_EQ(host.lampSets, moment.passes);
+    EXPECT_FALSE(core.Running());
+    EXPECT_TRUE(said.empty()) << "a card access after the Off";
+  }
 }
 
 // Checking "SD Card Mounted" again takes nothing by itself: the card stays free until a

@@ -958,6 +958,74 @@ TEST_F(Program, ACardInAReaderEjectsOnEachRoadOutAfterEachWrite) {
   reader.reset();
 }
 
+// The driver, with a look at the card where its pump hands back to the firmware: right
+// after the lines read there, before another frame is drawn.
+class DriverWithALookAfterEachPump : public HeadlessDriver {
+public:
+  using HeadlessDriver::HeadlessDriver;
+  void PresentFrame() override {
+    ++presented;
+    HeadlessDriver::PresentFrame();
+  }
+  void SetLamp(bool red) override {
+    ++passes; // once a pass
+    HeadlessDriver::SetLamp(red);
+  }
+  void ProcessMessages() override {
+    HeadlessDriver::ProcessMessages();
+    if (look) look();
+  }
+
+  std::function<void()> look;
+  long presented = 0, passes = 0;
+};
+
+// "off" during each start-up screen lets go of the card at once: a card in a reader ejects
+// as the pump that read the line returns, before the screen draws another frame. The
+// screens, which read nothing from the card, then run to their ends, and no pass runs.
+TEST_F(Program, OffDuringTheStartupScreensLetsGoOfTheCardAtOnce) {
+  const std::string root = card.Root();
+  const std::string mount = root + "/media/B";
+  const long frameLimits[] = {SplashFrames, MaintenanceBoxFrames, AirframeBoxFrames};
+  std::optional<CardInAReader> reader;
+  for (int screen = 0; screen < 3; ++screen) {
+    SCOPED_TRACE("off on start-up screen " + std::to_string(screen + 1));
+    if (const std::string why = InsertSampleCard(reader, root, mount); !why.empty())
+      GTEST_SKIP() << why;
+    ForgetCardFolderForTest(); // a driver started anew
+    std::vector<std::string> said;
+    SetCardFolderNotice([&said](const char* text) { said.emplace_back(text ? text : "writes"); });
+    ReachCardFolderAtStart();
+    // The screens before it end on a key at their first frame; the script ends after "off".
+    std::string lines = "on\n";
+    for (int before = 0; before < screen; ++before) lines += "key 1\nframes 1\n";
+    std::istringstream script(lines + "off\n");
+    std::ostringstream out;
+    DriverWithALookAfterEachPump driver(script, out);
+    int eject = -1;
+    std::string held;
+    long presentedAtTheOff = -1;
+    driver.look = [&] {
+      if (MainLoopStop != 1 || eject >= 0) return;
+      presentedAtTheOff = driver.presented;
+      held = DescriptorsUnder(mount);
+      eject = reader->Eject();
+    };
+    driver.Run();
+    SetCardFolderNotice(nullptr);
+    ForgetCardFolderForTest();
+    EXPECT_EQ(eject, 0) << "busy, held: " << held;
+    EXPECT_EQ(presentedAtTheOff, screen + 1) << "not at the first frame of the screen";
+    long presented = screen; // a frame each before it
+    for (int left = screen; left < 3; ++left) presented += frameLimits[left];
+    EXPECT_EQ(driver.presented, presented);
+    EXPECT_EQ(driver.passes, 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(said.empty()) << "a card access after the eject";
+  }
+  reader.reset();
+}
+
 // After each road out the next card access takes a card again, decided anew as at start:
 // "On" reads the splash from it, even with "SD Card Mounted" cleared; a page reads it once
 // the box is checked again; a write reaches it once SDCARD names it. Here the card taken

@@ -21,9 +21,10 @@ void PrintHelp(std::ostream& out) {
          "# are skipped; a bad line stops the script with its line number and status 1, as\n"
          "does a line whose output cannot be written. A bad call exits with status 2.\n"
          "An argument ending in ... is the rest of the line, blanks and all.\n"
-         "The card is let go of, so that it may be ejected: at 'off', once the loop has\n"
-         "ended; at 'check 3 0' (\"SD Card Mounted\" cleared); and before the first line\n"
-         "read after SDCARD stops naming it. The next card access decides anew.\n"
+         "The card is let go of, so that it may be ejected: at 'off', after the pass in\n"
+         "progress (during the start-up screens at once); at 'check 3 0' (\"SD Card\n"
+         "Mounted\" cleared); and before the first line read after SDCARD stops naming it.\n"
+         "The next card access decides anew.\n"
          "\n"
          "Lines:\n";
   HeadlessDriver::PrintCommands(out);

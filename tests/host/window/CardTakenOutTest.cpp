@@ -315,6 +315,60 @@ TEST(Window, ACardInAReaderEjectsOnEachRoadOutWhileTheInstrumentIsOff) {
   }
 }
 
+// "&Off" while each start-up screen shows lets go of the card at once: the eject right
+// after the click finds it free, with no frame between. The screens, which read nothing
+// from the card, still run to their ends (each here on soft key 1), and no pass runs.
+TEST(Window, ACardInAReaderEjectsAtOnceAfterOffDuringTheStartupScreens) {
+  const char* const screens[] = {"the splash", "the maintenance box", "the airframe box"};
+  for (int screen = 0; screen < 3; ++screen) {
+    SCOPED_TRACE(screens[screen]);
+    LinkedCard card;
+    if (!card.reader.Error().empty())
+      GTEST_SKIP() << "no card in a reader: " << card.reader.Error();
+    Window window;
+    ASSERT_TRUE(window.shown);
+    TfrmMain& frame = window.frame;
+    HostCore& core = frame.Core();
+    int ended = 0;         // start-up screens ended on a key
+    int endedAtOff = -1;   // of them before "Off"
+    bool stepRan = true;   // firmware code ran where "Off" was clicked
+    long passesAtOff = -1; // passes of the loop before it
+    // Soft key 1 on each screen as it shows (a screen clears the key that ended the one
+    // before), until `count` have ended or the loop has.
+    const auto endScreens = [&](int count) -> Step {
+      return [&, count] {
+        if (ended == count || !core.Running()) return true;
+        if (PendingKey == 0) {
+          QTest::mouseClick(frame.Image2, Qt::LeftButton);
+          ++ended;
+        }
+        return false;
+      };
+    };
+    window.Run({Do([&] {
+                  // Not from inside this step: the loop runs in the click's handler.
+                  QTimer::singleShot(0, &frame,
+                                     [&] { QTest::mouseClick(frame.Button1, Qt::LeftButton); });
+                }),
+                WaitFor([&] { return core.Running(); }), endScreens(screen),
+                WaitFor([&] { return PendingKey == 0 || !core.Running(); }), Do([&] {
+                  endedAtOff = ended;
+                  stepRan = core.FirmwareRuns();
+                  passesAtOff = core.Passes();
+                  QTest::mouseClick(frame.Button2, Qt::LeftButton);
+                  card.Eject();
+                }),
+                endScreens(3)});
+    EXPECT_FALSE(core.Running());
+    EXPECT_EQ(endedAtOff, screen) << "not on the screen";
+    EXPECT_FALSE(stepRan);
+    EXPECT_EQ(passesAtOff, 0);
+    EXPECT_EQ(card.ejected, 0) << "the card was busy after \"Off\", held by " << card.heldBy;
+    EXPECT_EQ(ended, 3) << "the screens ended before their keys";
+    EXPECT_EQ(core.Passes(), 0);
+  }
+}
+
 // The watch goes on after SDCARD is removed and made again: a card linked in the place of
 // one whose link was removed is decided at the next card access, and is free once its own
 // link is removed in turn.
