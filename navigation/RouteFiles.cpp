@@ -113,19 +113,19 @@ bool DeleteRouteFile(const char* name) {
 // through the TEMP file so that a failed write leaves the file as it was.
 bool AppendFirstRouteWaypoint() {
   CloseRouteFile();
-  return RewriteRecordFile(EditRoutePath, RouteTempPath, 0, &RecordToAdd, false);
+  return RewriteRecordFile(EditRoutePath, RouteTempPath, 0, nullptr, &RecordToAdd, false);
 }
 
-bool InsertRouteWaypoint(uint32_t pos) {
+bool InsertRouteWaypoint(uint32_t pos, const TWaypointRecord& shown) {
   CloseRouteFile();
-  const bool ok = RewriteRecordFile(EditRoutePath, RouteTempPath, pos, &RecordToAdd, false);
+  const bool ok = RewriteRecordFile(EditRoutePath, RouteTempPath, pos, &shown, &RecordToAdd, false);
   if (ok) ++RouteCount;
   return ok;
 }
 
-bool RemoveRouteWaypoint(uint32_t pos) {
+bool RemoveRouteWaypoint(uint32_t pos, const TWaypointRecord& shown) {
   CloseRouteFile();
-  return RewriteRecordFile(EditRoutePath, RouteTempPath, pos, nullptr, true);
+  return RewriteRecordFile(EditRoutePath, RouteTempPath, pos, &shown, nullptr, true);
 }
 
 uint32_t RouteLegKm(const TWaypointRecord& from, const TWaypointRecord& to) {

@@ -46,12 +46,13 @@ bool RenameRouteFile();
 // "SDCARD\" + name removed when it is a route file.
 bool DeleteRouteFile(const char* name);
 // Writes RecordToAdd as the first waypoint of the empty route EditRoutePath, through
-// TEMP.RUX: a failure leaves the file as it was.
+// TEMP.RUX: a failure, or a route that holds a record by now, leaves the file as it was.
 bool AppendFirstRouteWaypoint();
-// RecordToAdd after record `pos` of EditRoutePath; record `pos` removed. Both rewrite the
-// file through TEMP.RUX and keep it whole on any failure.
-bool InsertRouteWaypoint(uint32_t pos);
-bool RemoveRouteWaypoint(uint32_t pos);
+// RecordToAdd after record `pos` of EditRoutePath; record `pos` removed. `shown` is record
+// `pos` as the route list read it: refused unless the route still holds it there. Both
+// rewrite the file through TEMP.RUX and keep it whole on any failure.
+bool InsertRouteWaypoint(uint32_t pos, const TWaypointRecord& shown);
+bool RemoveRouteWaypoint(uint32_t pos, const TWaypointRecord& shown);
 // Opens the route (left open) and sets RouteCount and RouteDistance.
 void LoadRouteTotals(const char* path);
 // Up to `count` (at most 11) records of the open route from `first` into WaypointWindow.

@@ -345,12 +345,17 @@ void ShowRouteWaypointListPage() {
     BackToRouteSetup(RouteSetupRowOf(RouteMode));
     CloseRouteFile();
     break;
-  case KeyPush:
-    if (RouteEntries() == 0 || (RouteMode != RouteAddInsert && RouteMode != RouteRemove)) break;
-    ShowResult(RouteMode == RouteAddInsert ? InsertRouteWaypoint(LongListCursor)
-                                           : RemoveRouteWaypoint(LongListCursor),
+  case KeyPush: {
+    // On the record of the selected row only: a row the window does not hold shows none.
+    const uint32_t slot = static_cast<uint32_t>(LongListCursor) - LongListScroll;
+    if (RouteEntries() == 0 || LongListCursor < LongListScroll || slot >= WindowCount) break;
+    if (RouteMode != RouteAddInsert && RouteMode != RouteRemove) break;
+    const TWaypointRecord& shown = WaypointWindow[slot];
+    ShowResult(RouteMode == RouteAddInsert ? InsertRouteWaypoint(LongListCursor, shown)
+                                           : RemoveRouteWaypoint(LongListCursor, shown),
                RouteSetupRowOf(RouteMode));
     break;
+  }
   default:
     break;
   }

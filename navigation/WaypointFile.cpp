@@ -26,6 +26,7 @@ char LongitudeEdit[CoordinateTextSize] = {};
 int32_t AltitudeEdit = 0;
 uint8_t CharPos = 0;
 uint32_t EditRecordIndex = 0;
+TWaypointRecord EditRecordAsRead = {};
 
 CardFile* WaypointFile = nullptr;
 uint8_t WaypointFileOpen = 0;
@@ -176,13 +177,26 @@ void BuildRecordFromEditor() {
             WaypointRecordBuf.LongNameLength);
 }
 
-// The editor's record through the TEMP file, at `position` (over that record when `drop`).
-// The rewrite copies through WaypointRecordBuf: the record goes from a copy.
-bool RewriteWithEditorRecord(uint32_t position, bool drop) {
+// The editor's record through the TEMP file, at `position` (over that record, read as
+// `shown`, when `drop`). The rewrite copies through WaypointRecordBuf: the record goes from
+// a copy.
+bool RewriteWithEditorRecord(uint32_t position, const TWaypointRecord* shown, bool drop) {
   const TWaypointRecord record = WaypointRecordBuf;
-  const bool ok = RewriteRecordFile(UserFilePath, UserTempPath, position, &record, drop);
+  const bool ok = RewriteRecordFile(UserFilePath, UserTempPath, position, shown, &record, drop);
   WaypointRecordBuf = record;
   return ok;
+}
+
+// Whether the file of `size` bytes holds at `position` what a page showed there: the
+// record `shown`, byte for byte, or (null) no whole record.
+bool HoldsAsShown(CardFile* file, int64_t size, uint32_t position, const TWaypointRecord* shown) {
+  const uint64_t records = static_cast<uint64_t>(size) / WaypointRecordSize;
+  if (!shown) return position >= records;
+  TWaypointRecord now;
+  return position < records &&
+         CardSeek64(file, int64_t{position} * WaypointRecordSize, CardSeekSet) &&
+         CardRead(file, &now, sizeof now) == sizeof now &&
+         std::memcmp(&now, shown, sizeof now) == 0;
 }
 
 } // namespace
@@ -265,6 +279,7 @@ void FillEditorWithPresentPosition(uint8_t mode) {
 
 void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index) {
   EditRecordIndex = index;
+  EditRecordAsRead = record;
   WaypointRecordBuf.Type = record.Type;
   RecordShortName(record, ShortNameEdit, sizeof ShortNameEdit, true);
   RecordLongName(record, LongNameEdit, sizeof LongNameEdit, true);
@@ -280,7 +295,7 @@ bool SaveWaypointRecord() {
   const bool edit = WaypointMode == WaypointEdit;
   if (!edit && WaypointMode != WaypointNew && WaypointMode != WaypointMark) return false;
   BuildRecordFromEditor();
-  if (edit) return RewriteWithEditorRecord(EditRecordIndex, true);
+  if (edit) return RewriteWithEditorRecord(EditRecordIndex, &EditRecordAsRead, true);
   bool created = false;
   CardFile* file = CardOpen(UserFilePath, "r+b");
   // Created only when there is none: "wb" would empty a file that failed to open.
@@ -295,7 +310,7 @@ bool SaveWaypointRecord() {
     // whole one, where every reader finds it, and the tail no reader reads goes. Through
     // the TEMP file, since writing over the tail in place would lose it if the write failed.
     CardClose(file);
-    return RewriteWithEditorRecord(UINT32_MAX, false); // past every record
+    return RewriteWithEditorRecord(UINT32_MAX, nullptr, false); // past every record
   }
   bool ok = size >= 0 && CardSeek64(file, size, CardSeekSet) &&
             CardWrite(file, &WaypointRecordBuf, WaypointRecordSize) == WaypointRecordSize &&
@@ -310,17 +325,22 @@ bool SaveWaypointRecord() {
 }
 
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
-                       const TWaypointRecord* add, bool drop) {
+                       const TWaypointRecord* shown, const TWaypointRecord* add, bool drop) {
   CardFile* source = CardOpen(path, "rb");
   if (!source) return false;
+  const int64_t size = CardFileSize(source);
+  // Asked before the TEMP file is made: a refused write leaves no byte of the card changed.
+  if (size < 0 || !HoldsAsShown(source, size, position, shown)) {
+    CardClose(source);
+    return false;
+  }
   CardFile* temp = CardOpen(tempPath, "wb");
   if (!temp) {
     CardClose(source);
     return false;
   }
-  const int64_t size = CardFileSize(source);
-  bool ok = size >= 0;
-  RecordReader reader(source, size < 0 ? 0 : size, 0, UINT64_MAX, WaypointRecordSize);
+  bool ok = true;
+  RecordReader reader(source, size, 0, UINT64_MAX, WaypointRecordSize);
   const uint64_t records = reader.Count();
   uint64_t index = 0;
   auto put = [&](const void* record) {
@@ -354,8 +374,8 @@ bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position
   return CardCommit(temp, path);
 }
 
-bool DeleteWaypointRecord(uint32_t index) {
-  return RewriteRecordFile(UserFilePath, UserTempPath, index, nullptr, true);
+bool DeleteWaypointRecord(uint32_t index, const TWaypointRecord& shown) {
+  return RewriteRecordFile(UserFilePath, UserTempPath, index, &shown, nullptr, true);
 }
 
 void LoadWaypointWindow(uint32_t first) {
@@ -389,6 +409,7 @@ void ResetWaypointFile() {
   AltitudeEdit = 0;
   CharPos = 0;
   EditRecordIndex = 0;
+  EditRecordAsRead = {};
   WaypointCount = 0;
   WaypointRecordBuf = {};
   for (TWaypointRecord& record : WaypointWindow) record = {};

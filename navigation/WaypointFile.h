@@ -85,16 +85,20 @@ extern uint8_t WindowCount;
 
 // Fills the editor for a new waypoint at the present position (NEW and MARK).
 void FillEditorWithPresentPosition(uint8_t mode);
-// Fills the editor from a record of the list (EDIT and VIEW).
+// Fills the editor from a record of the list (EDIT and VIEW), keeping that record as read.
 void FillEditorFromRecord(const TWaypointRecord& record, uint32_t index);
+// The record the editor was last filled from, as the list read it from the card: an EDIT
+// writes over record EditRecordIndex only while the card still holds this there.
+extern TWaypointRecord EditRecordAsRead;
 
 // Writes the editor's record: for NEW and MARK after the last whole record (a torn tail
 // goes), for EDIT over record EditRecordIndex (through the TEMP file). False when the card
-// refused it or the record is not in the file; the file is then as it was (the pages show
-// FILE ERROR).
+// refused it or no longer holds EditRecordAsRead there; the file is then as it was (the
+// pages show FILE ERROR).
 bool SaveWaypointRecord();
-// Removes record `index` through the TEMP file; the original stays whole on any failure.
-bool DeleteWaypointRecord(uint32_t index);
+// Removes record `index`, which the page showed as `shown`, through the TEMP file; the
+// original stays whole on any failure.
+bool DeleteWaypointRecord(uint32_t index, const TWaypointRecord& shown);
 // Up to 11 records of the open user file from `first` into WaypointWindow.
 void LoadWaypointWindow(uint32_t first);
 // Opens the user file (left open), counts and indexes the shown records for the nearest list.
@@ -105,11 +109,16 @@ void PowerOnWaypointFile();
 // Program start: no user file open, the editor as for a new waypoint, every buffer empty.
 void ResetWaypointFile();
 
-// A record file rewritten through its TEMP file: `keep` records before `position` (and
-// record `position` itself when inserting), then `add` (when not null), then the rest
-// without record `position` when `drop` (with `add` too: record `position` replaced, which
-// fails when the file has no such record, and any bytes after the last whole record kept).
-// The TEMP file replaces the original by one rename only when every open, read, write and
-// close succeeded; otherwise it is removed.
+// A record file rewritten through its TEMP file: the records before `position` (and record
+// `position` itself when inserting), then `add` (when not null), then the rest without
+// record `position` when `drop` (with `add` too: record `position` replaced, which fails
+// when the file has no such record, and any bytes after the last whole record kept).
+// Every write that names a record by its place in a list read earlier comes here, and acts
+// only on what the page showed: `shown` is the record at `position` as the page read it
+// from the card (null: the page showed no record there). The rewrite goes ahead only while
+// the file holds just that there, byte for byte (for null, no whole record there); else
+// another card is in, or the file has changed since, and it fails with nothing written, not
+// even the TEMP file. The TEMP file replaces the original by one rename only when every
+// open, read, write and close succeeded; otherwise it is removed.
 bool RewriteRecordFile(const char* path, const char* tempPath, uint32_t position,
-                       const TWaypointRecord* add, bool drop);
+                       const TWaypointRecord* shown, const TWaypointRecord* add, bool drop);

@@ -350,7 +350,8 @@ void ShowWaypointListPage() {
     if (ListedWaypoints() == 0 || LongListCursor < LongListScroll || slot >= WindowCount) break;
     if (WaypointMode == WaypointDelete) {
       CloseUserWaypointFile();
-      const bool deleted = DeleteWaypointRecord(LongListCursor); // a failure keeps the file
+      // The record shown: a failure, or a card that no longer holds it there, keeps the file.
+      const bool deleted = DeleteWaypointRecord(LongListCursor, WaypointWindow[slot]);
       ListCursor = DeleteRow;
       PreviousPage = ShowWaypointSetupPage;
       EditMode = 0;

@@ -25,6 +25,10 @@ protected:
       if (name[0]) out.push_back(name);
     return out;
   }
+  // Record `index` of a route as a route list reads it.
+  TWaypointRecord Shown(const std::string& route, uint32_t index) const {
+    return ParseRecords(card.Read(route)).at(index);
+  }
   ScratchCard card;
 };
 
@@ -108,18 +112,18 @@ TEST_F(RouteFilesTest, InsertFollowsTheSelectedRecordAndRemoveDropsIt) {
   std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
   RecordToAdd = Waypoint(50, 10, "NEW", 1);
   RouteCount = 4;
-  ASSERT_TRUE(InsertRouteWaypoint(2));
+  ASSERT_TRUE(InsertRouteWaypoint(2, Shown("R.RUX", 2)));
   EXPECT_EQ(RouteCount, 5u);
   EXPECT_EQ(Idents(ParseRecords(card.Read("R.RUX"))),
             (std::vector<std::string>{"R0", "R1", "R2", "NEW", "R3"}));
-  ASSERT_TRUE(RemoveRouteWaypoint(0));
+  ASSERT_TRUE(RemoveRouteWaypoint(0, Shown("R.RUX", 0)));
   EXPECT_EQ(Idents(ParseRecords(card.Read("R.RUX"))),
             (std::vector<std::string>{"R1", "R2", "NEW", "R3"}));
   EXPECT_FALSE(card.Exists("TEMP.RUX"));
 
   card.Write("ONE.RUX", RecordBytes(Legs(1)));
   std::strcpy(EditRoutePath, "SDCARD\\ONE.RUX");
-  ASSERT_TRUE(RemoveRouteWaypoint(0));
+  ASSERT_TRUE(RemoveRouteWaypoint(0, Shown("ONE.RUX", 0)));
   EXPECT_EQ(card.Read("ONE.RUX"), "");
   ASSERT_TRUE(AppendFirstRouteWaypoint());
   EXPECT_EQ(Idents(ParseRecords(card.Read("ONE.RUX"))), (std::vector<std::string>{"NEW"}));
@@ -130,10 +134,10 @@ TEST_F(RouteFilesTest, InsertFollowsTheSelectedRecordAndRemoveDropsIt) {
   card.Write("TORN.RUX", whole + whole.substr(0, 8));
   std::strcpy(EditRoutePath, "SDCARD\\TORN.RUX");
   RouteCount = 2;
-  ASSERT_TRUE(InsertRouteWaypoint(1));
+  ASSERT_TRUE(InsertRouteWaypoint(1, Shown("TORN.RUX", 1)));
   EXPECT_EQ(card.Read("TORN.RUX"), whole + RecordBytes({RecordToAdd}));
   card.Write("TORN.RUX", whole + whole.substr(0, 8));
-  ASSERT_TRUE(RemoveRouteWaypoint(1));
+  ASSERT_TRUE(RemoveRouteWaypoint(1, Shown("TORN.RUX", 1)));
   EXPECT_EQ(card.Read("TORN.RUX"), whole.substr(0, 48));
 }
 
@@ -144,9 +148,9 @@ TEST_F(RouteFilesTest, AFailedRewriteKeepsTheRouteWholeAndLeavesNoTemporaryFile)
   RecordToAdd = Waypoint(50, 10, "NEW", 1);
   for (int64_t limit : {0, 30, 48 * 5, 48 * 11 - 1}) {
     CardSetWriteLimitForTest(limit);
-    EXPECT_FALSE(InsertRouteWaypoint(3)) << limit;
+    EXPECT_FALSE(InsertRouteWaypoint(3, Shown("R.RUX", 3))) << limit;
     CardSetWriteLimitForTest(limit);
-    EXPECT_FALSE(RemoveRouteWaypoint(3)) << limit;
+    EXPECT_FALSE(RemoveRouteWaypoint(3, Shown("R.RUX", 3))) << limit;
     CardSetWriteLimitForTest(-1);
     EXPECT_EQ(card.Read("R.RUX"), original) << limit;
     EXPECT_FALSE(card.Exists("TEMP.RUX")) << limit;
@@ -194,6 +198,24 @@ TEST_F(RouteFilesTest, AFailedFirstWaypointKeepsTheRouteAsItWas) {
   EXPECT_FALSE(card.Exists("GONE.RUX"));
 }
 
+// The first waypoint goes only into a route still empty, as the page found it: into one that
+// holds a record by now nothing is written, nor a TEMP file left there changed. A waypoint
+// inserted after a record, or a record removed, needs that record in its place as read.
+TEST_F(RouteFilesTest, ARewriteByPositionActsOnlyOnTheRouteAsRead) {
+  const std::string held = RecordBytes(Legs(2));
+  card.Write("E.RUX", held);
+  card.Write("TEMP.RUX", "left");
+  std::strcpy(EditRoutePath, "SDCARD\\E.RUX");
+  RecordToAdd = Waypoint(50, 10, "FIRST", 1);
+  EXPECT_FALSE(AppendFirstRouteWaypoint());
+  const TWaypointRecord other = Legs(3)[2];
+  EXPECT_FALSE(InsertRouteWaypoint(1, other));
+  EXPECT_FALSE(RemoveRouteWaypoint(1, other));
+  EXPECT_FALSE(RemoveRouteWaypoint(2, other)); // past the route's end
+  EXPECT_EQ(card.Read("E.RUX"), held);
+  EXPECT_EQ(card.Read("TEMP.RUX"), "left");
+}
+
 // On a card with no room left, neither the first waypoint nor a rewrite changes a route.
 TEST_F(RouteFilesTest, AFullCardKeepsTheRoutesAsTheyWere) {
   const SmallCardRun run = RunOnSmallCard(card.Path(""), [this] {
@@ -205,7 +227,8 @@ TEST_F(RouteFilesTest, AFullCardKeepsTheRoutesAsTheyWere) {
     std::strcpy(EditRoutePath, "SDCARD\\E.RUX");
     const bool first = AppendFirstRouteWaypoint();
     std::strcpy(EditRoutePath, "SDCARD\\R.RUX");
-    const bool inserted = InsertRouteWaypoint(3), removed = RemoveRouteWaypoint(3);
+    const TWaypointRecord shown = Legs(60)[3];
+    const bool inserted = InsertRouteWaypoint(3, shown), removed = RemoveRouteWaypoint(3, shown);
     const bool kept =
         card.Read("E.RUX").empty() && card.Read("R.RUX") == route && !card.Exists("TEMP.RUX");
     if (first || inserted || removed || !kept)

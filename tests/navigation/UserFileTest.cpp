@@ -2,6 +2,9 @@
 // indexed opening and the windows of the list pages.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "NavFixture.h"
 #include "display/CardFiles.h"
 #include "support/CardFaults.h"
@@ -70,7 +73,7 @@ TEST_F(UserFileTest, NewAndMarkAppendAndEditOverwritesOneRecord) {
 
 TEST_F(UserFileTest, DeleteKeepsEveryOtherRecordAndLeavesNoTemporaryFile) {
   card.Write("WAYPOINT.NVB", RecordBytes(Numbered(1)));
-  ASSERT_TRUE(DeleteWaypointRecord(0));
+  ASSERT_TRUE(DeleteWaypointRecord(0, Numbered(1)[0]));
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), "");
   EXPECT_FALSE(card.Exists("TEMP.NVB"));
 
@@ -83,7 +86,7 @@ TEST_F(UserFileTest, DeleteKeepsEveryOtherRecordAndLeavesNoTemporaryFile) {
   AddNearestUserWaypoints();
   EXPECT_EQ(WaypointCount, 3u);
   CloseUserWaypointFile();
-  ASSERT_TRUE(DeleteWaypointRecord(2));
+  ASSERT_TRUE(DeleteWaypointRecord(2, records[2]));
   EXPECT_EQ(Idents(ParseRecords(card.Read("WAYPOINT.NVB"))),
             (std::vector<std::string>{"W0", "W1", "W3", "W4"}));
   EXPECT_FALSE(card.Exists("TEMP.NVB"));
@@ -94,14 +97,14 @@ TEST_F(UserFileTest, AFailedDeleteKeepsTheOriginalByteForByte) {
   const std::string original = card.Read("WAYPOINT.NVB");
   for (int64_t limit : {0, 47, 48 * 10, 48 * 28}) {
     CardSetWriteLimitForTest(limit);
-    EXPECT_FALSE(DeleteWaypointRecord(3)) << limit;
+    EXPECT_FALSE(DeleteWaypointRecord(3, ParseRecords(original)[3])) << limit;
     CardSetWriteLimitForTest(-1);
     EXPECT_EQ(card.Read("WAYPOINT.NVB"), original) << limit;
     EXPECT_FALSE(card.Exists("TEMP.NVB")) << limit;
   }
   // A stale TEMP file from elsewhere is simply overwritten by the next rewrite.
   card.Write("TEMP.NVB", "junk");
-  ASSERT_TRUE(DeleteWaypointRecord(29));
+  ASSERT_TRUE(DeleteWaypointRecord(29, ParseRecords(original)[29]));
   EXPECT_EQ(card.Read("WAYPOINT.NVB"), original.substr(0, 29 * 48));
   EXPECT_FALSE(card.Exists("TEMP.NVB"));
 }
@@ -133,6 +136,7 @@ TEST_F(UserFileTest, AFailedSaveLeavesTheFileAsItWas) {
     if (c.records < 0) std::remove(card.Path("WAYPOINT.NVB").c_str());
     const std::string before = card.Read("WAYPOINT.NVB");
     FillEditorWithPresentPosition(c.mode);
+    if (c.mode == WaypointEdit) FillEditorFromRecord(ParseRecords(before)[2], 2);
     std::memcpy(ShortNameEdit, "FAILED", 7);
     WaypointMode = c.mode;
     EditRecordIndex = 2;
@@ -180,12 +184,12 @@ TEST_F(UserFileTest, AFullCardKeepsTheFileAsItWas) {
     };
     for (uint8_t mode : {WaypointNew, WaypointMark, WaypointEdit}) {
       FillEditorWithPresentPosition(mode);
-      EditRecordIndex = 3;
+      if (mode == WaypointEdit) FillEditorFromRecord(ParseRecords(before)[3], 3);
       expect(!SaveWaypointRecord(), "the save reported success");
       expect(card.Read("WAYPOINT.NVB") == before, "the file changed");
       expect(!card.Exists("TEMP.NVB"), "TEMP.NVB was left");
     }
-    expect(!DeleteWaypointRecord(0), "the delete reported success");
+    expect(!DeleteWaypointRecord(0, ParseRecords(before)[0]), "the delete reported success");
     expect(card.Read("WAYPOINT.NVB") == before, "the delete changed the file");
     // With room again the append lands after the last whole record.
     std::remove(card.Path("FILLER").c_str());
@@ -196,6 +200,55 @@ TEST_F(UserFileTest, AFullCardKeepsTheFileAsItWas) {
   });
   if (run == SmallCardRun::Unavailable) GTEST_SKIP() << "no small filesystem can be made here";
   EXPECT_EQ(run, SmallCardRun::Passed);
+}
+
+// A delete or an edit of the record a list read goes ahead only while the file still holds
+// that record at its place, byte for byte. Otherwise nothing on the card changes, not even a
+// TEMP file left there by a rewrite that never ended.
+TEST_F(UserFileTest, AWriteByPositionActsOnlyOnTheRecordAsRead) {
+  const std::vector<TWaypointRecord> read = Numbered(4);
+  const auto changed = [&read](const std::function<void(std::vector<TWaypointRecord>&)>& change) {
+    std::vector<TWaypointRecord> records = read;
+    change(records);
+    return RecordBytes(records);
+  };
+  const struct {
+    const char* what;
+    std::string now; // the file when the write comes
+    bool written;
+  } cases[] = {
+      {"the file as read", RecordBytes(read), true},
+      {"a torn record after it", RecordBytes(read) + "torn", true},
+      {"the record's last byte changed", changed([](auto& r) { r[2].LongName[26] = 'X'; }), false},
+      {"the record's type changed", changed([](auto& r) { r[2].Type = 1; }), false},
+      {"another record in its place", changed([](auto& r) { std::swap(r[1], r[2]); }), false},
+      {"the file ending before it", RecordBytes({read[0], read[1]}), false},
+      {"the record torn", RecordBytes(read).substr(0, 3 * 48 - 1), false},
+  };
+  for (const auto& c : cases) {
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (edit ? ", EDIT" : ", DELETE"));
+      card.Write("WAYPOINT.NVB", c.now);
+      card.Write("TEMP.NVB", "left");
+      bool written;
+      if (edit) {
+        FillEditorFromRecord(read[2], 2);
+        WaypointMode = WaypointEdit;
+        std::memcpy(ShortNameEdit, "EDITED", 7);
+        written = SaveWaypointRecord();
+      } else {
+        written = DeleteWaypointRecord(2, read[2]);
+      }
+      EXPECT_EQ(written, c.written);
+      if (c.written) {
+        EXPECT_EQ(Ident(ParseRecords(card.Read("WAYPOINT.NVB"))[2]), edit ? "EDITED" : "W3");
+        EXPECT_FALSE(card.Exists("TEMP.NVB"));
+      } else {
+        EXPECT_EQ(card.Read("WAYPOINT.NVB"), c.now);
+        EXPECT_EQ(card.Read("TEMP.NVB"), "left");
+      }
+    }
+  }
 }
 
 TEST_F(UserFileTest, OpeningCountsAndIndexesOnlyShownWholeRecords) {
@@ -237,7 +290,7 @@ TEST_F(UserFileTest, NoFileIsAnEmptyFileAndNoCardWritesNothing) {
   AddNearestUserWaypoints();
   EXPECT_EQ(WaypointFileOpen, 0);
   EXPECT_EQ(WaypointCount, 0u);
-  EXPECT_FALSE(DeleteWaypointRecord(0));
+  EXPECT_FALSE(DeleteWaypointRecord(0, Numbered(1)[0]));
   card.RemoveCard();
   FillEditorWithPresentPosition(WaypointNew);
   EXPECT_FALSE(SaveWaypointRecord());
