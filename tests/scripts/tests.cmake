@@ -1,5 +1,8 @@
 # The scripts that fetch and report, run on stand-ins for what they call: apt with lists and
-# a mirror of its own.
+# a mirror of its own, and ctest on a small project of skipping tests.
 add_test(NAME Scripts.CardVmKernel
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/CardVmKernelTest.sh ${CMAKE_SOURCE_DIR}/scripts/card-vm-kernel)
-set_tests_properties(Scripts.CardVmKernel PROPERTIES TIMEOUT 60)
+add_test(NAME Scripts.Skipped
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
+    ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 60)
