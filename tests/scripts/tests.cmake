@@ -5,4 +5,5 @@ add_test(NAME Scripts.CardVmKernel
 add_test(NAME Scripts.Skipped
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
     ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
-set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 60)
+# A case starts a few dozen programs: tens of seconds in all on a busy machine.
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 300)
