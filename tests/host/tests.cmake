@@ -11,7 +11,8 @@ if(TARGET tests_host AND TARGET pelora-headless)
     PELORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
-# The real window under a virtual display server (skipped where xvfb-run is missing).
+# The real window under a virtual display server (skipped, saying so, where xvfb-run is
+# missing).
 # Not under the sanitizers: the software OpenGL renderer's own allocations are not ours.
 if(TARGET pelora_window AND NOT PELORA_SANITIZE)
   find_package(Qt6 REQUIRED COMPONENTS Test)
@@ -20,7 +21,7 @@ if(TARGET pelora_window AND NOT PELORA_SANITIZE)
   target_link_libraries(tests_window PRIVATE pelora_window pelora_test_support
     pelora_allocation_counter Qt6::Test)
   add_test(NAME Window.UnderXvfb
-    COMMAND sh -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\"" $<TARGET_FILE:tests_window>)
+    COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'xvfb-run is missing (scripts/deps installs it)'; exit 77; }; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\"" $<TARGET_FILE:tests_window>)
   set_tests_properties(Window.UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 

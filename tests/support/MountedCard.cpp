@@ -157,11 +157,20 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   const bool kernel = KernelLists(fs.kernelType);
   const std::string needs =
       std::string("mounting ") + fs.name + " needs the kernel's " + fs.kernelType + " driver";
-  if (!kernel && fs.fuse.empty())
-    return needs + ", which this machine lacks: it runs in the virtual machine of "
-                   "scripts/card-vm, on the distribution's kernel";
-  if (!kernel && access("/dev/fuse", F_OK) != 0)
+  if (!kernel && (fs.fuse.empty() || access("/dev/fuse", F_OK) != 0)) {
+    const std::string either = fs.fuse.empty() ? "" : " or /dev/fuse";
+    // The virtual machine of scripts/card-vm names the modules it loaded: what is missing
+    // there is a module, not another machine.
+    if (const char* loaded = std::getenv("PELORA_CARD_VM_MODULES"))
+      return needs + either +
+             ", which the virtual machine of scripts/card-vm lacks: its kernel has no " +
+             fs.kernelType + (either.empty() ? "" : " and no FUSE") +
+             " with the modules it loads (" + loaded + ")";
+    if (fs.fuse.empty())
+      return needs + ", which this machine lacks: it runs in the virtual machine of "
+                     "scripts/card-vm, on the distribution's kernel";
     return needs + " or /dev/fuse, and this machine has neither";
+  }
   if ((kernel || fs.fuseOnDevice) && access("/dev/loop-control", F_OK) != 0)
     return "mounting needs loop devices, and this machine has no /dev/loop-control";
   return EnterOwnMountNamespace();

@@ -1,0 +1,9 @@
+# The scripts that fetch and report, run on stand-ins for what they call: apt with lists and
+# a mirror of its own, and ctest on a small project of skipping tests.
+add_test(NAME Scripts.CardVmKernel
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/CardVmKernelTest.sh ${CMAKE_SOURCE_DIR}/scripts/card-vm-kernel)
+add_test(NAME Scripts.Skipped
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
+    ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
+# A case starts a few dozen programs: tens of seconds in all on a busy machine.
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 300)
