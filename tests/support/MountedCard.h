@@ -91,6 +91,13 @@ public:
   // Ends the FUSE daemon, as a driver that dies ends: the mount stays, and every access to
   // it fails (ENOTCONN) until the destructor unmounts it. False where no daemon mounted it.
   bool EndDaemon();
+  // Stops the FUSE daemon (SIGSTOP), as a driver that hangs: the mount stays, and every
+  // request the kernel does not answer from its own records waits until the daemon goes on
+  // (ContinueDaemon, or the destructor's unmount, which lets it go on first). Returns once
+  // the card hangs: a stat of Card() waits, the kernel's record of the daemon's answers
+  // having run out. False where no daemon mounted it, or the card does not hang.
+  bool StopDaemon() const;
+  bool ContinueDaemon() const;
 
 private:
   friend class MountedCopy;
@@ -106,6 +113,7 @@ private:
   bool AttachLoopDevice();
   bool MountThroughDaemon(bool copy);
   bool Fail(const std::string& what);
+  bool SignalDaemon(int signal) const;
 
   CardFileSystem fs_;
   std::string error_, driver_;
