@@ -45,9 +45,9 @@ void LetGoOfCard();
 // instead is decided at the next card access. Takes no folder itself, and leaves a card
 // still named, its files working. Only the working folder and a watch on the folder held
 // are asked (host/CardWatch.h), never the card's own file system, which may hang: SDCARD's
-// entry changed (removed, pointed elsewhere, made anew), or the folder held moved, removed
-// or unmounted. Only then is what SDCARD names now looked at, for the line. A change
-// further up (a folder above the card folder moved) is seen at the next card access.
+// entry changed (removed, pointed elsewhere, a folder made anew), or the folder held was
+// moved, removed or unmounted. Only then is what SDCARD names now looked at, for the line.
+// A change further up (a folder above the card folder moved) is seen at the next access.
 void LetGoOfCardNoLongerNamed();
 
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its

@@ -15,9 +15,10 @@ bool CardNameChanged();
 void ForgetCardName();
 
 // Watches the card folder open at `folder` (the descriptor itself, so that it is that folder
-// whatever its names do) for being moved, removed or unmounted. An inotify watch keeps no
-// file system busy: an unmount goes ahead, and ends the watch. A folder this user may not
-// read is not watched: its move is seen at the next card access.
+// whatever its names do) for being moved, removed or unmounted, and its name in its parent
+// folder for going or naming another. An inotify watch keeps no file system busy: an
+// unmount goes ahead, and ends the watch. A folder this user may not read is not watched:
+// its move is seen at the next card access, as is a change further up (a parent moved).
 void WatchCardFolder(int folder);
 // The watch ended, as the folder is let go; what it said is forgotten.
 void UnwatchCardFolder();

@@ -11,13 +11,17 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "composition/ResetFirmware.h"
+#include "display/CardFiles.h"
 #include "display/Page.h"
 #include "host/CardFolder.h"
 #include "navigation/NavDatabase.h"
@@ -203,6 +207,94 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
   EXPECT_EQ(out.str(), "maroon\n");
   EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD is a symbolic link to '" + mount +
                            "/CARD', which names nothing; the card features do nothing\n");
+}
+
+// The look at SDCARD between card accesses (LetGoOfCardNoLongerNamed) on each change of
+// the working folder and of the card folder: a card still named is kept, its file working;
+// one no longer named is let go of, its file failing, and where SDCARD names no folder the
+// line says so.
+TEST(CardWatch, TheLookAtSdcardLetsGoOfACardOnlyOnceItIsNoLongerNamed) {
+  const std::string noSdcard =
+      "no SDCARD/ folder in the working directory; the card features do nothing";
+  const auto namesNothing = [](const std::string& media) {
+    return "SDCARD is a symbolic link to '" + media +
+           "/CARD', which names nothing; the card features do nothing";
+  };
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    bool linked; // SDCARD a link to media/CARD, else a folder of its own
+    std::function<std::string(const std::string& root)> change; // a reason to skip, or ""
+    bool kept;
+    std::function<std::string(const std::string& media)> said;
+  } rows[] = {
+      {"a file made in the working folder", true,
+       [](const std::string& root) {
+         std::ofstream(root + "/NOTES.TXT") << "notes";
+         return "";
+       },
+       true, nullptr},
+      {"the link made anew with its text, as ln -sfn makes it", true,
+       [](const std::string& root) {
+         fs::create_directory_symlink(fs::read_symlink(root + "/SDCARD"), root + "/NEW");
+         fs::rename(root + "/NEW", root + "/SDCARD");
+         return "";
+       },
+       true, nullptr},
+      {"the link removed", true,
+       [](const std::string& root) {
+         fs::remove(root + "/SDCARD");
+         return "";
+       },
+       false, [&](const std::string&) { return noSdcard; }},
+      {"the card folder removed", true,
+       [](const std::string& root) {
+         fs::remove_all(root + "/media/CARD");
+         return "";
+       },
+       false, namesNothing},
+      {"the card folder moved away, another made in its place", true,
+       [](const std::string& root) {
+         fs::rename(root + "/media/CARD", root + "/media/GONE");
+         fs::create_directory(root + "/media/CARD");
+         return "";
+       },
+       false, nullptr},
+      {"SDCARD's own folder moved away, another made in its place", false,
+       [](const std::string& root) {
+         fs::rename(root + "/SDCARD", root + "/GONE");
+         fs::create_directory(root + "/SDCARD");
+         return "";
+       },
+       false, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchCard card;
+    const std::string media = card.Root() + "/media";
+    if (row.linked) {
+      fs::create_directories(media + "/CARD");
+      fs::remove_all(card.Root() + "/SDCARD");
+      fs::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    }
+    card.Write("WAYPOINT.NVB", "records");
+    std::vector<std::string> notices;
+    SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
+    ForgetCardFolderForTest();
+    ASSERT_TRUE(ReachCardFolder().writable);
+    CardFile* held = CardOpen("SDCARD\\WAYPOINT.NVB", "rb");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(CardGetc(held), 'r');
+
+    ASSERT_EQ(row.change(card.Root()), "");
+    LetGoOfCardNoLongerNamed();
+    EXPECT_EQ(CardGetc(held), row.kept ? 'e' : -1);
+    EXPECT_TRUE(CardClose(held));
+    const std::string said = row.said ? row.said(media) : "";
+    EXPECT_EQ(notices, said.empty() ? std::vector<std::string>{} : std::vector{said});
+    SetCardFolderNotice(nullptr);
+    ForgetCardFolderForTest();
+  }
 }
 
 } // namespace
