@@ -123,10 +123,6 @@ private:
   bool ended_ = false;
 };
 
-// exFAT through exfat-fuse, whatever this kernel has: a daemon that can be stopped.
-const CardFileSystem FuseExfat = {"exFAT", {"mkfs.exfat"}, 64, "", {"mount.exfat-fuse", "-d"}, true,
-                                  true};
-
 // A card whose FUSE daemon is stopped while the driver has it, taken before or let go of with
 // "SD Card Mounted" cleared: the lines that reach no card (a tick, a print, a home screen's
 // frames) run, and the script ends. A watchdog kills a driver that waits on the card.

@@ -167,6 +167,9 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   return EnterOwnMountNamespace();
 }
 
+const CardFileSystem FuseExfat = {"exFAT", {"mkfs.exfat"}, 64, "", {"mount.exfat-fuse", "-d"}, true,
+                                  true};
+
 bool UnmarkMountedFat(int image) {
   unsigned char boot[512];
   if (pread(image, boot, sizeof boot, 0) != static_cast<ssize_t>(sizeof boot)) return false;

@@ -47,6 +47,10 @@ struct CardFileSystem {
   const char* fuseKeepsWrites = nullptr;
 };
 
+// exFAT through exfat-fuse alone, whatever this kernel has: a card whose daemon can be
+// stopped or ended.
+extern const CardFileSystem FuseExfat;
+
 // FAT32's marks of a mounted volume cleared in an image of it: its dirty bits (the boot
 // sector's, which the kernel's vfat sets at mount and clears at unmount, and the one in the
 // second entry of each FAT, which other drivers use), and the free-cluster count of its

@@ -219,10 +219,6 @@ private:
   std::thread thread_;
 };
 
-// exFAT through exfat-fuse, whatever this kernel has: a daemon that can be stopped.
-const CardFileSystem FuseExfat = {"exFAT", {"mkfs.exfat"}, 64, "", {"mount.exfat-fuse", "-d"}, true,
-                                  true};
-
 // With the instrument off and the card's FUSE daemon stopped, the card held since the start
 // or let go of with "SD Card Mounted" cleared: a file made in the working folder holds up
 // nothing of the window's main thread, which then says at once that SDCARD is removed.
