@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <initializer_list>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>

@@ -236,6 +236,7 @@ TEST(CardWatch, AWorkingFolderChangedWhileTheCardHangsHoldsUpNothing) {
     CardWindow window;
     ASSERT_TRUE(window.shown);
     if (letGo) window.frame.CheckBox[3]->click();
+    EXPECT_EQ(DescriptorsUnder(mounted.Card()) == "none", letGo);
     // This test's own watch on the working folder, which hears the file with the window's.
     QFileSystemWatcher watch({QString::fromStdString(card.Root())});
     bool heard = false;
