@@ -11,6 +11,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "host/CardWatch.h"
 #include "host/Descriptor.h"
 
 namespace {
@@ -75,6 +76,7 @@ std::string WhyNoCardFolder(int error) {
 // descriptor closed and its lock given up with it.
 void LetGo() {
   LetGoOfCardFiles();
+  UnwatchCardFolder();
   Held = HeldFolder{};
 }
 
@@ -82,6 +84,7 @@ void LetGo() {
 // that may be entered but not read is held all the same (its files by name); one that
 // cannot be opened at all is not held, and the next access tries again. False with errno.
 bool Hold() {
+  RememberCardName(); // before the open: a name changed after it is seen as changed
   Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const bool readable = fd.Open();
   const int readError = readable ? 0 : errno;
@@ -91,6 +94,7 @@ bool Hold() {
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
   Held = HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0};
+  WatchCardFolder(Held.fd.Get());
   return true;
 }
 
@@ -182,12 +186,16 @@ void LetGoOfCard() {
 }
 
 void LetGoOfCardNoLongerNamed() {
+  // Asked of the working folder and the watch alone: a card whose file system hangs holds
+  // up nothing while nothing changed. What SDCARD names instead is looked at only then.
+  const bool renamed = CardNameChanged();
+  if (!CardFolderGone() && !renamed) return;
+  LetGo();
   struct stat st;
-  const bool named = stat("SDCARD", &st) == 0;
-  const int error = named ? 0 : errno;
-  const bool folder = named && S_ISDIR(st.st_mode);
-  if (Held.fd.Open() && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
-  if (!folder) Say(WhyNoCardFolder(error));
+  if (stat("SDCARD", &st) != 0)
+    Say(WhyNoCardFolder(errno));
+  else if (!S_ISDIR(st.st_mode))
+    Say(WhyNoCardFolder(0));
 }
 
 void SetCardFolderNotice(std::function<void(const char*)> notice) {
@@ -197,6 +205,7 @@ void SetCardFolderNotice(std::function<void(const char*)> notice) {
 
 void ForgetCardFolderForTest() {
   LetGo();
+  ForgetCardName();
   Said.clear();
 }
 

@@ -41,9 +41,13 @@ void ReachCardFolderAtStart();
 // (CardCommit's own access) still ends on the card its TEMP file was made on.
 void LetGoOfCard();
 // Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
-// held (the link removed or pointed elsewhere, the folder moved away), and says why there
-// is no card when SDCARD names none; a folder that it names instead is decided at the next
-// card access. Takes no folder itself, and leaves a card still named, its files working.
+// held, and says why there is no card when SDCARD names none; a folder that it names
+// instead is decided at the next card access. Takes no folder itself, and leaves a card
+// still named, its files working. Only the working folder and a watch on the folder held
+// are asked (host/CardWatch.h), never the card's own file system, which may hang: SDCARD's
+// entry changed (removed, pointed elsewhere, a folder made anew), or the folder held was
+// moved, removed or unmounted. Only then is what SDCARD names now looked at, for the line.
+// A change further up (a folder above the card folder moved) is seen at the next access.
 void LetGoOfCardNoLongerNamed();
 
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its

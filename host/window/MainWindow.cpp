@@ -22,6 +22,7 @@
 
 #include "display/FrameBuffer.h"
 #include "host/CardFolder.h"
+#include "host/CardWatch.h"
 #include "host/NmeaFramer.h"
 #include "host/window/BezelPicture.h"
 
@@ -301,14 +302,24 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::WatchWorkingFolder() {
-  // The folder that holds the name, never the card it names: a watch on the card would
-  // itself keep it busy. The watch sees the name removed, made again or pointed elsewhere,
-  // while the instrument is on (its loop pumps the events) and while it is off.
+  // Both watches are seen while the instrument is on (its loop pumps the events) and while
+  // it is off. The working folder's sees SDCARD removed, made again or pointed elsewhere.
   const QString folder = QDir::currentPath();
   // A folder this user may not read cannot be watched (and Qt would say so on standard
   // error): the card is let go at the next card access then, as in the headless driver.
-  if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK, AT_EACCESS) != 0) return;
-  workingFolderWatch_.addPath(folder);
+  if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK, AT_EACCESS) == 0)
+    workingFolderWatch_.addPath(folder);
+  // The card folder held has a watch of its own (host/CardWatch.h), on the folder itself
+  // rather than its name, which says only its move, removal or unmount. Like the working
+  // folder's, it keeps no card busy. What it says is read at once, so that it is quiet while
+  // the check waits for the firmware step in progress.
+  const int watch = CardWatchDescriptor();
+  if (watch < 0 || cardWatch_) return;
+  cardWatch_ = std::make_unique<QSocketNotifier>(watch, QSocketNotifier::Read);
+  connect(cardWatch_.get(), &QSocketNotifier::activated, this, [this] {
+    ReadCardWatch();
+    core_.WorkingFolderChanged();
+  });
 }
 
 void TfrmMain::PresentFrame() {

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 #include "host/HostCore.h"
 #include "host/window/ComPort.h"
@@ -147,8 +149,8 @@ private:
   // one piece (a listing of a large file adds its lines far faster than the widget takes
   // them one at a time). Called after each handler of the core that can add lines.
   void ShowMemo();
-  // Lets go of the card as soon as the working folder's names change (HostCore::
-  // WorkingFolderChanged), from a watch on that folder.
+  // Lets go of the card as soon as SDCARD no longer names it (HostCore::
+  // WorkingFolderChanged), from a watch on the working folder and the card's own watch.
   void WatchWorkingFolder();
 
   HostCore core_;
@@ -158,4 +160,7 @@ private:
   // The working folder, where SDCARD is named: a card whose link is removed or repointed
   // is let go at once, not at the next card access. Destroyed before the core it calls.
   QFileSystemWatcher workingFolderWatch_;
+  // The card folder held (host/CardWatch.h): moved or removed under an unchanged link, or
+  // unmounted, it is let go at once too.
+  std::unique_ptr<QSocketNotifier> cardWatch_;
 };

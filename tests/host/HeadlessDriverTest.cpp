@@ -892,15 +892,12 @@ struct CardRoadOut {
   std::string ejected;          // what the driver says then
 };
 
-std::vector<CardRoadOut> CardRoadsOut(const std::string& root, const std::string& mount) {
-  // Once the card is out, the link names nothing: said before the next line.
-  const std::string namesNothing = "pelora-headless: warning: SDCARD is a symbolic link to '" +
-                                   mount +
-                                   "/card', which names nothing; the card features do "
-                                   "nothing\n";
+std::vector<CardRoadOut> CardRoadsOut(const std::string& root) {
+  // A card let go and ejected under an unchanged link is said at the next card access, not
+  // before the next line: the look before each line asks nothing through the link then.
   return {
       {"Off", nullptr, "off", "", ""},
-      {"SD Card Mounted cleared", nullptr, "check 3 0", script::Frames(2), namesNothing},
+      {"SD Card Mounted cleared", nullptr, "check 3 0", script::Frames(2), ""},
       {"the link removed", [root] { std::filesystem::remove(root + "/SDCARD"); }, "frames 1",
        script::Frames(2), NoSdcardWarning},
   };
@@ -932,7 +929,7 @@ TEST_F(Program, ACardInAReaderEjectsOnEachRoadOutAfterEachWrite) {
   const std::string mount = root + "/media/B";
   std::optional<CardInAReader> reader;
   for (const CardPageLeft& left : CardPagesLeft()) {
-    for (const CardRoadOut& road : CardRoadsOut(root, mount)) {
+    for (const CardRoadOut& road : CardRoadsOut(root)) {
       SCOPED_TRACE(std::string(left.what) + ", then " + road.what);
       if (const std::string why = InsertSampleCard(reader, root, mount); !why.empty())
         GTEST_SKIP() << why;
@@ -1033,7 +1030,7 @@ TEST_F(Program, OffDuringTheStartupScreensLetsGoOfTheCardAtOnce) {
 TEST_F(Program, TheNextCardAccessAfterEachRoadOutTakesTheCardAgain) {
   const std::string root = card.Root();
   const std::string mount = root + "/media/B";
-  const std::vector<CardRoadOut> roads = CardRoadsOut(root, mount);
+  const std::vector<CardRoadOut> roads = CardRoadsOut(root);
   const CardRoadOut &off = roads[0], &cleared = roads[1], &unlinked = roads[2];
   const struct {
     const CardRoadOut& road;

@@ -20,6 +20,8 @@ if(TARGET pelora_window AND NOT PELORA_SANITIZE)
   add_executable(tests_window ${window_tests})
   target_link_libraries(tests_window PRIVATE pelora_window pelora_test_support
     pelora_allocation_counter Qt6::Test)
+  # The sample card, put in a reader.
+  target_compile_definitions(tests_window PRIVATE PELORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME Window.UnderXvfb
     COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'xvfb-run is missing (scripts/deps installs it)'; exit 77; }; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\"" $<TARGET_FILE:tests_window>)
   set_tests_properties(Window.UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

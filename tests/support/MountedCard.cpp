@@ -176,6 +176,9 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   return EnterOwnMountNamespace();
 }
 
+const CardFileSystem FuseExfat = {"exFAT", {"mkfs.exfat"}, 64, "", {"mount.exfat-fuse", "-d"}, true,
+                                  true};
+
 bool UnmarkMountedFat(int image) {
   unsigned char boot[512];
   if (pread(image, boot, sizeof boot, 0) != static_cast<ssize_t>(sizeof boot)) return false;
@@ -402,6 +405,42 @@ bool MountedCard::EndDaemon() {
   return true;
 }
 
+// The daemon is the guard's one child.
+bool MountedCard::SignalDaemon(int signal) const {
+  if (daemon_ <= 0) return false;
+  const std::string guard = std::to_string(daemon_);
+  std::ifstream children("/proc/" + guard + "/task/" + guard + "/children");
+  pid_t daemon = 0;
+  return children >> daemon && daemon > 0 && kill(daemon, signal) == 0;
+}
+
+bool MountedCard::StopDaemon() const {
+  if (!SignalDaemon(SIGSTOP)) return false;
+  // A stat by a process of its own, which is killed once it waits.
+  const std::string card = Card();
+  for (const auto deadline = Clock::now() + DaemonWait; Clock::now() < deadline; usleep(50000)) {
+    const pid_t probe = fork();
+    if (probe == 0) {
+      struct stat st;
+      _exit(stat(card.c_str(), &st) == 0 ? 0 : 1);
+    }
+    if (probe < 0) return false;
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && (ended = waitpid(probe, &status, WNOHANG)) == 0; ++i) usleep(5000);
+    if (ended == 0) {
+      kill(probe, SIGKILL);
+      waitpid(probe, &status, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MountedCard::ContinueDaemon() const {
+  return SignalDaemon(SIGCONT);
+}
+
 bool MountedCard::Push() const {
   const int card = open(mountPoint_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const bool pushed = card >= 0 && syncfs(card) == 0;
@@ -460,6 +499,7 @@ std::string MountedCard::WhyCopiesMissWrites() const {
 }
 
 void MountedCard::Unmount() {
+  ContinueDaemon(); // a stopped daemon would never answer the unmount
   for (const std::string& file : bound_) umount2(file.c_str(), MNT_DETACH);
   bound_.clear();
   if (!mountPoint_.empty() && IsMountPoint(mountPoint_)) {

@@ -47,6 +47,10 @@ struct CardFileSystem {
   const char* fuseKeepsWrites = nullptr;
 };
 
+// exFAT through exfat-fuse alone, whatever this kernel has: a card whose daemon can be
+// stopped or ended.
+extern const CardFileSystem FuseExfat;
+
 // FAT32's marks of a mounted volume cleared in an image of it: its dirty bits (the boot
 // sector's, which the kernel's vfat sets at mount and clears at unmount, and the one in the
 // second entry of each FAT, which other drivers use), and the free-cluster count of its
@@ -91,6 +95,13 @@ public:
   // Ends the FUSE daemon, as a driver that dies ends: the mount stays, and every access to
   // it fails (ENOTCONN) until the destructor unmounts it. False where no daemon mounted it.
   bool EndDaemon();
+  // Stops the FUSE daemon (SIGSTOP), as a driver that hangs: the mount stays, and every
+  // request the kernel does not answer from its own records waits until the daemon goes on
+  // (ContinueDaemon, or the destructor's unmount, which lets it go on first). Returns once
+  // the card hangs: a stat of Card() waits, the kernel's record of the daemon's answers
+  // having run out. False where no daemon mounted it, or the card does not hang.
+  bool StopDaemon() const;
+  bool ContinueDaemon() const;
 
 private:
   friend class MountedCopy;
@@ -106,6 +117,7 @@ private:
   bool AttachLoopDevice();
   bool MountThroughDaemon(bool copy);
   bool Fail(const std::string& what);
+  bool SignalDaemon(int signal) const;
 
   CardFileSystem fs_;
   std::string error_, driver_;

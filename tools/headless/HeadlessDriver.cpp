@@ -185,7 +185,9 @@ void HeadlessDriver::ReadLines() {
     }
     ++lineNumber_;
     // What a line does never happens on a card whose link went before it was read: the
-    // driver has no watch on the working folder, so it looks before each line.
+    // driver has no event loop for the working folder's watch, so it looks before each
+    // line. The look asks the working folder and the card's own watch, never the card, so
+    // a line that does not reach a card whose file system hangs runs all the same.
     core_.WorkingFolderChanged();
     Execute(line);
   }

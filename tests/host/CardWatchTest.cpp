@@ -1,0 +1,296 @@
+// The driver's look at SDCARD before each line asks the working folder and the card
+// folder's own watch, never the card: lines that do not reach a card whose file system
+// hangs run all the same, and a card folder moved away under an unchanged link is let go
+// before the next line.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "composition/ResetFirmware.h"
+#include "display/CardFiles.h"
+#include "display/Page.h"
+#include "host/CardFolder.h"
+#include "navigation/NavDatabase.h"
+#include "navigation/NearestPages.h"
+#include "navigation/WaypointFile.h"
+#include "support/CardHolders.h"
+#include "support/MountedCard.h"
+#include "support/ScratchCard.h"
+#include "support/ScriptRunner.h"
+#include "tools/headless/HeadlessProgram.h"
+
+namespace {
+
+using WatchClock = std::chrono::steady_clock;
+
+// The built driver as a process of its own in the working directory, its script written
+// into a pipe a piece at a time, so that the test acts between the pieces. Killed by the
+// destructor if it still runs.
+class DriverAtWork {
+public:
+  DriverAtWork() {
+    int script[2], output[2];
+    if (pipe2(script, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(script[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      dup2(output[1], STDERR_FILENO);
+      execl(PELORA_HEADLESS_PROGRAM, PELORA_HEADLESS_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(script[0]);
+    close(output[1]);
+    script_ = script[1];
+    output_ = output[0];
+  }
+  ~DriverAtWork() {
+    if (script_ >= 0) close(script_);
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+  }
+  DriverAtWork(const DriverAtWork&) = delete;
+  DriverAtWork& operator=(const DriverAtWork&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // More lines of the script; the last piece ends it.
+  void Write(const std::string& lines, bool last = false) {
+    for (size_t at = 0; at < lines.size() && script_ >= 0;) {
+      const ssize_t n = write(script_, lines.data() + at, lines.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    if (last && script_ >= 0) close(script_);
+    if (last) script_ = -1;
+  }
+  // Reads what it printed (standard output and error together) until `text` stands at the
+  // end of it, it ends, or `deadline` passes; whether `text` stands there.
+  bool Printed(const std::string& text, WatchClock::time_point deadline) {
+    while (!output.ends_with(text) && Read(deadline)) {
+    }
+    return output.ends_with(text);
+  }
+  // Reads to the end of what it prints and waits for it to end, unless `deadline` passes
+  // first; whether it ended by itself, with its exit status.
+  bool Ended(WatchClock::time_point deadline, int& status) {
+    while (Read(deadline)) {
+    }
+    while (!ended_ && WatchClock::now() < deadline) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+      if (!ended_) usleep(1000);
+    }
+    status = ended_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ended_;
+  }
+
+  std::string output;
+
+private:
+  // One read of its output; false at its end, or at the deadline.
+  bool Read(WatchClock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WatchClock::now());
+    pollfd ready = {output_, POLLIN, 0};
+    if (output_ < 0 || left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+      return false;
+    char bytes[4096];
+    const ssize_t n = read(output_, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    output.append(bytes, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int script_ = -1, output_ = -1;
+  bool ended_ = false;
+};
+
+// A card whose FUSE daemon is stopped while the driver has it, taken before or let go of with
+// "SD Card Mounted" cleared: the lines that reach no card (a tick, a print, a home screen's
+// frames) run, and the script ends. A watchdog kills a driver that waits on the card.
+TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
+  if (const std::string why = MountedCard::WhyNotMountable(FuseExfat); !why.empty())
+    GTEST_SKIP() << why;
+  const struct {
+    const char* what;
+    std::string before; // before the daemon stops, after power-on
+  } rows[] = {
+      {"the card held since the start", ""},
+      {"the card let go of with SD Card Mounted cleared", "check 3 0\n" + script::Frames(2)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchCard card;
+    MountedCard mounted(FuseExfat);
+    ASSERT_EQ(mounted.Error(), "");
+    // The card linked to from the working directory, as a card in a reader is.
+    std::filesystem::current_path(card.Root());
+    std::filesystem::remove_all(card.Root() + "/SDCARD");
+    std::filesystem::create_directory_symlink(mounted.Card(), card.Root() + "/SDCARD");
+
+    DriverAtWork driver;
+    ASSERT_TRUE(driver.Started());
+    driver.Write(script::PowerOn() + row.before + script::Frames(2) + "print lamp\n");
+    ASSERT_TRUE(driver.Printed("maroon\n", WatchClock::now() + std::chrono::seconds(30)))
+        << driver.output;
+    ASSERT_TRUE(mounted.StopDaemon());
+    const auto watchdog = WatchClock::now() + std::chrono::seconds(30);
+    driver.Write("tick 1\nprint lamp\n" + script::Frames(3) + "print label 48\n", true);
+    int status = -1;
+    const bool ended = driver.Ended(watchdog, status);
+    mounted.ContinueDaemon();
+    EXPECT_TRUE(ended) << "the driver waited on the card, and was killed after 30 s";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(driver.output, "maroon\nmaroon\n31000\n");
+  }
+}
+
+// The card folder moved away under an unchanged link, with GOTO/NEAREST shown (its
+// database and waypoint file open): the driver lets go of it before its next line, which
+// reaches no card, and says that the link names nothing; the card ejects.
+TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
+  ScratchCard card;
+  const std::string mount = card.Root() + "/media/B";
+  std::optional<CardInAReader> reader(std::in_place, mount);
+  if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
+  std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(card.Root() + "/SDCARD");
+  std::filesystem::create_directory_symlink(mount + "/CARD", card.Root() + "/SDCARD");
+  ForgetCardFolderForTest();
+  ResetFirmware();
+  bool shown = false;
+  int before = -1, after = -1;
+  std::string held;
+  ScriptFeed feed;
+  feed.Add(script::PowerOn() + script::Key(2)).Then([&] {
+    shown = CurrentPage == ShowNearestPage && NavDbOpen == 1 && WaypointFileOpen == 1;
+    before = reader->Eject();
+    std::filesystem::rename(mount + "/CARD", mount + "/GONE");
+  });
+  feed.Add("print lamp").Then([&] {
+    held = DescriptorsUnder(mount);
+    after = reader->Eject();
+  });
+  feed.Add(script::Frames(2)); // the page runs on with the card gone
+  std::istream in(&feed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+  ForgetCardFolderForTest();
+  ResetFirmware();
+  reader.reset();
+  EXPECT_TRUE(shown) << "GOTO/NEAREST was not shown with its files open";
+  EXPECT_EQ(before, EBUSY) << "the card is held before the move";
+  EXPECT_EQ(after, 0) << "the card was busy after the line, held by " << held;
+  EXPECT_EQ(out.str(), "maroon\n");
+  EXPECT_EQ(err.str(), "pelora-headless: warning: SDCARD is a symbolic link to '" + mount +
+                           "/CARD', which names nothing; the card features do nothing\n");
+}
+
+// The look at SDCARD between card accesses (LetGoOfCardNoLongerNamed) on each change of
+// the working folder and of the card folder: a card still named is kept, its file working;
+// one no longer named is let go of, its file failing, and where SDCARD names no folder the
+// line says so.
+TEST(CardWatch, TheLookAtSdcardLetsGoOfACardOnlyOnceItIsNoLongerNamed) {
+  const std::string noSdcard =
+      "no SDCARD/ folder in the working directory; the card features do nothing";
+  const auto namesNothing = [](const std::string& media) {
+    return "SDCARD is a symbolic link to '" + media +
+           "/CARD', which names nothing; the card features do nothing";
+  };
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    bool linked; // SDCARD a link to media/CARD, else a folder of its own
+    std::function<std::string(const std::string& root)> change; // a reason to skip, or ""
+    bool kept;
+    std::function<std::string(const std::string& media)> said;
+  } rows[] = {
+      {"a file made in the working folder", true,
+       [](const std::string& root) {
+         std::ofstream(root + "/NOTES.TXT") << "notes";
+         return "";
+       },
+       true, nullptr},
+      {"the link made anew with its text, as ln -sfn makes it", true,
+       [](const std::string& root) {
+         fs::create_directory_symlink(fs::read_symlink(root + "/SDCARD"), root + "/NEW");
+         fs::rename(root + "/NEW", root + "/SDCARD");
+         return "";
+       },
+       true, nullptr},
+      {"the link removed", true,
+       [](const std::string& root) {
+         fs::remove(root + "/SDCARD");
+         return "";
+       },
+       false, [&](const std::string&) { return noSdcard; }},
+      {"the card folder removed", true,
+       [](const std::string& root) {
+         fs::remove_all(root + "/media/CARD");
+         return "";
+       },
+       false, namesNothing},
+      {"the card folder moved away, another made in its place", true,
+       [](const std::string& root) {
+         fs::rename(root + "/media/CARD", root + "/media/GONE");
+         fs::create_directory(root + "/media/CARD");
+         return "";
+       },
+       false, nullptr},
+      {"SDCARD's own folder moved away, another made in its place", false,
+       [](const std::string& root) {
+         fs::rename(root + "/SDCARD", root + "/GONE");
+         fs::create_directory(root + "/SDCARD");
+         return "";
+       },
+       false, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchCard card;
+    const std::string media = card.Root() + "/media";
+    if (row.linked) {
+      fs::create_directories(media + "/CARD");
+      fs::remove_all(card.Root() + "/SDCARD");
+      fs::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+    }
+    card.Write("WAYPOINT.NVB", "records");
+    std::vector<std::string> notices;
+    SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
+    ForgetCardFolderForTest();
+    ASSERT_TRUE(ReachCardFolder().writable);
+    CardFile* held = CardOpen("SDCARD\\WAYPOINT.NVB", "rb");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(CardGetc(held), 'r');
+
+    ASSERT_EQ(row.change(card.Root()), "");
+    LetGoOfCardNoLongerNamed();
+    EXPECT_EQ(CardGetc(held), row.kept ? 'e' : -1);
+    EXPECT_TRUE(CardClose(held));
+    const std::string said = row.said ? row.said(media) : "";
+    EXPECT_EQ(notices, said.empty() ? std::vector<std::string>{} : std::vector{said});
+    SetCardFolderNotice(nullptr);
+    ForgetCardFolderForTest();
+  }
+}
+
+} // namespace
