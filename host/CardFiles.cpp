@@ -113,10 +113,9 @@ bool IsKind(const CardName& name, mode_t kind) {
 // false when the folder cannot be read.
 template <typename Each> bool ForEachName(int dir, const std::string& path, Each each) {
   Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.Open()) return false;
-  DIR* d = fdopendir(fd.Get());
+  if (!fd.IsOpen()) return false;
+  DIR* d = fd.HandTo(fdopendir); // the listing's now, closed with it
   if (!d) return false;
-  fd.Release(); // the listing's now, closed with it
   while (const dirent* e = readdir(d)) each(std::string(e->d_name));
   closedir(d);
   return true;
@@ -169,7 +168,7 @@ bool MayWrite(const CardName& name) {
   const Descriptor fd(
       openat(name.dir, name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
-  return fd.Open() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+  return fd.IsOpen() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether `path` of the card folder `dir` still names the file `file` describes.
@@ -214,7 +213,7 @@ bool PushMoved(int fd) {
 // only, and never through a link.
 bool PushMovedName(int dir, const std::string& path) {
   const Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  return fd.Open() && PushMoved(fd.Get());
+  return fd.IsOpen() && PushMoved(fd.Get());
 }
 
 // Splits `path` below a card folder into the folder it stands in ("." the card folder
@@ -237,7 +236,7 @@ bool PushFolderOf(int dir, const std::string& path) {
   if (path.find('/') == std::string::npos) return PushFolder(dir);
   std::string name;
   const Descriptor folder = OpenFolderOf(dir, path, name);
-  return folder.Open() && PushFolder(folder.Get());
+  return folder.IsOpen() && PushFolder(folder.Get());
 }
 
 // A file this open created goes again after its write failed, whatever its mode: it is
@@ -246,7 +245,7 @@ bool PushFolderOf(int dir, const std::string& path) {
 // folder is pushed. A file let go with its card stays there (see LetGoOfCardFiles).
 void RemoveOwnFile(CardFile* file) {
   const int folder = file->folder.Get();
-  if (file->created && file->folder.Open() && Names(folder, file->name, file->opened) &&
+  if (file->created && file->folder.IsOpen() && Names(folder, file->name, file->opened) &&
       unlinkat(folder, file->name.c_str(), 0) == 0)
     PushFolder(folder);
 }
@@ -356,7 +355,7 @@ CardFile* CardOpen(const char* path, const char* mode) {
     // a failure all reach that folder, whatever SDCARD names by then.
     std::string base;
     folder = OpenFolderOf(name.dir, name.path, base);
-    if (!folder.Open()) return nullptr;
+    if (!folder.IsOpen()) return nullptr;
     name = CardName{folder.Get(), base};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
     // that never ended) may share its inode with another name, inside the card or outside
@@ -373,13 +372,15 @@ CardFile* CardOpen(const char* path, const char* mode) {
                            (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   }
   struct stat st;
-  if (fd.Open() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
-  FILE* stream = fd.Open() ? fdopen(fd.Get(), create ? "wb" : update ? "r+b" : "rb") : nullptr;
+  if (fd.IsOpen() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
+  const char* streamMode = create ? "wb" : update ? "r+b" : "rb";
+  // The stream's now, closed with it.
+  FILE* stream =
+      fd.IsOpen() ? fd.HandTo([streamMode](int d) { return fdopen(d, streamMode); }) : nullptr;
   if (!stream) {
-    if (fd.Open() && create) unlinkat(name.dir, name.path.c_str(), 0);
+    if (fd.IsOpen() && create) unlinkat(name.dir, name.path.c_str(), 0);
     return nullptr;
   }
-  fd.Release(); // the stream's now, closed with it
   const bool writing = create || update;
   auto* file =
       new CardFile{stream, !create, writing, false, create, std::move(folder), name.path, st};

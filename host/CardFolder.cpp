@@ -83,11 +83,11 @@ void LetGo() {
 // cannot be opened at all is not held, and the next access tries again. False with errno.
 bool Hold() {
   Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const bool readable = fd.Open();
+  const bool readable = fd.IsOpen();
   const int readError = readable ? 0 : errno;
   if (!readable && (errno == EACCES || errno == EPERM))
     fd = Descriptor(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Open()) return false;
+  if (!fd.IsOpen()) return false;
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
   Held = HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0};
@@ -99,7 +99,7 @@ bool Hold() {
 void OpenForReading() {
   if (Held.readable) return;
   Descriptor fd(openat(Held.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Open()) {
+  if (!fd.IsOpen()) {
     Held.readError = errno;
     return;
   }
@@ -157,8 +157,8 @@ CardFolderAccess ReachCardFolder() {
   struct stat st;
   if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
   if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
-  if (Held.fd.Open() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
-  if (!Held.fd.Open() && !Hold()) return NoCardFolder(errno);
+  if (Held.fd.IsOpen() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (!Held.fd.IsOpen() && !Hold()) return NoCardFolder(errno);
   // The name's own answers may come from the kernel's cache; the folder's file system is
   // asked itself, which fails where its FUSE driver has died.
   struct statfs fs;
@@ -186,7 +186,7 @@ void LetGoOfCardNoLongerNamed() {
   const bool named = stat("SDCARD", &st) == 0;
   const int error = named ? 0 : errno;
   const bool folder = named && S_ISDIR(st.st_mode);
-  if (Held.fd.Open() && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  if (Held.fd.IsOpen() && (!folder || st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
   if (!folder) Say(WhyNoCardFolder(error));
 }
 
