@@ -107,7 +107,9 @@ bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
 // (a rename to the same name succeeds and changes nothing). The refusal holds where the file
 // system has no rename that refuses by itself (FAT, exFAT through FUSE) too: the target is
-// looked for first. A rename that cannot finish leaves the file under its old name alone.
+// looked for first. A rename that cannot finish leaves the file under its old name alone, and
+// so does one of a file that cannot be opened (the user may neither read nor write it),
+// since the file moved is pushed too.
 bool CardRename(const char* from, const char* to);
 // Closes a TEMP file opened "wb" and puts it in the place of target, which keeps its
 // permission bits where the file system keeps modes. Only the file written is put there: when the

@@ -202,18 +202,23 @@ bool PushFolder(int dir) {
   return Push(dir);
 }
 
-// Pushes a file that a rename moved, through `fd`: FAT keeps a file's first cluster and size
-// in its folder entry, which the rename writes anew with the file, and which the folder's
-// own push leaves out.
+// Pushes a file that a rename moved, through a descriptor opened before it moved: FAT keeps
+// a file's first cluster and size in its folder entry, which the rename writes anew with the
+// file, and which the folder's own push leaves out.
 bool PushMoved(int fd) {
   return Push(fd);
 }
 
-// Pushes the file that a rename moved to `path` of folder `dir`, opened again for it: read
-// only, and never through a link.
-bool PushMovedName(int dir, const std::string& path) {
-  const Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  return fd.IsOpen() && PushMoved(fd.Get());
+// The regular file `path` of folder `dir`, opened for its push once a rename has moved it:
+// read only, or write only where the user may only write it (an open that changes
+// nothing), and never through a link. None open where it cannot be opened.
+Descriptor OpenToPush(int dir, const std::string& path) {
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Descriptor fd(openat(dir, path.c_str(), O_RDONLY | flags));
+  if (!fd.IsOpen() && errno == EACCES) fd = Descriptor(openat(dir, path.c_str(), O_WRONLY | flags));
+  struct stat st;
+  if (fd.IsOpen() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
+  return fd;
 }
 
 // Splits `path` below a card folder into the folder it stands in ("." the card folder
@@ -306,7 +311,9 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
   if (!old) {
     if (!RenameNoReplace(dir, from, to)) return false;
     if (Names(dir, to, file)) return true;
-    if (RenameNoReplace(dir, to, from)) PushMovedName(dir, from); // the other file's name back
+    // The other file's name back, and that file pushed, opened before it moves.
+    const Descriptor other = OpenToPush(dir, to);
+    if (RenameNoReplace(dir, to, from) && other.IsOpen()) PushMoved(other.Get());
     return false;
   }
   const char* f = from.c_str();
@@ -316,9 +323,12 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
       if (Names(dir, from, *old)) unlinkat(dir, f, 0);
       return true;
     }
+    // The file replaced back in its place and the other under the TEMP name, each pushed,
+    // opened before it moves.
+    const Descriptor replaced = OpenToPush(dir, from), other = OpenToPush(dir, to);
     if (Names(dir, from, *old) && renameat2(dir, f, dir, t, RENAME_EXCHANGE) == 0) {
-      PushMovedName(dir, to); // the file replaced, back in its place
-      PushMovedName(dir, from);
+      if (replaced.IsOpen()) PushMoved(replaced.Get());
+      if (other.IsOpen()) PushMoved(other.Get());
     }
     return false;
   }
@@ -486,11 +496,15 @@ bool CardRename(const char* from, const char* to) {
     // The target found is the source itself (the same name): nothing to move.
     return Lstat(source.dir, source.path, from_st) && SameFile(st, from_st);
   }
+  // The file is opened for its push before it moves: one that cannot be opened is refused
+  // with nothing renamed.
+  const Descriptor moved = OpenToPush(source.dir, source.path);
+  if (!moved.IsOpen()) return false;
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
   if (!RenameNoReplace(source.dir, source.path, target.path)) return false;
   // The file moved, then the names as they stand now, whatever the file's push said.
-  const bool movedPushed = PushMovedName(target.dir, target.path);
+  const bool movedPushed = PushMoved(moved.Get());
   std::string name;
   return PushFolderOf(target.dir, target.path) &&
          (FolderOf(source.path, name) == FolderOf(target.path, name) ||
