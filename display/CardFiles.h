@@ -10,10 +10,13 @@
 // - DONE means the write's bytes are in the card file and its name in the card's folder:
 //   the file is pushed onto the card (fsync), and after every change of the folder's names
 //   (a file made, a commit's rename, a remove, a rename) so is the folder, before the write
-//   reports success. After a rename the file moved is pushed too: FAT keeps a file's first
-//   cluster and size in the folder entry that the rename writes anew, which the folder's
-//   push leaves out. A file system or driver that cannot push a folder or a file is no
-//   reason for FILE ERROR; a push that fails otherwise is.
+//   reports success. After a rename the file moved is pushed too, for drivers that write a
+//   file's folder entry with its inode, which the folder's push leaves out. On FAT through
+//   the kernel's vfat the folder's push syncs the card's file system whole (the entry of the
+//   file moved with it), so it waits for other programs' writes to the card, and fails for
+//   any file's write-back that failed since the write began (or before, where no sync of
+//   the card had said so yet). A file system or driver that cannot push a folder or a file
+//   is no reason for FILE ERROR; a push that fails otherwise is.
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
 //   the file's place only when whole, an append that fails is cut back, and a file the
 //   user may not write is neither replaced nor removed. Two cases are beyond it: where the

@@ -7,11 +7,9 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -25,6 +23,7 @@ struct CardFile {
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
+  bool fat;           // made on a card on FAT (CardFolderAccess)
   Descriptor folder;  // a file made: the folder it was made in, held until it is closed
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
@@ -48,10 +47,11 @@ void CommitStepReached(CardCommitStep step) {
 }
 
 // A name in the card folder: the folder's descriptor and the path below it ("." for the
-// folder itself).
+// folder itself), and whether the card is on FAT (CardFolderAccess).
 struct CardName {
   int dir = -1;
   std::string path;
+  bool fat = false;
 };
 
 enum class Use { Read, Write };
@@ -142,7 +142,7 @@ bool Resolve(const char* cardPath, bool mustExist, Use use, CardName& out) {
   if (parts.empty()) return false;
   const CardFolderAccess folder = ReachCardFolder();
   if (folder.fd < 0 || (use == Use::Write && !folder.writable)) return false;
-  CardName name{folder.fd, "."};
+  CardName name{folder.fd, ".", folder.fat};
   for (size_t i = 1; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string entry = FindEntry(name.dir, name.path, parts[i]);
@@ -191,20 +191,23 @@ bool Push(int fd) {
 }
 
 // Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
-// is on the card only once its folder's entry is. The kernel's FAT keeps a folder's entries
-// in the card's own buffers, which the folder's fsync does not write: a name removed, or an
-// empty file made, would not be on a card pulled after it. There the card's file system is
-// synced whole, which holds little but this simulator's own writes.
-bool PushFolder(int dir) {
-  struct statfs fs;
-  if (fstatfs(dir, &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC)
-    return syncfs(dir) == 0 || CannotPush(errno);
+// is on the card only once its folder's entry is. `dir` is a descriptor opened for the write
+// as it began (the folder of a file made, opened at its create). On FAT (`fat`) the kernel
+// keeps a folder's entries in the card's own buffers, which the folder's fsync does not
+// write: a name removed, or an empty file made, would not be on a card pulled after it.
+// There the card's file system is synced whole. That waits for every other program's
+// unwritten data on the card too (a desktop copying onto it holds the write up until its
+// copy is written), and fails for a write-back failure of any file on the card that
+// happened since `dir` was opened, or earlier and no sync of the card has reported yet.
+bool PushFolder(int dir, bool fat) {
+  if (fat) return syncfs(dir) == 0 || CannotPush(errno);
   return Push(dir);
 }
 
-// Pushes a file that a rename moved, through a descriptor opened before it moved: FAT keeps
-// a file's first cluster and size in its folder entry, which the rename writes anew with the
-// file, and which the folder's own push leaves out.
+// Pushes a file that a rename moved, through a descriptor opened before it moved: drivers
+// that write a file's folder entry with its inode (exFAT keeps a file's first cluster and
+// size there) write that entry anew after the rename, which the folder's push leaves out.
+// On FAT the folder's push syncs the card, which holds it too.
 bool PushMoved(int fd) {
   return Push(fd);
 }
@@ -229,19 +232,12 @@ std::string FolderOf(const std::string& path, std::string& name) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The folder of the card folder `dir` that `path` stands in, opened for its own use, and
-// the name below it. None open when it cannot be opened.
+// The folder of the card folder `dir` that `path` stands in, opened for its own use (a
+// write's, as it begins: see PushFolder), and the name below it. None open when it cannot
+// be opened.
 Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
   const std::string folder = FolderOf(path, name);
   return Descriptor(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// Pushes the folder that `path` of the card folder `dir` stands in.
-bool PushFolderOf(int dir, const std::string& path) {
-  if (path.find('/') == std::string::npos) return PushFolder(dir);
-  std::string name;
-  const Descriptor folder = OpenFolderOf(dir, path, name);
-  return folder.IsOpen() && PushFolder(folder.Get());
 }
 
 // A file this open created goes again after its write failed, whatever its mode: it is
@@ -252,7 +248,7 @@ void RemoveOwnFile(CardFile* file) {
   const int folder = file->folder.Get();
   if (file->created && file->folder.IsOpen() && Names(folder, file->name, file->opened) &&
       unlinkat(folder, file->name.c_str(), 0) == 0)
-    PushFolder(folder);
+    PushFolder(folder, file->fat);
 }
 
 // Whether the name `to` stands in the folder that the file `file` was made in; then it is
@@ -366,7 +362,7 @@ CardFile* CardOpen(const char* path, const char* mode) {
     std::string base;
     folder = OpenFolderOf(name.dir, name.path, base);
     if (!folder.IsOpen()) return nullptr;
-    name = CardName{folder.Get(), base};
+    name = CardName{folder.Get(), base, name.fat};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
     // that never ended) may share its inode with another name, inside the card or outside
     // it, so its name goes rather than its bytes. Anything but a regular file the user may
@@ -392,8 +388,8 @@ CardFile* CardOpen(const char* path, const char* mode) {
     return nullptr;
   }
   const bool writing = create || update;
-  auto* file =
-      new CardFile{stream, !create, writing, false, create, std::move(folder), name.path, st};
+  auto* file = new CardFile{stream,   !create,           writing,   false, create,
+                            name.fat, std::move(folder), name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
@@ -465,7 +461,7 @@ bool CardClose(CardFile* file) {
   const bool closed = CloseStream(file);
   if (!closed) RemoveOwnFile(file);
   // A file made is on the card once its name is.
-  const bool ok = closed && (!file->created || PushFolder(file->folder.Get()));
+  const bool ok = closed && (!file->created || PushFolder(file->folder.Get(), file->fat));
   delete file;
   return ok;
 }
@@ -483,8 +479,11 @@ bool CardFileExists(const char* path) {
 
 bool CardRemove(const char* path) {
   CardName name;
-  return ResolveFile(path, Use::Write, name) && MayWrite(name) &&
-         unlinkat(name.dir, name.path.c_str(), 0) == 0 && PushFolderOf(name.dir, name.path);
+  if (!ResolveFile(path, Use::Write, name) || !MayWrite(name)) return false;
+  std::string base;
+  const Descriptor folder = OpenFolderOf(name.dir, name.path, base);
+  return folder.IsOpen() && unlinkat(folder.Get(), base.c_str(), 0) == 0 &&
+         PushFolder(folder.Get(), name.fat);
 }
 
 bool CardRename(const char* from, const char* to) {
@@ -496,19 +495,21 @@ bool CardRename(const char* from, const char* to) {
     // The target found is the source itself (the same name): nothing to move.
     return Lstat(source.dir, source.path, from_st) && SameFile(st, from_st);
   }
-  // The file is opened for its push before it moves: one that cannot be opened is refused
-  // with nothing renamed.
+  // What the rename's pushes go through, opened before anything moves: a file that cannot
+  // be opened for its push is refused with nothing renamed, and the folders (the one the
+  // name goes to, and the one it leaves where that is another) are opened as it begins.
   const Descriptor moved = OpenToPush(source.dir, source.path);
-  if (!moved.IsOpen()) return false;
+  std::string name;
+  const bool oneFolder = FolderOf(source.path, name) == FolderOf(target.path, name);
+  const Descriptor into = OpenFolderOf(target.dir, target.path, name);
+  const Descriptor left = oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name);
+  if (!moved.IsOpen() || !into.IsOpen() || (!oneFolder && !left.IsOpen())) return false;
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
   if (!RenameNoReplace(source.dir, source.path, target.path)) return false;
   // The file moved, then the names as they stand now, whatever the file's push said.
   const bool movedPushed = PushMoved(moved.Get());
-  std::string name;
-  return PushFolderOf(target.dir, target.path) &&
-         (FolderOf(source.path, name) == FolderOf(target.path, name) ||
-          PushFolderOf(source.dir, source.path)) &&
+  return PushFolder(into.Get(), target.fat) && (oneFolder || PushFolder(left.Get(), source.fat)) &&
          movedPushed;
 }
 
@@ -539,7 +540,7 @@ bool CardCommit(CardFile* temp, const char* target) {
   // The file moved into its place, then the names as they stand now (the new one or those
   // put back), pushed onto the card.
   ok = ok && PushMoved(fileno(temp->stream));
-  if (renaming) ok = PushFolder(temp->folder.Get()) && ok;
+  if (renaming) ok = PushFolder(temp->folder.Get(), temp->fat) && ok;
   if (ok) {
     // The new file is in place with its bytes and name pushed: what the close says changes
     // nothing.

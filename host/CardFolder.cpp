@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,7 +20,8 @@ namespace {
 // again is kept: which folder it is, and whether its lock is this process's or another
 // simulator's. The descriptor keeps the folder itself, not its name: the card calls name
 // its files through it, and no other folder can come to stand under its inode number while
-// it is held.
+// it is held. Its file system is known once, at the access that takes it: a folder held
+// stays on the file system it was opened on.
 enum class Lock { NotYet, Taken, InUse };
 struct HeldFolder {
   Descriptor fd;
@@ -29,6 +31,7 @@ struct HeldFolder {
   ino_t ino = 0;
   Lock lock = Lock::NotYet;
   int lockError = 0; // why the last try to lock it failed
+  bool fat = false;  // on FAT through the kernel's vfat (see CardFolderAccess)
 };
 HeldFolder Held;
 std::function<void(const char*)> Notice;
@@ -90,7 +93,8 @@ bool Hold() {
   if (!fd.IsOpen()) return false;
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
-  Held = HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0};
+  Held =
+      HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0, false};
   return true;
 }
 
@@ -148,7 +152,7 @@ void Say(const std::string& line) {
 CardFolderAccess NoCardFolder(int error) {
   LetGo();
   Say(WhyNoCardFolder(error));
-  return {-1, false};
+  return {-1, false, false};
 }
 
 } // namespace
@@ -158,11 +162,13 @@ CardFolderAccess ReachCardFolder() {
   if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
   if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
   if (Held.fd.IsOpen() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
-  if (!Held.fd.IsOpen() && !Hold()) return NoCardFolder(errno);
+  const bool taking = !Held.fd.IsOpen();
+  if (taking && !Hold()) return NoCardFolder(errno);
   // The name's own answers may come from the kernel's cache; the folder's file system is
   // asked itself, which fails where its FUSE driver has died.
   struct statfs fs;
   if (fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
+  if (taking) Held.fat = fs.f_type == MSDOS_SUPER_MAGIC;
   OpenForReading();
   TryLock();
   const std::string condition = WhyOnlyRead();
@@ -170,7 +176,7 @@ CardFolderAccess ReachCardFolder() {
   // its file system says so, and the card is said unreachable, as at the next access.
   if (!condition.empty() && fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
   Say(condition);
-  return {Held.fd.Get(), condition.empty()};
+  return {Held.fd.Get(), condition.empty(), Held.fat};
 }
 
 void ReachCardFolderAtStart() {

@@ -49,10 +49,13 @@ void LetGoOfCardNoLongerNamed();
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its
 // files relative to `fd` (-1: no card folder); `writable` whether this process may write
 // it, in which case `fd` is a descriptor the folder was opened for reading with (it may be
-// listed and synced). Says a condition that changed.
+// listed and synced). `fat`: the folder is on FAT through the kernel's vfat, which keeps a
+// folder's entries in the card's own buffers, where the folder's fsync does not reach them.
+// Says a condition that changed.
 struct CardFolderAccess {
   int fd;
   bool writable;
+  bool fat;
 };
 CardFolderAccess ReachCardFolder();
 // Lets go of every card file open (host/CardFiles.cpp), for the folder's let-go: their
