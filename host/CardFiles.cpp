@@ -1,6 +1,7 @@
 // Maps the instrument's card paths onto the card folder SDCARD (host/CardFolder.h), whose
-// files are named relative to its descriptor.
+// files are named relative to its descriptor, and lets go of the card wholly.
 #include "display/CardFiles.h"
+#include "host/CardFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,14 +18,34 @@
 #include "host/CardFolder.h"
 #include "host/Descriptor.h"
 
+// The states of a card file, each with what its fields hold then:
+//
+// - Open (after CardOpen): `stream` reads or writes the file that `opened` describes, and the
+//   file is on OpenFiles, where a let-go of the card finds it. A file that this open made
+//   ("wb", `created`) holds `folder`, the folder it was made in, and `name` is its name
+//   there; any other's `name` is its path in the card folder. `failed` once any write failed.
+//
+// - Committing (inside CardCommit): as Open, but off OpenFiles, so that the commit's own
+//   access, which may let go of the card, leaves it to end on the card it was made on.
+//
+// - Closed (inside CardClose): `stream` closed and null, off OpenFiles; `folder` still held
+//   for the removal or the push that ends the close, after which the file is freed.
+//
+// - LetGo (the card let go while the file was open): `stream` null and `folder` closed, off
+//   OpenFiles; a file opened for writing has `failed`. Every call fails as on a pulled card
+//   until CardClose, CardDiscard or CardCommit frees it.
+//
+// CardClose, CardDiscard and CardCommit free a card file from whichever state it is in.
 struct CardFile {
-  FILE* stream; // nullptr once the card is let go
+  enum class State { Open, Committing, Closed, LetGo };
+  State state;
+  FILE* stream;
   bool reading;
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
   bool fat;           // made on a card on FAT (CardFolderAccess)
-  Descriptor folder;  // a file made: the folder it was made in, held until it is closed
+  Descriptor folder;  // a file made: the folder it was made in
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
 };
@@ -37,9 +58,10 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
-// The card files whose descriptors are open: each until it is closed, or until the card is
-// let go, which closes them all (LetGoOfCardFiles).
+// The card files in state Open: each until it is closed, or until the card is let go, which
+// closes them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
 std::vector<CardFile*> OpenFiles;
+uint64_t FilesGeneration = 0;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
 
 void CommitStepReached(CardCommitStep step) {
@@ -53,6 +75,34 @@ struct CardName {
   std::string path;
   bool fat = false;
 };
+
+bool IsGone(const CardFile* file) {
+  return file->state == CardFile::State::LetGo;
+}
+
+// Lets go of every card file open: its descriptors closed, each failing from then on as a
+// pulled card's does. The bytes still waiting in a stream are dropped: nothing more is
+// written through it. A file made and not yet closed or committed stays on the card as far
+// as its writes had reached it: a TEMP file, which the next create under its name removes.
+void LetGoOfOpenFiles() {
+  for (CardFile* file : std::exchange(OpenFiles, {})) {
+    __fpurge(file->stream);
+    fclose(file->stream);
+    file->stream = nullptr;
+    file->folder.Close();
+    if (file->writing) file->failed = true;
+    file->state = CardFile::State::LetGo;
+  }
+}
+
+// The card files open on a folder that was let go since (host/CardFolder.h) let go of
+// themselves, at the access or the let-go that finds it gone.
+void LetGoOfFilesOfAnEarlierFolder() {
+  const uint64_t now = CardFolderGeneration();
+  if (now == FilesGeneration) return;
+  LetGoOfOpenFiles();
+  FilesGeneration = now;
+}
 
 enum class Use { Read, Write };
 
@@ -141,6 +191,7 @@ bool Resolve(const char* cardPath, bool mustExist, Use use, CardName& out) {
   const std::vector<std::string> parts = SplitCardPath(cardPath);
   if (parts.empty()) return false;
   const CardFolderAccess folder = ReachCardFolder();
+  LetGoOfFilesOfAnEarlierFolder();
   if (folder.fd < 0 || (use == Use::Write && !folder.writable)) return false;
   CardName name{folder.fd, ".", folder.fat};
   for (size_t i = 1; i < parts.size(); ++i) {
@@ -243,7 +294,7 @@ Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
 // A file this open created goes again after its write failed, whatever its mode: it is
 // the write's own. Only while its name still names it: by now the name may be another's.
 // It goes from the folder it was made in, whatever stands under SDCARD by now, and that
-// folder is pushed. A file let go with its card stays there (see LetGoOfCardFiles).
+// folder is pushed. A file let go with its card stays there (see LetGoOfOpenFiles).
 void RemoveOwnFile(CardFile* file) {
   const int folder = file->folder.Get();
   if (file->created && file->folder.IsOpen() && Names(folder, file->name, file->opened) &&
@@ -265,15 +316,16 @@ bool Beside(const CardFile& file, CardName& to) {
 
 // Closes the file's stream unless the card was let go first; false when the close failed.
 bool CloseStream(CardFile* file) {
-  if (!file->stream) return true;
+  if (IsGone(file)) return true;
   std::erase(OpenFiles, file);
   const bool closed = fclose(file->stream) == 0;
   file->stream = nullptr;
+  file->state = CardFile::State::Closed;
   return closed;
 }
 
 // The end of a CardFile: its stream, and the folder a file made was made in.
-void Release(CardFile* file) {
+void Free(CardFile* file) {
   CloseStream(file);
   delete file;
 }
@@ -388,20 +440,21 @@ CardFile* CardOpen(const char* path, const char* mode) {
     return nullptr;
   }
   const bool writing = create || update;
-  auto* file = new CardFile{stream,   !create,           writing,   false, create,
-                            name.fat, std::move(folder), name.path, st};
+  auto* file =
+      new CardFile{CardFile::State::Open, stream,    !create, writing, false, create, name.fat,
+                   std::move(folder),     name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
 
 size_t CardRead(CardFile* file, void* buffer, size_t count) {
-  if (!file || !file->reading || !buffer || !file->stream) return 0;
+  if (!file || !file->reading || !buffer || IsGone(file)) return 0;
   return fread(buffer, 1, count, file->stream);
 }
 
 size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
   if (!file || !file->writing || !buffer) return 0;
-  if (!file->stream) return 0; // let go: already failed
+  if (IsGone(file)) return 0; // already failed
   size_t allowed = count;
   if (WriteLimit >= 0) {
     allowed = std::min<size_t>(count, static_cast<size_t>(WriteLimit));
@@ -413,24 +466,24 @@ size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
 }
 
 int CardGetc(CardFile* file) {
-  if (!file || !file->reading || !file->stream) return -1;
+  if (!file || !file->reading || IsGone(file)) return -1;
   int c = fgetc(file->stream);
   return c == EOF ? -1 : c;
 }
 
 bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin) {
-  if (!file || !file->stream) return false;
+  if (!file || IsGone(file)) return false;
   return fseeko(file->stream, static_cast<off_t>(offset), Whence(origin)) == 0;
 }
 
 int64_t CardTell64(CardFile* file) {
-  if (!file || !file->stream) return -1;
+  if (!file || IsGone(file)) return -1;
   off_t pos = ftello(file->stream);
   return pos < 0 ? -1 : static_cast<int64_t>(pos);
 }
 
 int64_t CardFileSize(CardFile* file) {
-  if (!file || !file->stream) return -1;
+  if (!file || IsGone(file)) return -1;
   if (file->writing && fflush(file->stream) != 0) return -1;
   struct stat st;
   if (fstat(fileno(file->stream), &st) != 0) return -1;
@@ -438,13 +491,13 @@ int64_t CardFileSize(CardFile* file) {
 }
 
 bool CardFlush(CardFile* file) {
-  if (!file || !file->writing || !file->stream) return false;
+  if (!file || !file->writing || IsGone(file)) return false;
   if (fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) file->failed = true;
   return !file->failed;
 }
 
 bool CardTruncate(CardFile* file, int64_t size) {
-  if (!file || !file->writing || !file->stream || size < 0) return false;
+  if (!file || !file->writing || IsGone(file) || size < 0) return false;
   // What a failed flush left in the buffer would otherwise be written again at the close.
   __fpurge(file->stream);
   return ftruncate(fileno(file->stream), static_cast<off_t>(size)) == 0 &&
@@ -469,7 +522,7 @@ bool CardClose(CardFile* file) {
 void CardDiscard(CardFile* file) {
   if (!file) return;
   RemoveOwnFile(file);
-  Release(file);
+  Free(file);
 }
 
 bool CardFileExists(const char* path) {
@@ -516,8 +569,12 @@ bool CardRename(const char* from, const char* to) {
 bool CardCommit(CardFile* temp, const char* target) {
   if (!temp) return false;
   // The commit's own access may let go of the card (SDCARD names another by now): the TEMP
-  // file is no longer one that a let-go closes, so that it still goes from its own card.
-  std::erase(OpenFiles, temp);
+  // file, Committing, is not one that a let-go closes, so that it still goes from its own
+  // card.
+  if (!IsGone(temp)) {
+    std::erase(OpenFiles, temp);
+    temp->state = CardFile::State::Committing;
+  }
   bool ok = temp->created && CardFlush(temp);
   CardName to;
   struct stat old;
@@ -548,7 +605,7 @@ bool CardCommit(CardFile* temp, const char* target) {
   } else {
     RemoveOwnFile(temp);
   }
-  Release(temp);
+  Free(temp);
   return ok;
 }
 
@@ -577,17 +634,20 @@ void CardCloseDir(CardDirectory* dir) {
   delete dir;
 }
 
-void LetGoOfCardFiles() {
-  for (CardFile* file : std::exchange(OpenFiles, {})) {
-    // The bytes still waiting in the stream are dropped: nothing more is written through
-    // it. A file made and not yet closed or committed stays on the card as far as its
-    // writes had reached it: a TEMP file, which the next create under its name removes.
-    __fpurge(file->stream);
-    fclose(file->stream);
-    file->stream = nullptr;
-    file->folder.Close();
-    if (file->writing) file->failed = true;
-  }
+// The card files first, then the folder they stand in.
+void LetGoOfCard() {
+  LetGoOfOpenFiles();
+  LetGoOfCardFolder();
+}
+
+void LetGoOfCardNoLongerNamed() {
+  LetGoOfCardFolderNoLongerNamed();
+  LetGoOfFilesOfAnEarlierFolder();
+}
+
+void ForgetCardFolderForTest() {
+  LetGoOfCard();
+  ForgetCardFolderSaidForTest();
 }
 
 void CardSetWriteLimitForTest(int64_t bytes) {

@@ -34,6 +34,9 @@ struct HeldFolder {
   bool fat = false;  // on FAT through the kernel's vfat (see CardFolderAccess)
 };
 HeldFolder Held;
+// Each folder held is a generation of its own: the card files opened on it ask it, and let
+// go of themselves once it has ended (host/CardFiles.cpp).
+uint64_t Generation = 0;
 std::function<void(const char*)> Notice;
 std::string Said; // the condition last said to the notice: "" a card this process writes
 
@@ -74,10 +77,9 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
-// Lets go of the card wholly: every card file open on it, then the folder held, its
-// descriptor closed and its lock given up with it.
+// Lets go of the folder held, its descriptor closed and its lock given up with it.
 void LetGo() {
-  LetGoOfCardFiles();
+  if (Held.fd.IsOpen()) ++Generation;
   Held = HeldFolder{};
 }
 
@@ -179,15 +181,19 @@ CardFolderAccess ReachCardFolder() {
   return {Held.fd.Get(), condition.empty(), Held.fat};
 }
 
+uint64_t CardFolderGeneration() {
+  return Generation;
+}
+
 void ReachCardFolderAtStart() {
   ReachCardFolder();
 }
 
-void LetGoOfCard() {
+void LetGoOfCardFolder() {
   LetGo();
 }
 
-void LetGoOfCardNoLongerNamed() {
+void LetGoOfCardFolderNoLongerNamed() {
   struct stat st;
   const bool named = stat("SDCARD", &st) == 0;
   const int error = named ? 0 : errno;
@@ -201,8 +207,7 @@ void SetCardFolderNotice(std::function<void(const char*)> notice) {
   Said.clear(); // nothing said to this one yet
 }
 
-void ForgetCardFolderForTest() {
-  LetGo();
+void ForgetCardFolderSaidForTest() {
   Said.clear();
 }
 

@@ -57,7 +57,7 @@ public:
   bool CheckBoxChecked(int box) const;
   // The working folder's names changed, or may have: once SDCARD no longer names the card
   // folder held, the card is let go of, and the line says why there is no card when SDCARD
-  // names none (host/CardFolder.h).
+  // names none (host/CardFiles.h).
   void WorkingFolderChanged();
   // A key image or rotary button clicked (1..8): the key waits in PendingKey, unless
   // another key already waits.

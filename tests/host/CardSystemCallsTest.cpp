@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "display/CardFiles.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
