@@ -1,7 +1,8 @@
 // The card calls as the pages make them, on a card folder in the temporary folder: a file
 // found by a name of another case, a record appended in place, and a rewrite through its
 // TEMP file (the pushes onto the card, fsync of the file and then of its folder, are most
-// of that; an append changes no name, and pushes only its file).
+// of that; an append changes no name, and pushes only its file), and a route renamed (the
+// file moved and its folder pushed).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -69,5 +70,16 @@ void BM_CardRewrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardRewrite)->Unit(benchmark::kMicrosecond);
+
+void BM_CardRename(benchmark::State& state) {
+  BenchCardFolder folder;
+  const char* names[] = {"SDCARD\\WAYPOINT.NVB", "SDCARD\\BLPS0000.RUX"};
+  int at = 0;
+  for (auto _ : state) {
+    if (!CardRename(names[at], names[1 - at])) state.SkipWithError("the rename failed");
+    at = 1 - at;
+  }
+}
+BENCHMARK(BM_CardRename)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,10 +10,13 @@
 // - DONE means the write's bytes are in the card file and its name in the card's folder:
 //   the file is pushed onto the card (fsync), and after every change of the folder's names
 //   (a file made, a commit's rename, a remove, a rename) so is the folder, before the write
-//   reports success. After a rename the file moved is pushed too: FAT keeps a file's first
-//   cluster and size in the folder entry that the rename writes anew, which the folder's
-//   push leaves out. A file system or driver that cannot push a folder or a file is no
-//   reason for FILE ERROR; a push that fails otherwise is.
+//   reports success. After a rename the file moved is pushed too, for drivers that write a
+//   file's folder entry with its inode, which the folder's push leaves out. On FAT through
+//   the kernel's vfat the folder's push syncs the card's file system whole (the entry of the
+//   file moved with it), so it waits for other programs' writes to the card, and fails for
+//   any file's write-back that failed since the write began (or before, where no sync of
+//   the card had said so yet). A file system or driver that cannot push a folder or a file
+//   is no reason for FILE ERROR; a push that fails otherwise is.
 // - FILE ERROR means the file is as it was: a rewrite goes through a TEMP file that takes
 //   the file's place only when whole, an append that fails is cut back, and a file the
 //   user may not write is neither replaced nor removed. Two cases are beyond it: where the
@@ -42,7 +45,7 @@
 //   itself, so all its names see the record added, as with any program's append.
 // - A file system that keeps no modes, has no hard links or takes no rename flags is no
 //   reason for FILE ERROR.
-// - A card taken out is let go wholly (host/CardFolder.h): every descriptor this simulator
+// - A card taken out is let go wholly (host/CardFiles.h): every descriptor this simulator
 //   has on it is closed at once, so that it can be unmounted. A file open on it fails from
 //   then on as a pulled card's does, and is no card access: CardRead and CardGetc give
 //   nothing (0, -1), CardSeek64 fails, CardTell64 and CardFileSize say -1, and a file opened
@@ -107,7 +110,9 @@ bool CardRemove(const char* path);     // regular files the user may write only
 // Renames a file; refuses (false) when the target exists, unless it is the source itself
 // (a rename to the same name succeeds and changes nothing). The refusal holds where the file
 // system has no rename that refuses by itself (FAT, exFAT through FUSE) too: the target is
-// looked for first. A rename that cannot finish leaves the file under its old name alone.
+// looked for first. A rename that cannot finish leaves the file under its old name alone, and
+// so does one of a file that cannot be opened (the user may neither read nor write it),
+// since the file moved is pushed too.
 bool CardRename(const char* from, const char* to);
 // Closes a TEMP file opened "wb" and puts it in the place of target, which keeps its
 // permission bits where the file system keeps modes. Only the file written is put there: when the

@@ -1,17 +1,16 @@
 // Maps the instrument's card paths onto the card folder SDCARD (host/CardFolder.h), whose
-// files are named relative to its descriptor.
+// files are named relative to its descriptor, and lets go of the card wholly.
 #include "display/CardFiles.h"
+#include "host/CardFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -19,13 +18,34 @@
 #include "host/CardFolder.h"
 #include "host/Descriptor.h"
 
+// The states of a card file, each with what its fields hold then:
+//
+// - Open (after CardOpen): `stream` reads or writes the file that `opened` describes, and the
+//   file is on OpenFiles, where a let-go of the card finds it. A file that this open made
+//   ("wb", `created`) holds `folder`, the folder it was made in, and `name` is its name
+//   there; any other's `name` is its path in the card folder. `failed` once any write failed.
+//
+// - Committing (inside CardCommit): as Open, but off OpenFiles, so that the commit's own
+//   access, which may let go of the card, leaves it to end on the card it was made on.
+//
+// - Closed (inside CardClose): `stream` closed and null, off OpenFiles; `folder` still held
+//   for the removal or the push that ends the close, after which the file is freed.
+//
+// - LetGo (the card let go while the file was open): `stream` null and `folder` closed, off
+//   OpenFiles; a file opened for writing has `failed`. Every call fails as on a pulled card
+//   until CardClose, CardDiscard or CardCommit frees it.
+//
+// CardClose, CardDiscard and CardCommit free a card file from whichever state it is in.
 struct CardFile {
-  FILE* stream; // nullptr once the card is let go
+  enum class State { Open, Committing, Closed, LetGo };
+  State state;
+  FILE* stream;
   bool reading;
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
-  Descriptor folder;  // a file made: the folder it was made in, held until it is closed
+  bool fat;           // made on a card on FAT (CardFolderAccess)
+  Descriptor folder;  // a file made: the folder it was made in
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
 };
@@ -38,9 +58,10 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
-// The card files whose descriptors are open: each until it is closed, or until the card is
-// let go, which closes them all (LetGoOfCardFiles).
+// The card files in state Open: each until it is closed, or until the card is let go, which
+// closes them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
 std::vector<CardFile*> OpenFiles;
+uint64_t FilesGeneration = 0;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
 
 void CommitStepReached(CardCommitStep step) {
@@ -48,11 +69,40 @@ void CommitStepReached(CardCommitStep step) {
 }
 
 // A name in the card folder: the folder's descriptor and the path below it ("." for the
-// folder itself).
+// folder itself), and whether the card is on FAT (CardFolderAccess).
 struct CardName {
   int dir = -1;
   std::string path;
+  bool fat = false;
 };
+
+bool IsGone(const CardFile* file) {
+  return file->state == CardFile::State::LetGo;
+}
+
+// Lets go of every card file open: its descriptors closed, each failing from then on as a
+// pulled card's does. The bytes still waiting in a stream are dropped: nothing more is
+// written through it. A file made and not yet closed or committed stays on the card as far
+// as its writes had reached it: a TEMP file, which the next create under its name removes.
+void LetGoOfOpenFiles() {
+  for (CardFile* file : std::exchange(OpenFiles, {})) {
+    __fpurge(file->stream);
+    fclose(file->stream);
+    file->stream = nullptr;
+    file->folder.Close();
+    if (file->writing) file->failed = true;
+    file->state = CardFile::State::LetGo;
+  }
+}
+
+// The card files open on a folder that was let go since (host/CardFolder.h) let go of
+// themselves, at the access or the let-go that finds it gone.
+void LetGoOfFilesOfAnEarlierFolder() {
+  const uint64_t now = CardFolderGeneration();
+  if (now == FilesGeneration) return;
+  LetGoOfOpenFiles();
+  FilesGeneration = now;
+}
 
 enum class Use { Read, Write };
 
@@ -113,10 +163,9 @@ bool IsKind(const CardName& name, mode_t kind) {
 // false when the folder cannot be read.
 template <typename Each> bool ForEachName(int dir, const std::string& path, Each each) {
   Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.Open()) return false;
-  DIR* d = fdopendir(fd.Get());
+  if (!fd.IsOpen()) return false;
+  DIR* d = fd.HandTo(fdopendir); // the listing's now, closed with it
   if (!d) return false;
-  fd.Release(); // the listing's now, closed with it
   while (const dirent* e = readdir(d)) each(std::string(e->d_name));
   closedir(d);
   return true;
@@ -142,8 +191,9 @@ bool Resolve(const char* cardPath, bool mustExist, Use use, CardName& out) {
   const std::vector<std::string> parts = SplitCardPath(cardPath);
   if (parts.empty()) return false;
   const CardFolderAccess folder = ReachCardFolder();
+  LetGoOfFilesOfAnEarlierFolder();
   if (folder.fd < 0 || (use == Use::Write && !folder.writable)) return false;
-  CardName name{folder.fd, "."};
+  CardName name{folder.fd, ".", folder.fat};
   for (size_t i = 1; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::string entry = FindEntry(name.dir, name.path, parts[i]);
@@ -169,7 +219,7 @@ bool MayWrite(const CardName& name) {
   const Descriptor fd(
       openat(name.dir, name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
-  return fd.Open() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+  return fd.IsOpen() && fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether `path` of the card folder `dir` still names the file `file` describes.
@@ -192,29 +242,37 @@ bool Push(int fd) {
 }
 
 // Pushes the names of folder `dir` onto the card: a file made, replaced, removed or renamed
-// is on the card only once its folder's entry is. The kernel's FAT keeps a folder's entries
-// in the card's own buffers, which the folder's fsync does not write: a name removed, or an
-// empty file made, would not be on a card pulled after it. There the card's file system is
-// synced whole, which holds little but this simulator's own writes.
-bool PushFolder(int dir) {
-  struct statfs fs;
-  if (fstatfs(dir, &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC)
-    return syncfs(dir) == 0 || CannotPush(errno);
+// is on the card only once its folder's entry is. `dir` is a descriptor opened for the write
+// as it began (the folder of a file made, opened at its create). On FAT (`fat`) the kernel
+// keeps a folder's entries in the card's own buffers, which the folder's fsync does not
+// write: a name removed, or an empty file made, would not be on a card pulled after it.
+// There the card's file system is synced whole. That waits for every other program's
+// unwritten data on the card too (a desktop copying onto it holds the write up until its
+// copy is written), and fails for a write-back failure of any file on the card that
+// happened since `dir` was opened, or earlier and no sync of the card has reported yet.
+bool PushFolder(int dir, bool fat) {
+  if (fat) return syncfs(dir) == 0 || CannotPush(errno);
   return Push(dir);
 }
 
-// Pushes a file that a rename moved, through `fd`: FAT keeps a file's first cluster and size
-// in its folder entry, which the rename writes anew with the file, and which the folder's
-// own push leaves out.
+// Pushes a file that a rename moved, through a descriptor opened before it moved: drivers
+// that write a file's folder entry with its inode (exFAT keeps a file's first cluster and
+// size there) write that entry anew after the rename, which the folder's push leaves out.
+// On FAT the folder's push syncs the card, which holds it too.
 bool PushMoved(int fd) {
   return Push(fd);
 }
 
-// Pushes the file that a rename moved to `path` of folder `dir`, opened again for it: read
-// only, and never through a link.
-bool PushMovedName(int dir, const std::string& path) {
-  const Descriptor fd(openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  return fd.Open() && PushMoved(fd.Get());
+// The regular file `path` of folder `dir`, opened for its push once a rename has moved it:
+// read only, or write only where the user may only write it (an open that changes
+// nothing), and never through a link. None open where it cannot be opened.
+Descriptor OpenToPush(int dir, const std::string& path) {
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  Descriptor fd(openat(dir, path.c_str(), O_RDONLY | flags));
+  if (!fd.IsOpen() && errno == EACCES) fd = Descriptor(openat(dir, path.c_str(), O_WRONLY | flags));
+  struct stat st;
+  if (fd.IsOpen() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
+  return fd;
 }
 
 // Splits `path` below a card folder into the folder it stands in ("." the card folder
@@ -225,30 +283,23 @@ std::string FolderOf(const std::string& path, std::string& name) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The folder of the card folder `dir` that `path` stands in, opened for its own use, and
-// the name below it. None open when it cannot be opened.
+// The folder of the card folder `dir` that `path` stands in, opened for its own use (a
+// write's, as it begins: see PushFolder), and the name below it. None open when it cannot
+// be opened.
 Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
   const std::string folder = FolderOf(path, name);
   return Descriptor(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// Pushes the folder that `path` of the card folder `dir` stands in.
-bool PushFolderOf(int dir, const std::string& path) {
-  if (path.find('/') == std::string::npos) return PushFolder(dir);
-  std::string name;
-  const Descriptor folder = OpenFolderOf(dir, path, name);
-  return folder.Open() && PushFolder(folder.Get());
-}
-
 // A file this open created goes again after its write failed, whatever its mode: it is
 // the write's own. Only while its name still names it: by now the name may be another's.
 // It goes from the folder it was made in, whatever stands under SDCARD by now, and that
-// folder is pushed. A file let go with its card stays there (see LetGoOfCardFiles).
+// folder is pushed. A file let go with its card stays there (see LetGoOfOpenFiles).
 void RemoveOwnFile(CardFile* file) {
   const int folder = file->folder.Get();
-  if (file->created && file->folder.Open() && Names(folder, file->name, file->opened) &&
+  if (file->created && file->folder.IsOpen() && Names(folder, file->name, file->opened) &&
       unlinkat(folder, file->name.c_str(), 0) == 0)
-    PushFolder(folder);
+    PushFolder(folder, file->fat);
 }
 
 // Whether the name `to` stands in the folder that the file `file` was made in; then it is
@@ -265,15 +316,16 @@ bool Beside(const CardFile& file, CardName& to) {
 
 // Closes the file's stream unless the card was let go first; false when the close failed.
 bool CloseStream(CardFile* file) {
-  if (!file->stream) return true;
+  if (IsGone(file)) return true;
   std::erase(OpenFiles, file);
   const bool closed = fclose(file->stream) == 0;
   file->stream = nullptr;
+  file->state = CardFile::State::Closed;
   return closed;
 }
 
 // The end of a CardFile: its stream, and the folder a file made was made in.
-void Release(CardFile* file) {
+void Free(CardFile* file) {
   CloseStream(file);
   delete file;
 }
@@ -307,7 +359,9 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
   if (!old) {
     if (!RenameNoReplace(dir, from, to)) return false;
     if (Names(dir, to, file)) return true;
-    if (RenameNoReplace(dir, to, from)) PushMovedName(dir, from); // the other file's name back
+    // The other file's name back, and that file pushed, opened before it moves.
+    const Descriptor other = OpenToPush(dir, to);
+    if (RenameNoReplace(dir, to, from) && other.IsOpen()) PushMoved(other.Get());
     return false;
   }
   const char* f = from.c_str();
@@ -317,9 +371,12 @@ bool PutInPlace(int dir, const std::string& from, const std::string& to, const s
       if (Names(dir, from, *old)) unlinkat(dir, f, 0);
       return true;
     }
+    // The file replaced back in its place and the other under the TEMP name, each pushed,
+    // opened before it moves.
+    const Descriptor replaced = OpenToPush(dir, from), other = OpenToPush(dir, to);
     if (Names(dir, from, *old) && renameat2(dir, f, dir, t, RENAME_EXCHANGE) == 0) {
-      PushMovedName(dir, to); // the file replaced, back in its place
-      PushMovedName(dir, from);
+      if (replaced.IsOpen()) PushMoved(replaced.Get());
+      if (other.IsOpen()) PushMoved(other.Get());
     }
     return false;
   }
@@ -356,8 +413,8 @@ CardFile* CardOpen(const char* path, const char* mode) {
     // a failure all reach that folder, whatever SDCARD names by then.
     std::string base;
     folder = OpenFolderOf(name.dir, name.path, base);
-    if (!folder.Open()) return nullptr;
-    name = CardName{folder.Get(), base};
+    if (!folder.IsOpen()) return nullptr;
+    name = CardName{folder.Get(), base, name.fat};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
     // that never ended) may share its inode with another name, inside the card or outside
     // it, so its name goes rather than its bytes. Anything but a regular file the user may
@@ -373,28 +430,31 @@ CardFile* CardOpen(const char* path, const char* mode) {
                            (update ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   }
   struct stat st;
-  if (fd.Open() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
-  FILE* stream = fd.Open() ? fdopen(fd.Get(), create ? "wb" : update ? "r+b" : "rb") : nullptr;
+  if (fd.IsOpen() && (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Close();
+  const char* streamMode = create ? "wb" : update ? "r+b" : "rb";
+  // The stream's now, closed with it.
+  FILE* stream =
+      fd.IsOpen() ? fd.HandTo([streamMode](int d) { return fdopen(d, streamMode); }) : nullptr;
   if (!stream) {
-    if (fd.Open() && create) unlinkat(name.dir, name.path.c_str(), 0);
+    if (fd.IsOpen() && create) unlinkat(name.dir, name.path.c_str(), 0);
     return nullptr;
   }
-  fd.Release(); // the stream's now, closed with it
   const bool writing = create || update;
   auto* file =
-      new CardFile{stream, !create, writing, false, create, std::move(folder), name.path, st};
+      new CardFile{CardFile::State::Open, stream,    !create, writing, false, create, name.fat,
+                   std::move(folder),     name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
 
 size_t CardRead(CardFile* file, void* buffer, size_t count) {
-  if (!file || !file->reading || !buffer || !file->stream) return 0;
+  if (!file || !file->reading || !buffer || IsGone(file)) return 0;
   return fread(buffer, 1, count, file->stream);
 }
 
 size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
   if (!file || !file->writing || !buffer) return 0;
-  if (!file->stream) return 0; // let go: already failed
+  if (IsGone(file)) return 0; // already failed
   size_t allowed = count;
   if (WriteLimit >= 0) {
     allowed = std::min<size_t>(count, static_cast<size_t>(WriteLimit));
@@ -406,24 +466,24 @@ size_t CardWrite(CardFile* file, const void* buffer, size_t count) {
 }
 
 int CardGetc(CardFile* file) {
-  if (!file || !file->reading || !file->stream) return -1;
+  if (!file || !file->reading || IsGone(file)) return -1;
   int c = fgetc(file->stream);
   return c == EOF ? -1 : c;
 }
 
 bool CardSeek64(CardFile* file, int64_t offset, CardSeekOrigin origin) {
-  if (!file || !file->stream) return false;
+  if (!file || IsGone(file)) return false;
   return fseeko(file->stream, static_cast<off_t>(offset), Whence(origin)) == 0;
 }
 
 int64_t CardTell64(CardFile* file) {
-  if (!file || !file->stream) return -1;
+  if (!file || IsGone(file)) return -1;
   off_t pos = ftello(file->stream);
   return pos < 0 ? -1 : static_cast<int64_t>(pos);
 }
 
 int64_t CardFileSize(CardFile* file) {
-  if (!file || !file->stream) return -1;
+  if (!file || IsGone(file)) return -1;
   if (file->writing && fflush(file->stream) != 0) return -1;
   struct stat st;
   if (fstat(fileno(file->stream), &st) != 0) return -1;
@@ -431,13 +491,13 @@ int64_t CardFileSize(CardFile* file) {
 }
 
 bool CardFlush(CardFile* file) {
-  if (!file || !file->writing || !file->stream) return false;
+  if (!file || !file->writing || IsGone(file)) return false;
   if (fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) file->failed = true;
   return !file->failed;
 }
 
 bool CardTruncate(CardFile* file, int64_t size) {
-  if (!file || !file->writing || !file->stream || size < 0) return false;
+  if (!file || !file->writing || IsGone(file) || size < 0) return false;
   // What a failed flush left in the buffer would otherwise be written again at the close.
   __fpurge(file->stream);
   return ftruncate(fileno(file->stream), static_cast<off_t>(size)) == 0 &&
@@ -454,7 +514,7 @@ bool CardClose(CardFile* file) {
   const bool closed = CloseStream(file);
   if (!closed) RemoveOwnFile(file);
   // A file made is on the card once its name is.
-  const bool ok = closed && (!file->created || PushFolder(file->folder.Get()));
+  const bool ok = closed && (!file->created || PushFolder(file->folder.Get(), file->fat));
   delete file;
   return ok;
 }
@@ -462,7 +522,7 @@ bool CardClose(CardFile* file) {
 void CardDiscard(CardFile* file) {
   if (!file) return;
   RemoveOwnFile(file);
-  Release(file);
+  Free(file);
 }
 
 bool CardFileExists(const char* path) {
@@ -472,8 +532,11 @@ bool CardFileExists(const char* path) {
 
 bool CardRemove(const char* path) {
   CardName name;
-  return ResolveFile(path, Use::Write, name) && MayWrite(name) &&
-         unlinkat(name.dir, name.path.c_str(), 0) == 0 && PushFolderOf(name.dir, name.path);
+  if (!ResolveFile(path, Use::Write, name) || !MayWrite(name)) return false;
+  std::string base;
+  const Descriptor folder = OpenFolderOf(name.dir, name.path, base);
+  return folder.IsOpen() && unlinkat(folder.Get(), base.c_str(), 0) == 0 &&
+         PushFolder(folder.Get(), name.fat);
 }
 
 bool CardRename(const char* from, const char* to) {
@@ -485,23 +548,33 @@ bool CardRename(const char* from, const char* to) {
     // The target found is the source itself (the same name): nothing to move.
     return Lstat(source.dir, source.path, from_st) && SameFile(st, from_st);
   }
+  // What the rename's pushes go through, opened before anything moves: a file that cannot
+  // be opened for its push is refused with nothing renamed, and the folders (the one the
+  // name goes to, and the one it leaves where that is another) are opened as it begins.
+  const Descriptor moved = OpenToPush(source.dir, source.path);
+  std::string name;
+  const bool oneFolder = FolderOf(source.path, name) == FolderOf(target.path, name);
+  const Descriptor into = OpenFolderOf(target.dir, target.path, name);
+  const Descriptor left = oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name);
+  if (!moved.IsOpen() || !into.IsOpen() || (!oneFolder && !left.IsOpen())) return false;
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
   if (!RenameNoReplace(source.dir, source.path, target.path)) return false;
   // The file moved, then the names as they stand now, whatever the file's push said.
-  const bool movedPushed = PushMovedName(target.dir, target.path);
-  std::string name;
-  return PushFolderOf(target.dir, target.path) &&
-         (FolderOf(source.path, name) == FolderOf(target.path, name) ||
-          PushFolderOf(source.dir, source.path)) &&
+  const bool movedPushed = PushMoved(moved.Get());
+  return PushFolder(into.Get(), target.fat) && (oneFolder || PushFolder(left.Get(), source.fat)) &&
          movedPushed;
 }
 
 bool CardCommit(CardFile* temp, const char* target) {
   if (!temp) return false;
   // The commit's own access may let go of the card (SDCARD names another by now): the TEMP
-  // file is no longer one that a let-go closes, so that it still goes from its own card.
-  std::erase(OpenFiles, temp);
+  // file, Committing, is not one that a let-go closes, so that it still goes from its own
+  // card.
+  if (!IsGone(temp)) {
+    std::erase(OpenFiles, temp);
+    temp->state = CardFile::State::Committing;
+  }
   bool ok = temp->created && CardFlush(temp);
   CardName to;
   struct stat old;
@@ -524,7 +597,7 @@ bool CardCommit(CardFile* temp, const char* target) {
   // The file moved into its place, then the names as they stand now (the new one or those
   // put back), pushed onto the card.
   ok = ok && PushMoved(fileno(temp->stream));
-  if (renaming) ok = PushFolder(temp->folder.Get()) && ok;
+  if (renaming) ok = PushFolder(temp->folder.Get(), temp->fat) && ok;
   if (ok) {
     // The new file is in place with its bytes and name pushed: what the close says changes
     // nothing.
@@ -532,7 +605,7 @@ bool CardCommit(CardFile* temp, const char* target) {
   } else {
     RemoveOwnFile(temp);
   }
-  Release(temp);
+  Free(temp);
   return ok;
 }
 
@@ -561,17 +634,20 @@ void CardCloseDir(CardDirectory* dir) {
   delete dir;
 }
 
-void LetGoOfCardFiles() {
-  for (CardFile* file : std::exchange(OpenFiles, {})) {
-    // The bytes still waiting in the stream are dropped: nothing more is written through
-    // it. A file made and not yet closed or committed stays on the card as far as its
-    // writes had reached it: a TEMP file, which the next create under its name removes.
-    __fpurge(file->stream);
-    fclose(file->stream);
-    file->stream = nullptr;
-    file->folder.Close();
-    if (file->writing) file->failed = true;
-  }
+// The card files first, then the folder they stand in.
+void LetGoOfCard() {
+  LetGoOfOpenFiles();
+  LetGoOfCardFolder();
+}
+
+void LetGoOfCardNoLongerNamed() {
+  LetGoOfCardFolderNoLongerNamed();
+  LetGoOfFilesOfAnEarlierFolder();
+}
+
+void ForgetCardFolderForTest() {
+  LetGoOfCard();
+  ForgetCardFolderSaidForTest();
 }
 
 void CardSetWriteLimitForTest(int64_t bytes) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,7 +21,8 @@ namespace {
 // again is kept: which folder it is, and whether its lock is this process's or another
 // simulator's. The descriptor keeps the folder itself, not its name: the card calls name
 // its files through it, and no other folder can come to stand under its inode number while
-// it is held.
+// it is held. Its file system is known once, at the access that takes it: a folder held
+// stays on the file system it was opened on.
 enum class Lock { NotYet, Taken, InUse };
 struct HeldFolder {
   Descriptor fd;
@@ -30,8 +32,12 @@ struct HeldFolder {
   ino_t ino = 0;
   Lock lock = Lock::NotYet;
   int lockError = 0; // why the last try to lock it failed
+  bool fat = false;  // on FAT through the kernel's vfat (see CardFolderAccess)
 };
 HeldFolder Held;
+// Each folder held is a generation of its own: the card files opened on it ask it, and let
+// go of themselves once it has ended (host/CardFiles.cpp).
+uint64_t Generation = 0;
 std::function<void(const char*)> Notice;
 std::string Said; // the condition last said to the notice: "" a card this process writes
 
@@ -72,10 +78,9 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
-// Lets go of the card wholly: every card file open on it, then the folder held, its
-// descriptor closed and its lock given up with it.
+// Lets go of the folder held, its descriptor closed and its lock given up with it.
 void LetGo() {
-  LetGoOfCardFiles();
+  if (Held.fd.IsOpen()) ++Generation;
   UnwatchCardFolder();
   Held = HeldFolder{};
 }
@@ -86,14 +91,15 @@ void LetGo() {
 bool Hold() {
   RememberCardName(); // before the open: a name changed after it is seen as changed
   Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const bool readable = fd.Open();
+  const bool readable = fd.IsOpen();
   const int readError = readable ? 0 : errno;
   if (!readable && (errno == EACCES || errno == EPERM))
     fd = Descriptor(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Open()) return false;
+  if (!fd.IsOpen()) return false;
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
-  Held = HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0};
+  Held =
+      HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0, false};
   WatchCardFolder(Held.fd.Get());
   return true;
 }
@@ -103,7 +109,7 @@ bool Hold() {
 void OpenForReading() {
   if (Held.readable) return;
   Descriptor fd(openat(Held.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.Open()) {
+  if (!fd.IsOpen()) {
     Held.readError = errno;
     return;
   }
@@ -152,7 +158,7 @@ void Say(const std::string& line) {
 CardFolderAccess NoCardFolder(int error) {
   LetGo();
   Say(WhyNoCardFolder(error));
-  return {-1, false};
+  return {-1, false, false};
 }
 
 } // namespace
@@ -161,12 +167,14 @@ CardFolderAccess ReachCardFolder() {
   struct stat st;
   if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
   if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
-  if (Held.fd.Open() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
-  if (!Held.fd.Open() && !Hold()) return NoCardFolder(errno);
+  if (Held.fd.IsOpen() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  const bool taking = !Held.fd.IsOpen();
+  if (taking && !Hold()) return NoCardFolder(errno);
   // The name's own answers may come from the kernel's cache; the folder's file system is
   // asked itself, which fails where its FUSE driver has died.
   struct statfs fs;
   if (fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
+  if (taking) Held.fat = fs.f_type == MSDOS_SUPER_MAGIC;
   OpenForReading();
   TryLock();
   const std::string condition = WhyOnlyRead();
@@ -174,18 +182,22 @@ CardFolderAccess ReachCardFolder() {
   // its file system says so, and the card is said unreachable, as at the next access.
   if (!condition.empty() && fstatfs(Held.fd.Get(), &fs) != 0) return NoCardFolder(errno);
   Say(condition);
-  return {Held.fd.Get(), condition.empty()};
+  return {Held.fd.Get(), condition.empty(), Held.fat};
+}
+
+uint64_t CardFolderGeneration() {
+  return Generation;
 }
 
 void ReachCardFolderAtStart() {
   ReachCardFolder();
 }
 
-void LetGoOfCard() {
+void LetGoOfCardFolder() {
   LetGo();
 }
 
-void LetGoOfCardNoLongerNamed() {
+void LetGoOfCardFolderNoLongerNamed() {
   // Asked of the working folder and the watch alone: a card whose file system hangs holds
   // up nothing while nothing changed. What SDCARD names instead is looked at only then.
   const bool renamed = CardNameChanged();
@@ -203,8 +215,7 @@ void SetCardFolderNotice(std::function<void(const char*)> notice) {
   Said.clear(); // nothing said to this one yet
 }
 
-void ForgetCardFolderForTest() {
-  LetGo();
+void ForgetCardFolderSaidForTest() {
   ForgetCardName();
   Said.clear();
 }

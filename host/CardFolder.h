@@ -2,6 +2,7 @@
 // reach it: which folder it is, who may write it, and the one line that says its condition.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // A write that meets the process's file-size limit fails with an error, so the page shows
@@ -15,7 +16,7 @@ void IgnoreFileSizeSignal();
 // names that folder, since the lists it read may be stale by the time the other ends. The
 // folder held is known by its device and inode: once SDCARD names another folder, or none
 // (the link removed or pointed elsewhere, the folder moved away), the next card access lets
-// go of the card wholly (see LetGoOfCard); a folder named again is decided anew, as at
+// go of the card wholly (host/CardFiles.h); a folder named again is decided anew, as at
 // start.
 //
 // Every other cause is asked again at every card access, and the notice says the condition
@@ -32,37 +33,39 @@ void SetCardFolderNotice(std::function<void(const char*)> notice);
 // condition to the notice set.
 void ReachCardFolderAtStart();
 
-// Lets go of the card wholly, as a card taken out, so that its file system can be unmounted
-// and ejected at once: every descriptor this process has on it is closed, the folder held
-// (its lock given up with it) and every card file open on it (display/CardFiles.h), which
-// fails from then on as a pulled card's does (a card access no more). The condition said
-// stands; the next card access decides anew, as at start. The host calls it between passes
-// only, so that no write is cut in the middle; a commit that itself finds the card gone
-// (CardCommit's own access) still ends on the card its TEMP file was made on.
-void LetGoOfCard();
-// Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
-// held, and says why there is no card when SDCARD names none; a folder that it names
-// instead is decided at the next card access. Takes no folder itself, and leaves a card
-// still named, its files working. Only the working folder and a watch on the folder held
-// are asked (host/CardWatch.h), never the card's own file system, which may hang: SDCARD's
-// entry changed (removed, pointed elsewhere, a folder made anew), or the folder held was
-// moved, removed or unmounted. Only then is what SDCARD names now looked at, for the line.
-// A change further up (a folder above the card folder moved) is seen at the next access.
-void LetGoOfCardNoLongerNamed();
-
 // The card folder standing now, for the card calls (host/CardFiles.cpp), which name its
 // files relative to `fd` (-1: no card folder); `writable` whether this process may write
 // it, in which case `fd` is a descriptor the folder was opened for reading with (it may be
-// listed and synced). Says a condition that changed.
+// listed and synced). `fat`: the folder is on FAT through the kernel's vfat, which keeps a
+// folder's entries in the card's own buffers, where the folder's fsync does not reach them.
+// Says a condition that changed. A folder held before, which SDCARD no longer names, is let
+// go here, and the card call that reached it lets go of the card files open on it then
+// (CardFolderGeneration).
 struct CardFolderAccess {
   int fd;
   bool writable;
+  bool fat;
 };
 CardFolderAccess ReachCardFolder();
-// Lets go of every card file open (host/CardFiles.cpp), for the folder's let-go: their
-// descriptors closed, each failing from then on as a pulled card's does.
-void LetGoOfCardFiles();
+// Which folder held this is: a new number each time the folder held is let go, so that the
+// card files opened on it let go of themselves (their descriptors closed) at the access
+// that finds it gone.
+uint64_t CardFolderGeneration();
 
-// Test seam: lets go of the card wholly and of the condition said, as the end of the
-// process does.
-void ForgetCardFolderForTest();
+// The folder's own part of letting go of the card (host/CardFiles.h, which closes the card
+// files first): the folder held closed, its lock given up with it; the condition said
+// stands, and the next access decides anew, as at start.
+void LetGoOfCardFolder();
+// Lets go of the folder held, as LetGoOfCardFolder does, once SDCARD no longer names it (the
+// link removed or pointed elsewhere, the folder moved away), and says why there is no card
+// when SDCARD names none; a folder that it names instead is decided at the next card access.
+// Takes no folder itself, and leaves a folder still named as it is. Only the working folder
+// and a watch on the folder held are asked (host/CardWatch.h), never the card's own file
+// system, which may hang: SDCARD's entry changed (removed, pointed elsewhere, a folder made
+// anew), or the folder held was moved, removed or unmounted. Only then is what SDCARD names
+// now looked at, for the line. A change further up (a folder above the card folder moved)
+// is seen at the next access.
+void LetGoOfCardFolderNoLongerNamed();
+
+// Test seam: the condition said is forgotten, as at the start of a process.
+void ForgetCardFolderSaidForTest();

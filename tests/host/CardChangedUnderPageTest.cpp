@@ -19,6 +19,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "display/Text.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "navigation/NavListRows.h"
 #include "navigation/RouteFiles.h"

@@ -1,6 +1,7 @@
 #include "host/CardFolder.h"
 #include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
+#include "host/CardFiles.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -622,7 +623,7 @@ TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoWholly) {
         EXPECT_EQ(DescriptorsInto(media + "/OTHER"), std::vector<std::string>{})
             << "a folder named instead is taken at the next access, not at once";
       } else {
-        ReachCardFolder();
+        EXPECT_FALSE(CardFileExists("SDCARD\\WAYPOINT.NVB")); // the next card access
       }
       const std::string letGo =
           std::filesystem::exists(media + "/CARD") ? media + "/CARD" : media + "/AWAY";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "composition/HomeRing.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "instrument/TimeBaseCounters.h"
 #include "support/CardHolders.h"

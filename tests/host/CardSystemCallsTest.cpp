@@ -4,12 +4,17 @@
 // whether the file that a write moves was pushed under its new name; either call can answer
 // as a file system or driver would that cannot push a folder or a file, whose card fails,
 // or that cannot swap two names in one step. flock and fstatfs of the card folder can fail
-// as a file system does that keeps no locks, or whose FUSE driver died.
+// as a file system does that keeps no locks, or whose FUSE driver died, and fstatfs can
+// answer as FAT through the kernel's vfat, whose card syncfs then syncs, as a card that
+// failed or did not.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/kcmp.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "display/CardFiles.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
@@ -44,6 +50,15 @@ struct WatchedCalls {
   // What the card folder's file system answers to each question of it, in turn, the last
   // answer repeating (0: as the system does; none: all as the system does).
   std::vector<int> fileSystemAnswers;
+  // The card folder is on FAT through the kernel's vfat, and syncfs syncs nothing of it but
+  // answers as its card would: failing at every sync (failsAtSync), or for a write-back
+  // failure that a sync of the card reported already, which the kernel says again once
+  // through each open file description that was open at the failure and has not synced
+  // since (those in `unreported`, each held through a copy of its descriptor).
+  bool fat = false;
+  bool failsAtSync = false;
+  std::vector<int> unreported;
+  int syncs = 0;
 };
 
 WatchedCalls& Watched() {
@@ -70,7 +85,10 @@ public:
     stat(folder.c_str(), &w.folderId);
     w.watching = true;
   }
-  ~WatchCalls() { Watched() = WatchedCalls{}; }
+  ~WatchCalls() {
+    for (const int fd : Watched().unreported) close(fd);
+    Watched() = WatchedCalls{};
+  }
   WatchCalls(const WatchCalls&) = delete;
   WatchCalls& operator=(const WatchCalls&) = delete;
 };
@@ -142,7 +160,28 @@ extern "C" int fstatfs(int fd, struct statfs* buf) {
       return -1;
     }
   }
-  return next(fd, buf);
+  const int answer = next(fd, buf);
+  if (answer == 0 && Watched().fat && IsWatchedFolder(fd)) buf->f_type = MSDOS_SUPER_MAGIC;
+  return answer;
+}
+
+extern "C" int syncfs(int fd) {
+  static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "syncfs"));
+  WatchedCalls& w = Watched();
+  if (!w.watching || !w.fat) return next(fd);
+  ++w.syncs;
+  const pid_t self = getpid();
+  const auto unreported = std::find_if(w.unreported.begin(), w.unreported.end(), [&](int copy) {
+    return syscall(SYS_kcmp, self, self, KCMP_FILE, fd, copy) == 0;
+  });
+  if (unreported != w.unreported.end()) {
+    close(*unreported);
+    w.unreported.erase(unreported);
+  } else if (!w.failsAtSync) {
+    return 0;
+  }
+  errno = EIO;
+  return -1;
 }
 
 namespace {
@@ -221,6 +260,53 @@ TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
       }
     }
   }
+}
+
+namespace {
+
+// The card in `folder` has failed to write a file back, and a sync of it has said so: every
+// open file description of this process into it is one that has not heard of it yet.
+void FailedEarlier(const std::string& folder) {
+  const std::string wanted = std::filesystem::canonical(folder).string();
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (target == wanted || target.starts_with(wanted + "/"))
+      Watched().unreported.push_back(fcntl(std::stoi(fd.path().filename()), F_DUPFD_CLOEXEC, 0));
+  }
+}
+
+} // namespace
+
+// On FAT the card's file system is synced whole after a change of names, and a sync says
+// every write-back failure on the card since the descriptor it goes through was opened. A
+// failure before the write began, already said (as the FILE ERROR of the write that met it),
+// is no failure of this write, which reached the card: DONE. The card failing while the
+// write runs is FILE ERROR, with the card's names changed all the same.
+TEST(CardSystemCalls, OnFatAChangeOfNamesReportsOnlyWhatFailedSinceItBegan) {
+  if (syscall(SYS_kcmp, getpid(), getpid(), KCMP_FILE, 0, 0) != 0 && errno == ENOSYS)
+    GTEST_SKIP() << "this kernel cannot tell whether two descriptors share an open (kcmp)";
+  for (const bool whileItRuns : {false, true}) {
+    for (const NameChange& change : NameChanges) {
+      SCOPED_TRACE(std::string(change.what) +
+                   (whileItRuns ? ", the card failing as it runs" : ", the card failed before it"));
+      ScratchCard card;
+      card.Write("WAYPOINT.NVB", "old");
+      card.Write("ALPS.RUX", "route");
+      WatchCalls watch(card.Path(""));
+      Watched().fat = true;
+      ForgetCardFolderForTest();
+      ASSERT_TRUE(ReachCardFolder().writable);
+      if (whileItRuns)
+        Watched().failsAtSync = true;
+      else
+        FailedEarlier(card.Path(""));
+      EXPECT_EQ(change.write(), !whileItRuns);
+      EXPECT_GT(Watched().syncs, 0) << "the card was not synced";
+      EXPECT_EQ(NamesIn(card.Path("")), change.names);
+    }
+  }
+  ForgetCardFolderForTest();
 }
 
 // On a card that cannot swap two names in one step, a rename cannot be taken back: the

@@ -23,6 +23,7 @@
 #include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
 #include "display/Page.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"

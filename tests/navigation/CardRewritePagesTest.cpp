@@ -18,7 +18,7 @@
 #include "display/CardFiles.h"
 #include "display/Page.h"
 #include "display/Text.h"
-#include "host/CardFolder.h"
+#include "host/CardFiles.h"
 #include "menus/MiscSetup.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"
@@ -223,6 +223,35 @@ TEST_F(CardRewritePagesTest, DeleteRouteKeepsAFileTheUserMayNotWrite) {
     }
     EXPECT_EQ(shown, mayWrite ? ShowMessageDonePage : ShowFileErrorPage);
     EXPECT_EQ(card.Exists("A.RUX"), !mayWrite);
+  }
+}
+
+// EDIT ROUTE NAME renames a route file only where it can push the file under its new name:
+// one the user may neither read nor write (its owner's alone) shows FILE ERROR and keeps
+// its name; one the user may only read, or only write, is renamed with DONE.
+TEST_F(CardRewritePagesTest, EditRouteNameRenamesOnlyAFileItCanPush) {
+  // The chooser's one route, its name's first letter one step on, SAVE.
+  const CardWriter editName = {
+      "EDIT ROUTE NAME", "A.RUX", "", ShowRouteSetupPage, RouteSetupRowOf(RouteEditName),
+      {6, 6, 7, 3}};
+  const struct {
+    mode_t mode;
+    bool renamed;
+  } files[] = {{0000, false}, {0200, false}, {0444, true}, {0222, true}};
+  for (const auto& file : files) {
+    SCOPED_TRACE("a route file of mode 0" + std::to_string(file.mode / 64) +
+                 std::to_string(file.mode / 8 % 8) + std::to_string(file.mode % 8));
+    std::remove(card.Path("B0000000.RUX").c_str());
+    card.Write("A.RUX", RecordBytes({Waypoint(47.1, 8, "R0")}));
+    chmod(card.Path("A.RUX").c_str(), file.mode);
+    PageFunction shown;
+    {
+      AsAnotherUser other(card);
+      shown = Write(editName);
+    }
+    EXPECT_EQ(shown, file.renamed ? ShowMessageDonePage : ShowFileErrorPage);
+    EXPECT_EQ(card.Exists("A.RUX"), !file.renamed);
+    EXPECT_EQ(card.Exists("B0000000.RUX"), file.renamed);
   }
 }
 

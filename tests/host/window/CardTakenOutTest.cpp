@@ -24,6 +24,7 @@
 
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
+#include "host/CardFiles.h"
 #include "host/CardFolder.h"
 #include "host/window/MainWindow.h"
 #include "menus/MiscSetup.h"

@@ -32,6 +32,8 @@
 #include "composition/HomePage.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
+#include "host/CardFiles.h"
+#include "host/CardFolder.h"
 #include "host/window/DisplayCheck.h"
 #include "host/window/MainWindow.h"
 #include "instrument/TimeBaseCounters.h"
