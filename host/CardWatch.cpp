@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "host/Descriptor.h"
+
 namespace {
 
 // SDCARD's entry, no link followed: its kind, and the file it is or, for a link, its text.
@@ -101,13 +103,13 @@ void WatchCardFolder(int folder) {
   const ssize_t n = readlink(held.c_str(), path, sizeof path);
   const std::string named = n > 0 ? std::string(path, static_cast<size_t>(n)) : "";
   const size_t slash = named.rfind('/');
-  const int parent = openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (Watched >= 0 && parent >= 0 && slash != std::string::npos && slash + 1 < named.size()) {
+  const Descriptor parent(openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (Watched >= 0 && parent.IsOpen() && slash != std::string::npos && slash + 1 < named.size()) {
     HeldName = named.substr(slash + 1);
-    ParentWatched = inotify_add_watch(Instance, ("/proc/self/fd/" + std::to_string(parent)).c_str(),
-                                      IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+    ParentWatched =
+        inotify_add_watch(Instance, ("/proc/self/fd/" + std::to_string(parent.Get())).c_str(),
+                          IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
   }
-  if (parent >= 0) close(parent);
   errno = error;
 }
 
