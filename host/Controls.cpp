@@ -5,7 +5,6 @@
 #include "display/Page.h"
 #include "display/Saturate.h"
 #include "display/Trig.h"
-#include "host/CardFolder.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/Bugs.h"
