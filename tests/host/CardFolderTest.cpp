@@ -531,13 +531,6 @@ TEST(CardFolder, ACommitThatPutTheFileInPlaceSucceedsWhateverTheCloseSays) {
 
 namespace {
 
-// SDCARD made a link to `folder` (made where missing), in place of what stood under the name.
-void LinkSdcardTo(const ScratchCard& card, const std::string& folder) {
-  std::filesystem::create_directories(folder);
-  std::filesystem::remove_all(card.Root() + "/SDCARD"); // a link goes, not what it names
-  std::filesystem::create_directory_symlink(folder, card.Root() + "/SDCARD");
-}
-
 // What this process's descriptors into `folder` name: the folder itself or anything below
 // it (a file removed since included).
 std::vector<std::string> DescriptorsInto(const std::string& folder) {
@@ -601,7 +594,7 @@ TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoWholly) {
       ScratchCard card;
       const std::string media = card.Root() + "/media";
       std::filesystem::create_directories(media + "/OTHER");
-      LinkSdcardTo(card, media + "/CARD");
+      card.LinkTo(media + "/CARD");
       card.Write("WAYPOINT.NVB", "records");
       std::vector<std::string> notices;
       SetCardFolderNotice([&](const char* text) { notices.emplace_back(text ? text : "(none)"); });
@@ -637,7 +630,7 @@ TEST(CardFolder, AFolderSdcardNoLongerNamesIsLetGoWholly) {
       // Named again: taken again.
       if (std::filesystem::exists(media + "/AWAY"))
         std::filesystem::rename(media + "/AWAY", media + "/CARD");
-      LinkSdcardTo(card, media + "/CARD");
+      card.LinkTo(media + "/CARD");
       EXPECT_TRUE(ReachCardFolder().writable);
       EXPECT_FALSE(LockIsFree(media + "/CARD"));
       SetCardFolderNotice(nullptr);
@@ -655,12 +648,12 @@ TEST(CardFolder, ATempFileGoesFromTheCardItWasMadeOn) {
     ScratchCard card;
     const std::string media = card.Root() + "/media";
     std::filesystem::create_directories(media + "/B");
-    LinkSdcardTo(card, media + "/A");
+    card.LinkTo(media + "/A");
     ForgetCardFolderForTest();
     CardFile* temp = WrittenTemp("SDCARD\\TEMP.JW", "settings");
     ASSERT_NE(temp, nullptr);
     // The card swapped in the middle of the SAVE.
-    LinkSdcardTo(card, media + "/B");
+    card.LinkTo(media + "/B");
     if (commit) {
       EXPECT_FALSE(CardCommit(temp, "SDCARD\\SETTINGS.JW"));
     } else {
@@ -866,7 +859,7 @@ TEST(CardLetGo, ACardInAReaderUnmountsAtOnceWhileAFileWasHeldOpen) {
   ScratchCard card;
   std::optional<CardInAReader> reader(std::in_place, card.Root() + "/media/B");
   if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
-  LinkSdcardTo(card, card.Root() + "/media/B/card");
+  card.LinkTo(card.Root() + "/media/B/card");
   card.Write("NAVIDATA.NVB", "database");
   ForgetCardFolderForTest();
   CardFile* held = CardOpen("SDCARD\\NAVIDATA.NVB", "rb");

@@ -144,8 +144,7 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
     ASSERT_EQ(mounted.Error(), "");
     // The card linked to from the working directory, as a card in a reader is.
     std::filesystem::current_path(card.Root());
-    std::filesystem::remove_all(card.Root() + "/SDCARD");
-    std::filesystem::create_directory_symlink(mounted.Card(), card.Root() + "/SDCARD");
+    card.LinkTo(mounted.Card());
 
     DriverAtWork driver;
     ASSERT_TRUE(driver.Started());
@@ -174,8 +173,7 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
   if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
   std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
                         std::filesystem::copy_options::recursive);
-  std::filesystem::remove_all(card.Root() + "/SDCARD");
-  std::filesystem::create_directory_symlink(mount + "/CARD", card.Root() + "/SDCARD");
+  card.LinkTo(mount + "/CARD");
   ForgetCardFolderForTest();
   ResetFirmware();
   bool shown = false;
@@ -270,9 +268,7 @@ TEST(CardWatch, TheLookAtSdcardLetsGoOfACardOnlyOnceItIsNoLongerNamed) {
     ScratchCard card;
     const std::string media = card.Root() + "/media";
     if (row.linked) {
-      fs::create_directories(media + "/CARD");
-      fs::remove_all(card.Root() + "/SDCARD");
-      fs::create_directory_symlink(media + "/CARD", card.Root() + "/SDCARD");
+      card.LinkTo(media + "/CARD");
     }
     card.Write("WAYPOINT.NVB", "records");
     std::vector<std::string> notices;

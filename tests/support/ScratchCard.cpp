@@ -46,3 +46,9 @@ bool ScratchCard::Exists(const std::string& name) const {
 void ScratchCard::RemoveCard() const {
   fs::remove_all(fs::path(root_) / "SDCARD");
 }
+
+void ScratchCard::LinkTo(const std::string& folder) const {
+  fs::create_directories(folder);
+  fs::remove_all(fs::path(root_) / "SDCARD"); // a link goes, not what it names
+  fs::create_directory_symlink(folder, fs::path(root_) / "SDCARD");
+}

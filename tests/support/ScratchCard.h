@@ -15,6 +15,9 @@ public:
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
   void RemoveCard() const; // takes the SDCARD/ folder away entirely
+  // SDCARD made a link to `folder` (made where missing), in place of what stood under the
+  // name, as a card in a reader is linked to.
+  void LinkTo(const std::string& folder) const;
 
 private:
   std::string root_;

@@ -154,8 +154,7 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfAtOnce) {
     if (!reader.Error().empty()) GTEST_SKIP() << "no card in a reader: " << reader.Error();
     std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
                           std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(card.Root() + "/SDCARD");
-    std::filesystem::create_directory_symlink(mount + "/CARD", card.Root() + "/SDCARD");
+    card.LinkTo(mount + "/CARD");
     const std::string namesNothing = "SDCARD is a symbolic link to '" + mount +
                                      "/CARD', which names nothing; the card features do nothing";
     CardWindow window;
@@ -232,8 +231,7 @@ TEST(CardWatch, AWorkingFolderChangedWhileTheCardHangsHoldsUpNothing) {
     MountedCard mounted(FuseExfat);
     ASSERT_EQ(mounted.Error(), "");
     std::filesystem::current_path(card.Root());
-    std::filesystem::remove_all(card.Root() + "/SDCARD");
-    std::filesystem::create_directory_symlink(mounted.Card(), card.Root() + "/SDCARD");
+    card.LinkTo(mounted.Card());
     CardWindow window;
     ASSERT_TRUE(window.shown);
     if (letGo) window.frame.CheckBox[3]->click();
