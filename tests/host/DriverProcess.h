@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,8 +43,8 @@ enum class Output { Pipe, Socket, Closed, Given };
 // The child's standard input: the test's own, as it is; a pipe that the script is written
 // into while the driver runs; the socket of Output::Socket, which the script is written
 // into too (one socket as both, as a network service has it); the file `inputFile` (as
-// `< file`); or closed.
-enum class Input { Inherited, Pipe, Socket, File, Closed };
+// `< file`); the test's descriptor `givenInput`; or closed.
+enum class Input { Inherited, Pipe, Socket, File, Given, Closed };
 
 // How the driver is started beyond its script: SIGXFSZ is at its default, and no file of
 // the child grows past `fileSizeLimit` bytes (0: no limit).
@@ -54,6 +56,7 @@ struct DriverCall {
   bool errorClosed = false;
   Input input = Input::Inherited;
   std::string inputFile = "script.txt"; // the file of Input::File
+  int givenInput = -1;                  // the descriptor of Input::Given
   std::vector<std::string> arguments = {"script.txt"};
   // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
   // the driver in the working directory, which that user may start wherever the build is.
@@ -91,6 +94,7 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       if (file != STDIN_FILENO) dup2(file, STDIN_FILENO);
       if (file != STDIN_FILENO) close(file);
     }
+    if (call.input == Input::Given) dup2(call.givenInput, STDIN_FILENO);
     if (call.input == Input::Closed) close(STDIN_FILENO);
     if (call.output == Output::Closed)
       close(STDOUT_FILENO);
@@ -100,7 +104,8 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       close(STDERR_FILENO);
     else
       dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], call.given, call.errorFile})
+    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], call.given, call.errorFile,
+                   call.givenInput})
       if (fd > STDERR_FILENO) close(fd);
     std::signal(SIGXFSZ, SIG_DFL);
     if (call.fileSizeLimit != 0) {
@@ -188,6 +193,24 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
 
 inline DriverRun RunDriver(const std::string& script, rlim_t fileSizeLimit = 0) {
   return RunDriver(script, DriverCall{.fileSizeLimit = fileSizeLimit});
+}
+
+// A script whose read fails part-way: the master end of a terminal that gives `bytes`,
+// then fails with EIO, as a master does once the terminal's last descriptor has closed
+// (a session's terminal gone). -1 where no terminal can be had.
+inline int TerminalThatFailsAfter(const std::string& bytes) {
+  int master = -1, slave = -1;
+  termios raw{};
+  cfmakeraw(&raw);
+  if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return -1;
+  const bool written =
+      write(slave, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(slave);
+  if (!written || fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
+    close(master);
+    return -1;
+  }
+  return master;
 }
 
 // A palette PNG as RGB, 480 x 272, or empty.

@@ -57,6 +57,47 @@ TEST_F(DriverProcess, EndsWhenTheScriptEndsAfterAPowerOnAgain) {
   }
 }
 
+// A script the driver cannot read is no script run to its end: a folder fails at its
+// first read, named or as standard input; a terminal whose last other descriptor has
+// closed gives its lines, then EIO. Each exits with status 2 and the reason, after the
+// lines read whole ran and without the one the failure cut off. An argument that looks
+// like an option and is none is named as one, not opened as a script.
+TEST_F(DriverProcess, AScriptThatCannotBeReadExitsWithTwoAndSaysWhy) {
+  std::filesystem::create_directory("folder");
+  const int terminal = TerminalThatFailsAfter("print caption\nprint la");
+  ASSERT_GE(terminal, 0) << "no pseudo-terminal to read from";
+  const std::string unread = "pelora-headless: cannot read script ";
+  const struct {
+    const char* what;
+    DriverCall call;
+    const char* out;
+    std::string err;
+  } cases[] = {
+      {"a folder named", {.arguments = {"folder"}}, "", unread + "folder (Is a directory)\n"},
+      {"a folder as standard input",
+       {.input = Input::File, .inputFile = "folder", .arguments = {}},
+       "",
+       unread + "from standard input (Is a directory)\n"},
+      {"a terminal that fails part-way",
+       {.input = Input::Given, .givenInput = terminal, .arguments = {}},
+       "Pelora EFIS Orbex 2 Simulator\n",
+       unread + "from standard input (Input/output error)\n"},
+      {"an unknown option",
+       {.arguments = {"--frobnicate"}},
+       "",
+       "pelora-headless: unknown option --frobnicate (pelora-headless --help shows the usage)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DriverRun run = RunDriver("print lamp\n", c.call);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  close(terminal);
+}
+
 // MARK WAYPT SAVE under a 200-byte file-size limit, on a 192-byte waypoint file: the
 // append fails, the file keeps its bytes, and the page says FILE ERROR.
 TEST_F(DriverProcess, AFileSizeLimitShowsFileErrorAndKeepsTheWaypointFile) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/CardFiles.h"
+#include "host/HostCore.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
@@ -487,6 +489,45 @@ TEST_F(Program, HelpListsEveryControlOfTheWindowsTables) {
         (ListedControl{d.Box, "", {d.Caption, tabs[d.Tab], d.Checked ? "checked" : "clear"}}));
 }
 
+// --help numbers each value label with the scroll bar whose value it shows, from the
+// window's table; moving the bar listed changes what 'print label' prints for it, so the
+// list is the labels as they behave.
+TEST_F(Program, HelpListsEveryValueLabelWithItsScrollBar) {
+  const std::string help = RunProgram({"--help"}).out;
+  const std::vector<ListedControl> labels = HelpControls(help, "Value labels ('print label N')");
+  auto row = [&](int number) {
+    const auto found = std::find_if(labels.begin(), labels.end(),
+                                    [&](const ListedControl& r) { return r.number == number; });
+    return found == labels.end() ? ListedControl{} : *found;
+  };
+  EXPECT_EQ(row(48), (ListedControl{48, "", {"RPM:", "bar 24"}}));
+  EXPECT_EQ(row(72), (ListedControl{72, "", {"Ground Speed:", "bar 36"}}));
+  EXPECT_EQ(row(20), (ListedControl{20, "", {"Altitude:", "bar 7"}}));
+
+  ASSERT_EQ(labels.size(), size_t{ScrollBarCount});
+  EXPECT_TRUE(std::is_sorted(
+      labels.begin(), labels.end(),
+      [](const ListedControl& a, const ListedControl& b) { return a.number < b.number; }))
+      << "not by number";
+  for (const ScrollBarDesign& d : ScrollBarDesigns)
+    EXPECT_EQ(row(d.Label),
+              (ListedControl{d.Label, "", {d.Caption, "bar " + std::to_string(d.Bar)}}))
+        << "label " << d.Label;
+  for (const ListedControl& listed : labels) {
+    const std::string bar = listed.columns.size() == 2 ? listed.columns[1].substr(4) : "0";
+    const ScrollBarDesign* d = FindScrollBarDesign(std::atoi(bar.c_str()));
+    ASSERT_NE(d, nullptr) << listed.number;
+    const std::string print = "print label " + std::to_string(listed.number) + "\n";
+    const Result moved =
+        RunProgram({}, "bar " + bar + " " + std::to_string(d->Min + 1) + "\n" + print + "bar " +
+                           bar + " " + std::to_string(d->Max - 1) + "\n" + print);
+    const size_t first = moved.out.find('\n');
+    EXPECT_EQ(moved.status, 0) << moved.err;
+    EXPECT_NE(moved.out.substr(0, first + 1), moved.out.substr(first + 1))
+        << "label " << listed.number << " does not show bar " << bar;
+  }
+}
+
 TEST_F(Program, ExitStatusesAndMessages) {
   struct Case {
     std::vector<std::string> arguments;
@@ -507,8 +548,22 @@ TEST_F(Program, ExitStatusesAndMessages) {
       {{"folder/missing.txt"},
        "",
        {2, "", "pelora-headless: cannot open script folder/missing.txt (Not a directory)\n"}},
+      // A folder opens, and fails at its first read: no script run to its end.
+      {{"scripts"}, "", {2, "", "pelora-headless: cannot read script scripts (Is a directory)\n"}},
+      // An option that is none is named, not opened as a script; the usage tells it apart.
+      {{"--frobnicate"},
+       "print lamp\n",
+       {2, "",
+        "pelora-headless: unknown option --frobnicate (pelora-headless --help shows the usage)\n"}},
+      {{"script.txt", "-x"},
+       "",
+       {2, "", "pelora-headless: unknown option -x (pelora-headless --help shows the usage)\n"}},
+      {{"-"},
+       "",
+       {2, "", "pelora-headless: unknown option - (pelora-headless --help shows the usage)\n"}},
   };
   std::ofstream("folder") << "a file, not a folder\n";
+  std::filesystem::create_directory("scripts");
   for (const Case& c : cases) {
     const Result r = RunProgram(c.arguments, c.input);
     EXPECT_EQ(r.status, c.expected.status) << c.input;

@@ -251,7 +251,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
        "prints the alarm lamp's colour: red or maroon"},
       {"print caption", "", &HeadlessDriver::PrintCaption, "prints the main window's caption"},
       {"print label", "N", &HeadlessDriver::PrintLabel,
-       "prints the caption of the value label LabelN (for example 48, RPM)"},
+       "prints the caption of the value label LabelN (numbered below with their scroll bars)"},
       {"print memo", "", &HeadlessDriver::PrintMemo,
        "prints the lines of the communications window (it keeps the newest 20,000, as the "
        "window does)"},
@@ -300,6 +300,14 @@ void HeadlessDriver::PrintControls(std::ostream& out) {
     caption = std::max(caption, std::strlen(d.Caption));
     range = std::max(range, rangeOf(d).size());
   }
+  // The value labels by number: each is the Label of the bar whose handler shows it.
+  std::vector<const ScrollBarDesign*> labels;
+  for (const ScrollBarDesign& d : ScrollBarDesigns) {
+    labels.push_back(&d);
+    number = std::max(number, std::to_string(d.Label).size());
+  }
+  std::sort(labels.begin(), labels.end(),
+            [](const ScrollBarDesign* a, const ScrollBarDesign* b) { return a->Label < b->Label; });
   for (const CheckBoxDesign& d : CheckBoxDesigns) {
     number = std::max(number, std::to_string(d.Box).size());
     caption = std::max(caption, std::strlen(d.Caption));
@@ -324,6 +332,9 @@ void HeadlessDriver::PrintControls(std::ostream& out) {
   for (const CheckBoxDesign& d : CheckBoxDesigns)
     out << numbered(d.Box) << Column(d.Caption, caption) << Column(Shown(TabCaptions[d.Tab]), tab)
         << (d.Checked ? "checked" : "clear") << "\n";
+  out << "Value labels ('print label N'): number, the caption and number of the bar it shows\n";
+  for (const ScrollBarDesign* d : labels)
+    out << numbered(d->Label) << Column(d->Caption, caption) << "bar " << int{d->Bar} << "\n";
 }
 
 void HeadlessDriver::Execute(const std::string& text) {

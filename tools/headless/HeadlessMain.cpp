@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <iostream>
+#include <istream>
 
 #include "host/CardFolder.h"
 #include "tools/headless/HeadlessProgram.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   }
   IgnoreFileSizeSignal();
   setlocale(LC_NUMERIC, "C");
-  return RunHeadlessProgram({argv + 1, argv + argc}, std::cin, std::cout, std::cerr,
+  // Standard input by its descriptor: std::cin takes a failed read for the script's end.
+  ScriptSource inputSource(STDIN_FILENO);
+  std::istream input(&inputSource);
+  return RunHeadlessProgram({argv + 1, argv + argc}, input, std::cout, std::cerr,
                             {.in = STDIN_FILENO, .out = STDOUT_FILENO, .standIns = standIns});
 }
