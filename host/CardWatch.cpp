@@ -200,7 +200,8 @@ NameEntry LookAtName() {
 // " (deleted)" of a folder removed, and names a lazily unmounted card from its own root).
 std::string PathHeld() {
   char path[PATH_MAX];
-  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(HeldFd)).c_str(), path, sizeof path);
+  const ssize_t n =
+      readlink(("/proc/self/fd/" + std::to_string(HeldFd)).c_str(), path, sizeof path);
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
@@ -272,8 +273,8 @@ void WatchCardRoad(int folder) {
   LastName = LookAtName();
   Taken = Walk(HeldCard.mount);
   // Named anew between the open and this walk: the first look lets it go.
-  Stale = Taken.end == Road::End::Failed ||
-          (Taken.end == Road::End::Folder && !(Taken.at == HeldCard));
+  Stale =
+      Taken.end == Road::End::Failed || (Taken.end == Road::End::Folder && !(Taken.at == HeldCard));
   if (Instantiate() >= 0) {
     WatchRoad(Taken);
     // The folder held itself, through its descriptor, whatever its names do; and its
@@ -338,8 +339,8 @@ int CardWatchDescriptor() {
     epoll_event inotify = {EPOLLIN, {}};
     epoll_event table = {EPOLLPRI, {}};
     if (Events.IsOpen() && (epoll_ctl(Events.Get(), EPOLL_CTL_ADD, Instance, &inotify) != 0 ||
-                            (MountTable.IsOpen() &&
-                             epoll_ctl(Events.Get(), EPOLL_CTL_ADD, MountTable.Get(), &table) != 0)))
+                            (MountTable.IsOpen() && epoll_ctl(Events.Get(), EPOLL_CTL_ADD,
+                                                              MountTable.Get(), &table) != 0)))
       Events.Close();
     errno = error;
   }
