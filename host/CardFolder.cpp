@@ -81,7 +81,7 @@ std::string WhyNoCardFolder(int error) {
 // Lets go of the folder held, its descriptor closed and its lock given up with it.
 void LetGo() {
   if (Held.fd.IsOpen()) ++Generation;
-  UnwatchCardFolder();
+  UnwatchCardRoad();
   Held = HeldFolder{};
 }
 
@@ -89,7 +89,6 @@ void LetGo() {
 // that may be entered but not read is held all the same (its files by name); one that
 // cannot be opened at all is not held, and the next access tries again. False with errno.
 bool Hold() {
-  RememberCardName(); // before the open: a name changed after it is seen as changed
   Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const bool readable = fd.IsOpen();
   const int readError = readable ? 0 : errno;
@@ -100,7 +99,7 @@ bool Hold() {
   if (fstat(fd.Get(), &st) != 0) return false;
   Held =
       HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0, false};
-  WatchCardFolder(Held.fd.Get());
+  WatchCardRoad(Held.fd.Get());
   return true;
 }
 
@@ -115,6 +114,7 @@ void OpenForReading() {
   }
   Held.fd = std::move(fd);
   Held.readable = true;
+  WatchCardRoad(Held.fd.Get()); // the watch knows the folder by its descriptor
 }
 
 // Tries for the folder's lock until it is this process's or another simulator's.
@@ -198,15 +198,17 @@ void LetGoOfCardFolder() {
 }
 
 void LetGoOfCardFolderNoLongerNamed() {
-  // Asked of the working folder and the watch alone: a card whose file system hangs holds
-  // up nothing while nothing changed. What SDCARD names instead is looked at only then.
-  const bool renamed = CardNameChanged();
-  if (!CardFolderGone() && !renamed) return;
+  // Asked of the names outside the card alone, and only once the watch said something: a
+  // card whose file system hangs holds up nothing.
+  const CardRoadLook look = LookAtCardRoad();
+  if (look.kept) return;
   LetGo();
   struct stat st;
-  if (stat("SDCARD", &st) != 0)
+  if (look.noFolder)
+    Say(WhyNoCardFolder(look.error));
+  else if (look.onCard && stat("SDCARD", &st) != 0)
     Say(WhyNoCardFolder(errno));
-  else if (!S_ISDIR(st.st_mode))
+  else if (look.onCard && !S_ISDIR(st.st_mode))
     Say(WhyNoCardFolder(0));
 }
 

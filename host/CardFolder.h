@@ -59,12 +59,10 @@ void LetGoOfCardFolder();
 // Lets go of the folder held, as LetGoOfCardFolder does, once SDCARD no longer names it (the
 // link removed or pointed elsewhere, the folder moved away), and says why there is no card
 // when SDCARD names none; a folder that it names instead is decided at the next card access.
-// Takes no folder itself, and leaves a folder still named as it is. Only the working folder
-// and a watch on the folder held are asked (host/CardWatch.h), never the card's own file
-// system, which may hang: SDCARD's entry changed (removed, pointed elsewhere, a folder made
-// anew), or the folder held was moved, removed or unmounted. Only then is what SDCARD names
-// now looked at, for the line. A change further up (a folder above the card folder moved)
-// is seen at the next access.
+// Takes no folder itself, and leaves a folder still named as it is. Only the names outside
+// the card are asked, and only once the watch said something (host/CardWatch.h), never the
+// card's own file system, which may hang: SDCARD's entry, each link of its chain and each
+// folder above the card as they were at the take, and where the folder held stands.
 void LetGoOfCardFolderNoLongerNamed();
 
 // Test seam: the condition said is forgotten, as at the start of a process.

@@ -1,33 +1,48 @@
 // What tells the host, between card accesses, that SDCARD no longer names the card folder
-// held (host/CardFolder.h): SDCARD's own entry in the working folder, and a watch on the
-// folder held. Neither asks the card's own file system, which may hang (a FUSE driver
-// stopped, a network mount that stalls, a reader in error recovery): a check that nothing
-// changed returns at once, whatever the card does.
+// held (host/CardFolder.h), without asking the card's own file system, which may hang (a
+// FUSE driver stopped, a network mount that stalls, a reader in error recovery).
+//
+// The road from SDCARD to the folder is remembered as the folder is taken: each name looked
+// up on the way (SDCARD, each link of a chain and its text, each folder above the card), up
+// to the folder or to the first name that lies on the card's own file system. The look
+// walks that road again, asking only the folders outside the card (and the card's own
+// entry, no attribute of it fetched), and compares where it ends, and where the folder held
+// stands now by the kernel's own record of its path. A card stays held while both are as
+// they were; it goes once either changed. Names on the card's own file system are the
+// card's: they are asked only where the working folder is on that file system too.
+//
+// When to look is told by a watch: inotify on each folder of the road and on the folder held
+// itself, and the mount table's own notice (a lazy unmount, a card mounted over). Every
+// event, an overflow included, is a hint only: the look decides. Where no watch can be
+// made, the look runs at every question.
 #pragma once
 
-// SDCARD's entry as it stands now remembered, as the card folder is about to be taken through
-// it: its kind and, no link followed, the folder it is (a card mounted directly on it
-// included) or, for a link, its text.
-void RememberCardName();
-// Whether SDCARD's entry is other than the one last remembered or compared; remembered anew.
-bool CardNameChanged();
-// Forgets the entry remembered, as a process that never looked at SDCARD.
+// Remembers the road from SDCARD to the card folder just opened at `folder` and watches it.
+void WatchCardRoad(int folder);
+// The watch ended and the road forgotten, as the folder is let go.
+void UnwatchCardRoad();
+
+// The look at SDCARD between card accesses, for the folder held since WatchCardRoad.
+struct CardRoadLook {
+  bool kept;     // SDCARD still names the folder held
+  bool noFolder; // where not kept: SDCARD names no folder, for the reason `error`
+  int error;     // ENOENT, ENOTDIR, ...; 0: it names something that is not a folder
+  // Where not kept: the road still leads into the card's own names, which have changed
+  // under it (the folder held moved or removed by the card's own file system, which
+  // answered that change): what they name now is for the card to say.
+  bool onCard;
+};
+// Looks, where the watch said something since the last look (or can say nothing at all);
+// else the card is kept without a question asked. With no folder held, only SDCARD's own
+// entry is asked: `kept` false once it changed, `noFolder` where it then names none.
+CardRoadLook LookAtCardRoad();
+// Forgets SDCARD's entry and the card last held, as a process that never looked at them.
 void ForgetCardName();
 
-// Watches the card folder open at `folder` (the descriptor itself, so that it is that folder
-// whatever its names do) for being moved, removed or unmounted, and its name in its parent
-// folder for going or naming another. An inotify watch keeps no file system busy: an
-// unmount goes ahead, and ends the watch. A folder this user may not read is not watched:
-// its move is seen at the next card access, as is a change further up (a parent moved).
-void WatchCardFolder(int folder);
-// The watch ended, as the folder is let go; what it said is forgotten.
-void UnwatchCardFolder();
-// Whether the folder watched went from its name or its file system since it was watched.
-bool CardFolderGone();
-
 // The watch's descriptor, readable whenever the watch has something to say, for a window's
-// event loop; the same all through the process. -1 where no watch can be made.
+// event loop; the same all through the process. -1 where no watch can be made: the window
+// then asks LookAtCardRoad on a timer of its own.
 int CardWatchDescriptor();
-// Reads what the watch has said, so that its descriptor is quiet until it says more; a
-// folder gone stays gone (CardFolderGone) until it is unwatched.
+// Reads what the watch said, so that its descriptor is quiet until it says more, and takes
+// it as a hint: the next LookAtCardRoad looks.
 void ReadCardWatch();

@@ -309,12 +309,21 @@ void TfrmMain::WatchWorkingFolder() {
   // error): the card is let go at the next card access then, as in the headless driver.
   if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK, AT_EACCESS) == 0)
     workingFolderWatch_.addPath(folder);
-  // The card folder held has a watch of its own (host/CardWatch.h), on the folder itself
-  // rather than its name, which says only its move, removal or unmount. Like the working
-  // folder's, it keeps no card busy. What it says is read at once, so that it is quiet while
-  // the check waits for the firmware step in progress.
+  // The road to the card folder held has a watch of its own (host/CardWatch.h): the folders
+  // on it, the folder itself and the mount table. Like the working folder's, it keeps no
+  // card busy, and what it says is only a hint that the core's look then weighs. It is read
+  // at once, so that it is quiet while the look waits for the firmware step in progress.
+  // Where no watch can be made, the look runs on a timer of its own: it asks nothing of the
+  // card, and nothing at all while no card is held.
+  if (cardWatch_ || cardLook_) return;
   const int watch = CardWatchDescriptor();
-  if (watch < 0 || cardWatch_) return;
+  if (watch < 0) {
+    cardLook_ = new QTimer(this);
+    cardLook_->setInterval(100);
+    connect(cardLook_, &QTimer::timeout, this, [this] { core_.WorkingFolderChanged(); });
+    cardLook_->start();
+    return;
+  }
   cardWatch_ = std::make_unique<QSocketNotifier>(watch, QSocketNotifier::Read);
   connect(cardWatch_.get(), &QSocketNotifier::activated, this, [this] {
     ReadCardWatch();

@@ -160,7 +160,9 @@ private:
   // The working folder, where SDCARD is named: a card whose link is removed or repointed
   // is let go at once, not at the next card access. Destroyed before the core it calls.
   QFileSystemWatcher workingFolderWatch_;
-  // The card folder held (host/CardWatch.h): moved or removed under an unchanged link, or
-  // unmounted, it is let go at once too.
+  // The road to the card folder held (host/CardWatch.h): a folder on it moved, a link
+  // repointed, the folder moved or removed, the card unmounted: it is let go at once too.
+  // Where no watch can be made, a timer looks instead.
   std::unique_ptr<QSocketNotifier> cardWatch_;
+  QTimer* cardLook_ = nullptr;
 };

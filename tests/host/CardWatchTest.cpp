@@ -3,19 +3,29 @@
 // hangs run all the same, and a card folder moved away under an unchanged link is let go
 // before the next line.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,9 +35,11 @@
 #include "display/Page.h"
 #include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/Descriptor.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"
 #include "navigation/WaypointFile.h"
+#include "support/AnotherUser.h"
 #include "support/CardHolders.h"
 #include "support/MountedCard.h"
 #include "support/ScratchCard.h"
@@ -43,7 +55,8 @@ using WatchClock = std::chrono::steady_clock;
 // destructor if it still runs.
 class DriverAtWork {
 public:
-  DriverAtWork() {
+  // `inChild`: what the driver's process does first, before the program starts.
+  explicit DriverAtWork(const std::function<void()>& inChild = nullptr) {
     int script[2], output[2];
     if (pipe2(script, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) return;
     pid_ = fork();
@@ -51,6 +64,7 @@ public:
       dup2(script[0], STDIN_FILENO);
       dup2(output[1], STDOUT_FILENO);
       dup2(output[1], STDERR_FILENO);
+      if (inChild) inChild();
       execl(PELORA_HEADLESS_PROGRAM, PELORA_HEADLESS_PROGRAM, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -132,19 +146,27 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
     GTEST_SKIP() << why;
   const struct {
     const char* what;
-    std::string before; // before the daemon stops, after power-on
+    std::string before;   // before the daemon stops, after power-on
+    bool mountedOnSdcard; // the card's folder mounted on SDCARD itself, else linked to
   } rows[] = {
-      {"the card held since the start", ""},
-      {"the card let go of with SD Card Mounted cleared", "check 3 0\n" + script::Frames(2)},
+      {"the card held since the start", "", false},
+      {"the card let go of with SD Card Mounted cleared", "check 3 0\n" + script::Frames(2), false},
+      {"the card mounted on SDCARD itself, held since the start", "", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     ScratchCard card;
     MountedCard mounted(FuseExfat);
     ASSERT_EQ(mounted.Error(), "");
-    // The card linked to from the working directory, as a card in a reader is.
     std::filesystem::current_path(card.Root());
-    card.LinkTo(mounted.Card());
+    const std::string sdcard = card.Root() + "/SDCARD";
+    // The card linked to from the working directory, as a card in a reader is; or its
+    // folder mounted on SDCARD, so that the look at SDCARD meets the card's own root.
+    if (!row.mountedOnSdcard)
+      card.LinkTo(mounted.Card());
+    else
+      ASSERT_EQ(mount(mounted.Card().c_str(), sdcard.c_str(), nullptr, MS_BIND, nullptr), 0)
+          << std::strerror(errno);
 
     DriverAtWork driver;
     ASSERT_TRUE(driver.Started());
@@ -153,10 +175,13 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
         << driver.output;
     ASSERT_TRUE(mounted.StopDaemon());
     const auto watchdog = WatchClock::now() + std::chrono::seconds(30);
+    // A file made in the working folder: the watch's hint, on which the look asks SDCARD.
+    std::ofstream(card.Root() + "/NOTES.TXT") << "made while the card hangs\n";
     driver.Write("tick 1\nprint lamp\n" + script::Frames(3) + "print label 48\n", true);
     int status = -1;
     const bool ended = driver.Ended(watchdog, status);
     mounted.ContinueDaemon();
+    if (row.mountedOnSdcard) umount2(sdcard.c_str(), MNT_DETACH);
     EXPECT_TRUE(ended) << "the driver waited on the card, and was killed after 30 s";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(driver.output, "maroon\nmaroon\n31000\n");
@@ -288,6 +313,177 @@ TEST(CardWatch, TheLookAtSdcardLetsGoOfACardOnlyOnceItIsNoLongerNamed) {
     SetCardFolderNotice(nullptr);
     ForgetCardFolderForTest();
   }
+}
+
+// `count` files made and removed in `folder`: more events than an inotify queue keeps.
+void MakeAndRemoveFiles(const std::string& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = folder + "/F" + std::to_string(i);
+    close(open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    unlink(name.c_str());
+  }
+}
+
+// The descriptors by which this process holds a file of the device `dev`, however its
+// names go: a card lazily unmounted or moved with a folder above it has no path to ask.
+std::string DescriptorsOnDevice(dev_t dev) {
+  std::string held;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat st;
+    if (stat(entry.path().c_str(), &st) == 0 && st.st_dev == dev)
+      held += (held.empty() ? "fd " : ", fd ") + entry.path().filename().string();
+  }
+  return held.empty() ? "none" : held;
+}
+
+// Each road out of the card and each change that is none, with GOTO/NEAREST shown (its
+// database and waypoint file open): between two lines, the card in a reader (its own
+// file system, mounted on a folder of the working directory's) is let go of wholly where
+// SDCARD no longer names it, and kept, with its files and its lock, where it does. A
+// reader's card folder is the mount point itself, which cannot be moved: a folder above it
+// can.
+TEST(CardWatch, EveryRoadOutIsSeenBeforeTheNextLineAndNothingElseIs) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    bool chain; // SDCARD -> L2 -> the card, else SDCARD -> the card
+    std::function<void(const std::string& root, const std::string& mount)> change;
+    bool kept;
+    std::function<void(const std::string& root)> undo; // so that the reader can eject
+  } rows[] = {
+      {"20,000 files made and removed in the working folder", false,
+       [](const std::string& root, const std::string&) { MakeAndRemoveFiles(root, 20000); }, true,
+       nullptr},
+      {"20,000 files made and removed beside the card folder", false,
+       [](const std::string&, const std::string& mount) {
+         MakeAndRemoveFiles(std::filesystem::path(mount).parent_path().string(), 20000);
+       },
+       true, nullptr},
+      {"a file made beside each link of the chain", true,
+       [](const std::string& root, const std::string& mount) {
+         std::ofstream(root + "/NOTES.TXT") << "notes";
+         std::ofstream(fs::path(mount).parent_path().string() + "/NOTES.TXT") << "notes";
+       },
+       true, nullptr},
+      {"the link in the middle of the chain made anew with its text and a slash", true,
+       [](const std::string& root, const std::string& mount) {
+         fs::create_directory_symlink(mount + "/", root + "/L3");
+         fs::rename(root + "/L3", root + "/L2");
+       },
+       true, nullptr},
+      {"a folder above the card folder moved", false,
+       [](const std::string& root, const std::string&) { fs::rename(root + "/a", root + "/b"); },
+       false, [](const std::string& root) { fs::rename(root + "/b", root + "/a"); }},
+      {"the card unmounted lazily", false,
+       [](const std::string&, const std::string& mount) {
+         ASSERT_EQ(umount2(mount.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+       },
+       false, nullptr},
+      {"the link in the middle of the chain pointed elsewhere", true,
+       [](const std::string& root, const std::string&) {
+         fs::create_directory(root + "/OTHER");
+         fs::create_directory_symlink(root + "/OTHER", root + "/L3");
+         fs::rename(root + "/L3", root + "/L2");
+       },
+       false, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchCard card;
+    const std::string root = card.Root(), mount = root + "/a/media/B";
+    std::optional<CardInAReader> reader(std::in_place, mount);
+    if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
+    for (const auto& file : fs::directory_iterator(std::string(PELORA_SOURCE_DIR) + "/card"))
+      fs::copy(file.path(), mount / file.path().filename(), fs::copy_options::recursive);
+    struct stat onCard;
+    ASSERT_EQ(stat(mount.c_str(), &onCard), 0);
+    if (row.chain) {
+      fs::create_directory_symlink(mount, root + "/L2");
+      card.LinkTo(root + "/L2");
+    } else {
+      card.LinkTo(mount);
+    }
+    ForgetCardFolderForTest();
+    ResetFirmware();
+    bool shown = false, filesOpen = false;
+    int lockError = 0;
+    std::string held;
+    ScriptFeed feed;
+    feed.Add(script::PowerOn() + script::Key(2)).Then([&] {
+      shown = CurrentPage == ShowNearestPage && NavDbOpen == 1 && WaypointFileOpen == 1;
+      row.change(root, mount);
+    });
+    feed.Add("print lamp").Then([&] {
+      held = DescriptorsOnDevice(onCard.st_dev);
+      filesOpen = NavDbOpen == 1 && WaypointFileOpen == 1;
+      // The lock as another simulator finds it.
+      const Descriptor folder(open(mount.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      lockError = flock(folder.Get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    });
+    feed.Add(script::Frames(2)); // the page runs on
+    std::istream in(&feed);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadlessProgram({}, in, out, err), 0);
+    ForgetCardFolderForTest();
+    ResetFirmware();
+    EXPECT_TRUE(shown) << "GOTO/NEAREST was not shown with its files open";
+    EXPECT_EQ(out.str(), "maroon\n");
+    if (row.kept) {
+      EXPECT_NE(held, "none") << "the card was let go of";
+      EXPECT_TRUE(filesOpen);
+      EXPECT_EQ(lockError, EWOULDBLOCK) << "the card's lock was given up";
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(held, "none") << "the card was still held after the line";
+    }
+    if (row.undo) row.undo(root);
+    reader.reset();
+  }
+}
+
+// Where no inotify instance is left for the user, the driver looks at SDCARD's road before
+// each line: a card folder moved away under an unchanged link, with GOTO/NEAREST shown, is
+// let go of before the next line all the same.
+TEST(CardWatch, WithNoWatchLeftACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
+  ScratchCard card;
+  const std::string mount = card.Root() + "/media/B";
+  std::optional<CardInAReader> reader(std::in_place, mount);
+  if (!reader->Error().empty()) GTEST_SKIP() << reader->Error();
+  std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
+                        std::filesystem::copy_options::recursive);
+  card.LinkTo(mount + "/CARD");
+  // The kernel's answer once the user's instances are all taken, for this process alone.
+  DriverAtWork driver([] {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_inotify_init1, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_inotify_init, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EMFILE),
+    };
+    sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+      _exit(126);
+  });
+  ASSERT_TRUE(driver.Started());
+  driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");
+  ASSERT_TRUE(driver.Printed("maroon\n", WatchClock::now() + std::chrono::seconds(30)))
+      << driver.output;
+  EXPECT_EQ(reader->Eject(), EBUSY) << "the card is held before the move";
+  std::filesystem::rename(mount + "/CARD", mount + "/GONE");
+  driver.Write("print label 48\n");
+  ASSERT_TRUE(driver.Printed("31000\n", WatchClock::now() + std::chrono::seconds(30)))
+      << driver.output;
+  EXPECT_EQ(reader->Eject(), 0) << "the card was busy after the line";
+  driver.Write("", true);
+  int status = -1;
+  EXPECT_TRUE(driver.Ended(WatchClock::now() + std::chrono::seconds(30), status));
+  EXPECT_EQ(status, 0) << driver.output;
+  EXPECT_EQ(driver.output, "maroon\npelora-headless: warning: SDCARD is a symbolic link to '" +
+                               mount +
+                               "/CARD', which names nothing; the card features do nothing\n"
+                               "31000\n");
 }
 
 } // namespace

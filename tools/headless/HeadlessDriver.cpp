@@ -184,10 +184,11 @@ void HeadlessDriver::ReadLines() {
       return;
     }
     ++lineNumber_;
-    // What a line does never happens on a card whose link went before it was read: the
-    // driver has no event loop for the working folder's watch, so it looks before each
-    // line. The look asks the working folder and the card's own watch, never the card, so
-    // a line that does not reach a card whose file system hangs runs all the same.
+    // What a line does never happens on a card whose road went before it was read: the
+    // driver has no event loop for the card's watch, so it asks before each line. The look
+    // runs only where the watch said something (or can say nothing) and asks only names
+    // outside the card, so a line that does not reach a card whose file system hangs runs
+    // all the same.
     core_.WorkingFolderChanged();
     Execute(line);
   }
