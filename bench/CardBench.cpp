@@ -2,7 +2,8 @@
 // found by a name of another case, a record appended in place, and a rewrite through its
 // TEMP file (the pushes onto the card, fsync of the file and then of its folder, are most
 // of that; an append changes no name, and pushes only its file), and a route renamed (the
-// file moved and its folder pushed).
+// file moved and its folder pushed). And the driver's look at SDCARD before each line, with
+// the card held: quiet, and after a hint of the watch, when the road is walked again.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "display/CardFiles.h"
+#include "host/CardFolder.h"
+#include "host/CardWatch.h"
 
 namespace fs = std::filesystem;
 
@@ -81,5 +84,24 @@ void BM_CardRename(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardRename)->Unit(benchmark::kMicrosecond);
+
+void BM_CardLookQuiet(benchmark::State& state) {
+  BenchCardFolder folder;
+  if (ReachCardFolder().fd < 0) state.SkipWithError("no card folder");
+  for (auto _ : state) LetGoOfCardFolderNoLongerNamed();
+  LetGoOfCardFolder();
+}
+BENCHMARK(BM_CardLookQuiet);
+
+void BM_CardLookAfterAHint(benchmark::State& state) {
+  BenchCardFolder folder;
+  if (ReachCardFolder().fd < 0) state.SkipWithError("no card folder");
+  for (auto _ : state) {
+    ReadCardWatch(); // as the window's loop calls it: a hint
+    LetGoOfCardFolderNoLongerNamed();
+  }
+  LetGoOfCardFolder();
+}
+BENCHMARK(BM_CardLookAfterAHint);
 
 } // namespace
