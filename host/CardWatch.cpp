@@ -317,11 +317,14 @@ CardRoadLook LookAtCardRoad() {
     return {false, road.end == Road::End::Failed, road.error, false};
   }
   Hear();
-  if (!Hinted && Instance >= 0 && !Partial) return {true, false, 0, false};
+  // A watch that cannot hear every road (no instance, a folder it may not watch, no mount
+  // table) is no reason to wait for it: the look runs every time then.
+  const bool hears = Instance >= 0 && !Partial && MountTable.IsOpen();
+  if (!Hinted && hears) return {true, false, 0, false};
   Hinted = false;
   const Road now = Walk(HeldCard.mount);
   const bool kept = !Stale && now == Taken && PathHeld() == HeldPath;
-  if (kept && Instance >= 0) WatchRoad(now); // a link made anew is another file to watch
+  if (kept) WatchRoad(now); // a link made anew is another file to watch
   return {kept, !kept && now.end == Road::End::Failed, now.error,
           !kept && now.end == Road::End::Card};
 }
