@@ -55,7 +55,8 @@ bool Stale = false; // the road already named another folder when it was taken
 // The watch: an inotify instance, made at its first use and kept, and the mount table.
 int Instance = -1;
 bool InstanceTried = false;
-Descriptor MountTable;
+Descriptor MountTable; // of the mount namespace numbered TableSpace
+ino_t TableSpace = 0;
 Descriptor Events; // both at once, for a window's event loop
 std::vector<int> Watches;
 // SDCARD's own entry, no link followed, as last seen: while no folder is held, a change of
@@ -210,10 +211,27 @@ int Instantiate() {
     InstanceTried = true;
     const int error = errno;
     Instance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    MountTable = Descriptor(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
     errno = error;
   }
   return Instance;
+}
+
+// The mount table of the namespace the process is in now: one that entered another since
+// the table was opened hears that one's mounts.
+void OpenMountTable() {
+  const int error = errno;
+  struct stat space;
+  if (stat("/proc/self/ns/mnt", &space) != 0) space.st_ino = 0;
+  if (!MountTable.IsOpen() || space.st_ino != TableSpace) {
+    if (Events.IsOpen() && MountTable.IsOpen())
+      epoll_ctl(Events.Get(), EPOLL_CTL_DEL, MountTable.Get(), nullptr);
+    MountTable = Descriptor(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    TableSpace = space.st_ino;
+    epoll_event table = {EPOLLPRI, {}};
+    if (Events.IsOpen() && MountTable.IsOpen())
+      epoll_ctl(Events.Get(), EPOLL_CTL_ADD, MountTable.Get(), &table);
+  }
+  errno = error;
 }
 
 void Watch(const std::string& path, uint32_t mask) {
@@ -270,6 +288,8 @@ void WatchCardRoad(int folder) {
   HeldCard.mount =
       (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : (uint64_t{1} << 63) | HeldCard.dev;
   HeldPath = PathHeld();
+  Instantiate();
+  OpenMountTable(); // before the walk: a mount after it is heard
   LastName = LookAtName();
   Taken = Walk(HeldCard.mount);
   // Named anew between the open and this walk: the first look lets it go.
@@ -336,6 +356,7 @@ void ForgetCardName() {
 
 int CardWatchDescriptor() {
   if (Instantiate() < 0) return -1;
+  OpenMountTable();
   if (!Events.IsOpen()) {
     const int error = errno;
     Events = Descriptor(epoll_create1(EPOLL_CLOEXEC));
