@@ -3,21 +3,16 @@
 // hangs run all the same, and a card folder moved away under an unchanged link is let go
 // before the next line.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +34,9 @@
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"
 #include "navigation/WaypointFile.h"
-#include "support/AnotherUser.h"
 #include "support/CardHolders.h"
 #include "support/MountedCard.h"
+#include "support/NoWatch.h"
 #include "support/ScratchCard.h"
 #include "support/ScriptRunner.h"
 #include "tools/headless/HeadlessProgram.h"
@@ -452,19 +447,8 @@ TEST(CardWatch, WithNoWatchLeftACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
   std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
                         std::filesystem::copy_options::recursive);
   card.LinkTo(mount + "/CARD");
-  // The kernel's answer once the user's instances are all taken, for this process alone.
   DriverAtWork driver([] {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_inotify_init1, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_inotify_init, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EMFILE),
-    };
-    sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-      _exit(126);
+    if (!RefuseInotify()) _exit(126);
   });
   ASSERT_TRUE(driver.Started());
   driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");

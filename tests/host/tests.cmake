@@ -20,8 +20,10 @@ if(TARGET pelora_window AND NOT PELORA_SANITIZE)
   add_executable(tests_window ${window_tests})
   target_link_libraries(tests_window PRIVATE pelora_window pelora_test_support
     pelora_allocation_counter Qt6::Test)
-  # The sample card, put in a reader.
-  target_compile_definitions(tests_window PRIVATE PELORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The sample card, put in a reader; the program itself, started as a user starts it.
+  target_compile_definitions(tests_window PRIVATE PELORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PELORA_WINDOW_PROGRAM="$<TARGET_FILE:pelora>")
+  add_dependencies(tests_window pelora)
   add_test(NAME Window.UnderXvfb
     COMMAND sh -c "command -v xvfb-run >/dev/null || { echo 'xvfb-run is missing (scripts/deps installs it)'; exit 77; }; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\"" $<TARGET_FILE:tests_window>)
   set_tests_properties(Window.UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
