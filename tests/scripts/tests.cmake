@@ -5,5 +5,11 @@ add_test(NAME Scripts.CardVmKernel
 add_test(NAME Scripts.Skipped
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
     ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
+# The check of scripts/test on a small tree of its own, built as a unity batch, whose files
+# must each compile alone.
+add_test(NAME Scripts.Alone
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/AloneTest.sh ${CMAKE_SOURCE_DIR}/scripts/alone
+    ${CMAKE_COMMAND})
 # A case starts a few dozen programs: tens of seconds in all on a busy machine.
-set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 300)
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone
+  PROPERTIES TIMEOUT 300)
