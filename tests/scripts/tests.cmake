@@ -5,11 +5,14 @@ add_test(NAME Scripts.CardVmKernel
 add_test(NAME Scripts.Skipped
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
     ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
-# The check of scripts/test on a small tree of its own, built as a unity batch, whose files
-# must each compile alone.
+# The checks of scripts/test on small trees of their own: one built as a unity batch, whose
+# files must each compile alone, and trees of card files and headers in circles.
 add_test(NAME Scripts.Alone
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/AloneTest.sh ${CMAKE_SOURCE_DIR}/scripts/alone
     ${CMAKE_COMMAND})
+add_test(NAME Scripts.Layers
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/LayersTest.sh ${CMAKE_SOURCE_DIR}/scripts/layers
+    ${CMAKE_CXX_COMPILER})
 # A case starts a few dozen programs: tens of seconds in all on a busy machine.
-set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone Scripts.Layers
   PROPERTIES TIMEOUT 300)
