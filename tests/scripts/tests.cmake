@@ -13,6 +13,9 @@ add_test(NAME Scripts.Alone
 add_test(NAME Scripts.Layers
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/LayersTest.sh ${CMAKE_SOURCE_DIR}/scripts/layers
     ${CMAKE_CXX_COMPILER})
+# Every test of this tree, each with its time limit.
+add_test(NAME Scripts.TimeLimits
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TimeLimits.sh ${CMAKE_CTEST_COMMAND} ${CMAKE_BINARY_DIR})
 # A case starts a few dozen programs: tens of seconds in all on a busy machine.
 set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone Scripts.Layers
-  PROPERTIES TIMEOUT 300)
+  Scripts.TimeLimits PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})
