@@ -4,6 +4,7 @@ if(TARGET palette-gen)
     COMMAND sh -c "\"$0\" | diff -u \"$1\" - && \"$0\" colours | diff -u \"$2\" -"
       $<TARGET_FILE:palette-gen> ${CMAKE_SOURCE_DIR}/display/PaletteTable.cpp
       ${CMAKE_SOURCE_DIR}/display/PaletteColours.h)
+  set_tests_properties(PaletteFilesReproducible PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})
 endif()
 
 # Compiled on its own in a one-unit build: its file-local names (the test page's record and

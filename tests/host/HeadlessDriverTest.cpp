@@ -20,6 +20,7 @@
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
 #include "host/CardFiles.h"
+#include "host/CardFolder.h"
 #include "host/HostCore.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"

@@ -49,7 +49,9 @@ if(TARGET tests_host)
   set(PELORA_DISCOVERED_APART_host "CardFileSystemReference.*:*CardFileSystems.*")
   set(card_reference ENVIRONMENT PELORA_CARD_REFERENCE=${CMAKE_CURRENT_BINARY_DIR}/card-reference)
   gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER CardFileSystemReference.*
-    PROPERTIES FIXTURES_SETUP CardFileSystemReference ${card_reference})
+    PROPERTIES FIXTURES_SETUP CardFileSystemReference ${card_reference}
+      TIMEOUT ${PELORA_TEST_TIMEOUT})
   gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER *CardFileSystems.*
-    PROPERTIES FIXTURES_REQUIRED CardFileSystemReference ${card_reference})
+    PROPERTIES FIXTURES_REQUIRED CardFileSystemReference ${card_reference}
+      TIMEOUT ${PELORA_TEST_TIMEOUT})
 endif()

@@ -5,5 +5,17 @@ add_test(NAME Scripts.CardVmKernel
 add_test(NAME Scripts.Skipped
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/SkippedTest.sh ${CMAKE_SOURCE_DIR}/scripts/skipped
     ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
+# The checks of scripts/test on small trees of their own: one built as a unity batch, whose
+# files must each compile alone, and trees of card files and headers in circles.
+add_test(NAME Scripts.Alone
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/AloneTest.sh ${CMAKE_SOURCE_DIR}/scripts/alone
+    ${CMAKE_COMMAND})
+add_test(NAME Scripts.Layers
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/LayersTest.sh ${CMAKE_SOURCE_DIR}/scripts/layers
+    ${CMAKE_CXX_COMPILER})
+# Every test of this tree, each with its time limit.
+add_test(NAME Scripts.TimeLimits
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TimeLimits.sh ${CMAKE_CTEST_COMMAND} ${CMAKE_BINARY_DIR})
 # A case starts a few dozen programs: tens of seconds in all on a busy machine.
-set_tests_properties(Scripts.CardVmKernel Scripts.Skipped PROPERTIES TIMEOUT 300)
+set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone Scripts.Layers
+  Scripts.TimeLimits PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})

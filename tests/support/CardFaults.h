@@ -2,6 +2,7 @@
 // card filesystem that fills up, made in a child process.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -79,8 +80,20 @@ inline SmallCardRun RunOnSmallCard(const std::string& cardFolder,
       _exit(77);
     _exit(body() ? 0 : 1);
   }
+  // A bound on the wait: a child that hangs is killed, and the run fails.
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return SmallCardRun::Failed;
+  pid_t ended = 0;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+       (ended = waitpid(child, &status, WNOHANG)) == 0 &&
+       std::chrono::steady_clock::now() < deadline;)
+    usleep(2000);
+  if (ended == 0) {
+    std::fprintf(stderr, "the small card's child ran for 120 s: killed\n");
+    kill(child, SIGKILL);
+    for (int i = 0; i < 5000 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(2000);
+    return SmallCardRun::Failed;
+  }
+  if (ended != child || !WIFEXITED(status)) return SmallCardRun::Failed;
   if (WEXITSTATUS(status) == 77) return SmallCardRun::Unavailable;
   return WEXITSTATUS(status) == 0 ? SmallCardRun::Passed : SmallCardRun::Failed;
 }

@@ -14,20 +14,31 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How long a daemon may take to mount, stop, go on or end, and a tool (mkfs, a checker) to
+// run on a small image, on a loaded machine.
 constexpr auto DaemonWait = std::chrono::seconds(10);
+constexpr auto ToolWait = std::chrono::seconds(60);
+// A stat that the kernel answers from its records ends at once; one this long waits on the
+// daemon.
+constexpr auto ProbeWait = std::chrono::milliseconds(500);
 
 std::string Errno(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -115,7 +126,8 @@ pid_t Start(const std::vector<std::string>& argv, int output) {
 // then unmount a block-device FUSE mount, whose kernel side waits for the daemon's own
 // answer for ever. So when the test dies (its end of `lifeline` closes), the guard kills
 // the daemon and waits for it before it ends itself; a guard killed first takes the
-// daemon with it.
+// daemon with it. The guard's own waits have no bound, being its life: the test's waits
+// on the guard have.
 pid_t StartGuarded(const std::vector<std::string>& argv, int output, int& lifeline) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
@@ -150,7 +162,52 @@ std::string FileText(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Waits for the child `pid` until `deadline`; whether it ended, with its status.
+bool WaitFor(pid_t pid, Clock::time_point deadline, int& status) {
+  for (;;) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return true;
+    if (ended < 0 && errno != EINTR) return false;
+    if (Clock::now() >= deadline) return false;
+    usleep(2000);
+  }
+}
+
+// SIGKILL, and a wait with a bound: a process waiting where no signal reaches it (on a FUSE
+// request that its daemon took and never answers) is left as it is, and the test goes on.
+bool Kill(pid_t pid, int& status) {
+  kill(pid, SIGKILL);
+  return WaitFor(pid, Clock::now() + DaemonWait, status);
+}
+
+// The state letter of each thread of `pid` (after the name in parentheses, which may hold
+// any byte, in /proc/PID/task/TID/stat); "" where it has none left.
+std::string ThreadStates(pid_t pid) {
+  std::string states;
+  std::error_code ec;
+  for (fs::directory_iterator task("/proc/" + std::to_string(pid) + "/task", ec), end;
+       !ec && task != end; task.increment(ec)) {
+    const std::string stat = FileText(task->path().string() + "/stat");
+    const size_t name = stat.rfind(')');
+    if (name != std::string::npos && name + 2 < stat.size()) states += stat[name + 2];
+  }
+  return states;
+}
+
+// Stopped by a signal (T), or by one while a tracer watches it (t).
+bool AllStopped(const std::string& states) {
+  return !states.empty() && states.find_first_not_of("Tt") == std::string::npos;
+}
+
 } // namespace
+
+struct MountedCard::Probe {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, ended = false;
+  int error = 0; // the stat's errno, 0 where it succeeded
+  std::thread thread;
+};
 
 std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   if (geteuid() != 0) return "mounting needs root";
@@ -294,9 +351,12 @@ bool MountedCard::RunTool(const std::vector<std::string>& argv, const std::strin
   const pid_t tool = Start(argv, output);
   close(output);
   int status = 0;
-  if (tool < 0 || waitpid(tool, &status, 0) != tool) return Fail(Errno("starting " + name));
+  if (tool < 0) return Fail(Errno("starting " + name));
+  const bool ended = WaitFor(tool, Clock::now() + ToolWait, status);
+  if (!ended) Kill(tool, status);
   const std::string said = FileText(log);
   unlink(log.c_str());
+  if (!ended) return Fail(name + " did not end within 60 s " + where + ": " + said);
   if (status != 0) return Fail(name + " ended with " + Status(status) + " " + where + ": " + said);
   return true;
 }
@@ -400,45 +460,113 @@ bool MountedCard::EndDaemon() {
   close(lifeline_); // the guard kills the daemon, waits for it, and ends
   lifeline_ = -1;
   int status = 0;
-  waitpid(daemon_, &status, 0);
+  // A guard killed takes the daemon with it.
+  if (!WaitFor(daemon_, Clock::now() + DaemonWait, status)) Kill(daemon_, status);
   daemon_ = -1;
   return true;
 }
 
-// The daemon is the guard's one child.
-bool MountedCard::SignalDaemon(int signal) const {
-  if (daemon_ <= 0) return false;
+// The daemon is the guard's one child; 0 where there is none.
+pid_t MountedCard::Daemon() const {
+  if (daemon_ <= 0) return 0;
   const std::string guard = std::to_string(daemon_);
   std::ifstream children("/proc/" + guard + "/task/" + guard + "/children");
   pid_t daemon = 0;
-  return children >> daemon && daemon > 0 && kill(daemon, signal) == 0;
+  return children >> daemon && daemon > 0 ? daemon : 0;
 }
 
-bool MountedCard::StopDaemon() const {
-  if (!SignalDaemon(SIGSTOP)) return false;
-  // A stat by a process of its own, which is killed once it waits.
-  const std::string card = Card();
-  for (const auto deadline = Clock::now() + DaemonWait; Clock::now() < deadline; usleep(50000)) {
-    const pid_t probe = fork();
-    if (probe == 0) {
-      struct stat st;
-      _exit(stat(card.c_str(), &st) == 0 ? 0 : 1);
-    }
-    if (probe < 0) return false;
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 100 && (ended = waitpid(probe, &status, WNOHANG)) == 0; ++i) usleep(5000);
-    if (ended == 0) {
-      kill(probe, SIGKILL);
-      waitpid(probe, &status, 0);
-      return true;
+bool MountedCard::SignalDaemon(int signal) const {
+  const pid_t daemon = Daemon();
+  return daemon > 0 && kill(daemon, signal) == 0;
+}
+
+bool MountedCard::StopDaemon() {
+  if (!EndProbe()) {
+    ADD_FAILURE() << "a stat of " << Card() << " from the daemon's last stop still waits";
+    return false;
+  }
+  const pid_t daemon = Daemon();
+  if (daemon <= 0 || kill(daemon, SIGSTOP) != 0) return false;
+  // kill returns before the threads stop: one woken from its read of /dev/fuse may still
+  // take a request, and stop only on its way back with the request unanswered. So nothing
+  // asks the card anything until every thread is stopped.
+  std::string states;
+  for (const auto deadline = Clock::now() + DaemonWait; !AllStopped(states = ThreadStates(daemon));
+       usleep(1000)) {
+    if (Clock::now() >= deadline) {
+      ContinueDaemon();
+      ADD_FAILURE() << "the FUSE daemon (pid " << daemon
+                    << ") did not stop within 10 s of SIGSTOP, its threads' states being " << states
+                    << "; it goes on";
+      return false;
     }
   }
-  return false;
+  // The kernel still answers from its records of the daemon's answers (names and
+  // attributes, until their timeouts): the card hangs once a stat of it waits. The stat is
+  // a thread's of this process, never a child's: a child gets copies of this process's card
+  // files, and its exit would wait on their closes, each a request to the stopped daemon.
+  // The thread that waits stays until the daemon answers or ends (EndProbe).
+  for (const auto deadline = Clock::now() + DaemonWait;; usleep(50000)) {
+    auto probe = std::make_shared<Probe>();
+    probe->thread = std::thread([probe, card = Card()] {
+      {
+        std::lock_guard lock(probe->mutex);
+        probe->started = true;
+      }
+      probe->changed.notify_all();
+      struct stat st;
+      const int error = stat(card.c_str(), &st) == 0 ? 0 : errno;
+      {
+        std::lock_guard lock(probe->mutex);
+        probe->ended = true;
+        probe->error = error;
+      }
+      probe->changed.notify_all();
+    });
+    std::unique_lock lock(probe->mutex);
+    probe->changed.wait_for(lock, DaemonWait, [&] { return probe->started; });
+    if (!probe->changed.wait_for(lock, ProbeWait, [&] { return probe->ended; })) {
+      probe_ = std::move(probe);
+      return true;
+    }
+    const int error = probe->error;
+    lock.unlock();
+    probe->thread.join();
+    if (error != 0 || Clock::now() >= deadline) {
+      ContinueDaemon();
+      if (error != 0)
+        ADD_FAILURE() << "a stat of " << Card()
+                      << " failed while its daemon was stopped: " << std::strerror(error);
+      else
+        ADD_FAILURE() << "the kernel still answered a stat of " << Card()
+                      << " 10 s after its daemon stopped: the card does not hang";
+      return false;
+    }
+  }
+}
+
+// Whether the probe's stat has ended, once the daemon answered or ended: false where it
+// still waits after 10 s, the thread then left to itself.
+bool MountedCard::EndProbe() {
+  if (!probe_) return true;
+  const std::shared_ptr<Probe> probe = std::move(probe_);
+  std::unique_lock lock(probe->mutex);
+  const bool ended = probe->changed.wait_for(lock, DaemonWait, [&] { return probe->ended; });
+  lock.unlock();
+  if (ended)
+    probe->thread.join();
+  else
+    probe->thread.detach();
+  return ended;
 }
 
 bool MountedCard::ContinueDaemon() const {
-  return SignalDaemon(SIGCONT);
+  const pid_t daemon = Daemon();
+  if (daemon <= 0 || kill(daemon, SIGCONT) != 0) return false;
+  for (const auto deadline = Clock::now() + DaemonWait; AllStopped(ThreadStates(daemon));
+       usleep(1000))
+    if (Clock::now() >= deadline) return false;
+  return true;
 }
 
 bool MountedCard::Push() const {
@@ -500,6 +628,9 @@ std::string MountedCard::WhyCopiesMissWrites() const {
 
 void MountedCard::Unmount() {
   ContinueDaemon(); // a stopped daemon would never answer the unmount
+  // Going on, the daemon answers the probe's stat, which holds the card busy till then.
+  if (!EndProbe())
+    ADD_FAILURE() << "a stat of " << Card() << " waited 10 s after its daemon went on";
   for (const std::string& file : bound_) umount2(file.c_str(), MNT_DETACH);
   bound_.clear();
   if (!mountPoint_.empty() && IsMountPoint(mountPoint_)) {
@@ -509,14 +640,12 @@ void MountedCard::Unmount() {
     if (IsMountPoint(mountPoint_)) umount2(mountPoint_.c_str(), MNT_DETACH);
   }
   if (daemon_ > 0) {
-    // Unmounted, the daemon ends by itself; one that does not is ended by its guard.
+    // Unmounted, the daemon ends by itself; one that does not is ended by its guard, and a
+    // guard that does not end is killed, the daemon with it.
     int status = 0;
-    const auto deadline = Clock::now() + DaemonWait;
-    pid_t ended = 0;
-    while ((ended = waitpid(daemon_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
-      usleep(5000);
+    const bool ended = WaitFor(daemon_, Clock::now() + DaemonWait, status);
     close(lifeline_);
-    if (ended == 0) waitpid(daemon_, &status, 0);
+    if (!ended && !WaitFor(daemon_, Clock::now() + DaemonWait, status)) Kill(daemon_, status);
   } else if (lifeline_ >= 0) {
     close(lifeline_);
   }

@@ -8,11 +8,14 @@
 // process in it; a FUSE daemon runs in the foreground under a guard process that ends it
 // when the test dies, and the kernel kills the daemon when its guard dies; a loop device
 // is attached with autoclear, so it detaches when its last user lets go. On the normal
-// way out the destructor unmounts, waits for the daemon and lets go of the device.
+// way out the destructor unmounts, waits for the daemon and lets go of the device. Every
+// wait for a process or for the card has a bound: a test that meets a card that never
+// answers fails, saying so, rather than hanging.
 #pragma once
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,9 +101,13 @@ public:
   // Stops the FUSE daemon (SIGSTOP), as a driver that hangs: the mount stays, and every
   // request the kernel does not answer from its own records waits until the daemon goes on
   // (ContinueDaemon, or the destructor's unmount, which lets it go on first). Returns once
-  // the card hangs: a stat of Card() waits, the kernel's record of the daemon's answers
-  // having run out. False where no daemon mounted it, or the card does not hang.
-  bool StopDaemon() const;
+  // every thread of the daemon is stopped and the card hangs: a stat of Card(), by a thread
+  // of this process, waits, the kernel's record of the daemon's answers having run out.
+  // False where no daemon mounted it; false with a test failure that says why where the
+  // daemon did not stop or the card did not hang within 10 s (the daemon then goes on).
+  bool StopDaemon();
+  // Lets a stopped daemon go on; returns once none of its threads is stopped. Safe from
+  // any thread.
   bool ContinueDaemon() const;
 
 private:
@@ -117,7 +124,9 @@ private:
   bool AttachLoopDevice();
   bool MountThroughDaemon(bool copy);
   bool Fail(const std::string& what);
+  pid_t Daemon() const;
   bool SignalDaemon(int signal) const;
+  bool EndProbe();
 
   CardFileSystem fs_;
   std::string error_, driver_;
@@ -127,6 +136,10 @@ private:
   bool kernel_ = false; // the kernel's driver mounted it, not a daemon
   pid_t daemon_ = -1;   // the FUSE daemon's guard, which ends with the daemon
   int lifeline_ = -1;   // closed, the guard ends the daemon
+  // The thread whose stat of the card waits on the stopped daemon (StopDaemon), until the
+  // daemon answers or ends.
+  struct Probe;
+  std::shared_ptr<Probe> probe_;
 };
 
 // A copy of a mounted card's image taken the moment it is made (MountedCard::CopyImage),

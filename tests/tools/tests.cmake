@@ -7,7 +7,8 @@ if(TARGET pelora-fontgen)
       -DCOMMITTED_DIR=${CMAKE_SOURCE_DIR}/display
       -DOUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/fonts.generated
       -P ${CMAKE_CURRENT_LIST_DIR}/RegenerateFontTables.cmake)
-  set_tests_properties(FontTablesReproducible PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  set_tests_properties(FontTablesReproducible PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    TIMEOUT ${PELORA_TEST_TIMEOUT})
 endif()
 
 # The committed thermocouple tables are what their generator writes today.
@@ -18,6 +19,7 @@ if(TARGET pelora-tcgen)
       -DCOMMITTED=${CMAKE_SOURCE_DIR}/instrument/ThermocoupleTables.cpp
       -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/ThermocoupleTables.generated.cpp
       -P ${CMAKE_CURRENT_LIST_DIR}/RegenerateThermocoupleTables.cmake)
+  set_tests_properties(ThermocoupleTablesReproducible PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})
 endif()
 
 # The picture tools' tests read the committed artwork and data from the source tree.
