@@ -45,7 +45,7 @@
 //   itself, so all its names see the record added, as with any program's append.
 // - A file system that keeps no modes, has no hard links or takes no rename flags is no
 //   reason for FILE ERROR.
-// - A card taken out is let go wholly (host/CardFiles.h): every descriptor this simulator
+// - A card taken out is let go wholly (host/CardLetGo.h): every descriptor this simulator
 //   has on it is closed at once, so that it can be unmounted. A file open on it fails from
 //   then on as a pulled card's does, and is no card access: CardRead and CardGetc give
 //   nothing (0, -1), CardSeek64 fails, CardTell64 and CardFileSize say -1, and a file opened

@@ -1,7 +1,7 @@
 // Maps the instrument's card paths onto the card folder SDCARD (host/CardFolder.h), whose
 // files are named relative to its descriptor, and lets go of the card wholly.
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "host/CardFolder.h"
 #include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"

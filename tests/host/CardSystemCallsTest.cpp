@@ -28,8 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 

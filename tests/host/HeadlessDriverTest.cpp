@@ -18,7 +18,7 @@
 #include "composition/PowerOn.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "host/NmeaFramer.h"
 #include "instrument/GpsState.h"
 #include "instrument/NmeaSentences.h"
