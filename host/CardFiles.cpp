@@ -18,33 +18,30 @@
 #include "host/CardFolder.h"
 #include "host/Descriptor.h"
 
-// The states of a card file, each with what its fields hold then:
+// A card file, with what its fields hold:
 //
-// - Open (after CardOpen): `stream` reads or writes the file that `opened` describes, and the
-//   file is on OpenFiles, where a let-go of the card finds it. A file that this open made
-//   ("wb", `created`) holds `folder`, the folder it was made in, and `name` is its name
-//   there; any other's `name` is its path in the card folder. `failed` once any write failed.
+// - From CardOpen on, `stream` reads or writes the file that `opened` describes, and the file
+//   is on OpenFiles, where a let-go of the card finds it. A file that this open made ("wb",
+//   `created`) holds `folder`, the folder it was made in, and `name` is its name there; any
+//   other's `name` is its path in the card folder. `failed` once any write failed.
 //
-// - Committing (inside CardCommit): as Open, but off OpenFiles, so that the commit's own
-//   access, which may let go of the card, leaves it to end on the card it was made on.
+// - Inside CardCommit it is off OpenFiles, so that the commit's own access, which may let go
+//   of the card, leaves it to end on the card it was made on.
 //
-// - Closed (inside CardClose): `stream` closed and null, off OpenFiles; `folder` still held
-//   for the removal or the push that ends the close, after which the file is freed.
+// - `letGo` once the card was let go while the file was open: `stream` null and `folder`
+//   closed, off OpenFiles; a file opened for writing has `failed`. Every call fails as on a
+//   pulled card until CardClose, CardDiscard or CardCommit frees it.
 //
-// - LetGo (the card let go while the file was open): `stream` null and `folder` closed, off
-//   OpenFiles; a file opened for writing has `failed`. Every call fails as on a pulled card
-//   until CardClose, CardDiscard or CardCommit frees it.
-//
-// CardClose, CardDiscard and CardCommit free a card file from whichever state it is in.
+// CardClose, CardDiscard and CardCommit free a card file whichever of these holds; a close
+// keeps `folder` for the removal or the push that ends it.
 struct CardFile {
-  enum class State { Open, Committing, Closed, LetGo };
-  State state;
   FILE* stream;
   bool reading;
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
   bool fat;           // made on a card on FAT (CardFolderAccess)
+  bool letGo;         // the card was let go while it was open
   Descriptor folder;  // a file made: the folder it was made in
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
@@ -58,8 +55,8 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
-// The card files in state Open: each until it is closed, or until the card is let go, which
-// closes them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
+// The card files open: each until it is closed, or until the card is let go, which closes
+// them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
 std::vector<CardFile*> OpenFiles;
 uint64_t FilesGeneration = 0;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
@@ -77,7 +74,7 @@ struct CardName {
 };
 
 bool IsGone(const CardFile* file) {
-  return file->state == CardFile::State::LetGo;
+  return file->letGo;
 }
 
 // Lets go of every card file open: its descriptors closed, each failing from then on as a
@@ -91,7 +88,7 @@ void LetGoOfOpenFiles() {
     file->stream = nullptr;
     file->folder.Close();
     if (file->writing) file->failed = true;
-    file->state = CardFile::State::LetGo;
+    file->letGo = true;
   }
 }
 
@@ -320,7 +317,6 @@ bool CloseStream(CardFile* file) {
   std::erase(OpenFiles, file);
   const bool closed = fclose(file->stream) == 0;
   file->stream = nullptr;
-  file->state = CardFile::State::Closed;
   return closed;
 }
 
@@ -440,9 +436,8 @@ CardFile* CardOpen(const char* path, const char* mode) {
     return nullptr;
   }
   const bool writing = create || update;
-  auto* file =
-      new CardFile{CardFile::State::Open, stream,    !create, writing, false, create, name.fat,
-                   std::move(folder),     name.path, st};
+  auto* file = new CardFile{stream,   !create, writing,           false,     create,
+                            name.fat, false,   std::move(folder), name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
@@ -569,12 +564,9 @@ bool CardRename(const char* from, const char* to) {
 bool CardCommit(CardFile* temp, const char* target) {
   if (!temp) return false;
   // The commit's own access may let go of the card (SDCARD names another by now): the TEMP
-  // file, Committing, is not one that a let-go closes, so that it still goes from its own
+  // file, off OpenFiles, is not one that a let-go closes, so that it still goes from its own
   // card.
-  if (!IsGone(temp)) {
-    std::erase(OpenFiles, temp);
-    temp->state = CardFile::State::Committing;
-  }
+  std::erase(OpenFiles, temp);
   bool ok = temp->created && CardFlush(temp);
   CardName to;
   struct stat old;
