@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -29,7 +35,7 @@
 //   of the card, leaves it to end on the card it was made on.
 //
 // - `letGo` once the card was let go while the file was open: `stream` null and `folder`
-//   closed, off OpenFiles; a file opened for writing has `failed`. Every call fails as on a
+//   given up, off OpenFiles; a file opened for writing has `failed`. Every call fails as on a
 //   pulled card until CardClose, CardDiscard or CardCommit frees it.
 //
 // CardClose, CardDiscard and CardCommit free a card file whichever of these holds; a close
@@ -55,8 +61,8 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
-// The card files open: each until it is closed, or until the card is let go, which closes
-// them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
+// The card files open: each until it is closed, or until the card is let go, which lets go
+// of them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
 std::vector<CardFile*> OpenFiles;
 uint64_t FilesGeneration = 0;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
@@ -77,19 +83,63 @@ bool IsGone(const CardFile* file) {
   return file->letGo;
 }
 
-// Lets go of every card file open: its descriptors closed, each failing from then on as a
-// pulled card's does. The bytes still waiting in a stream are dropped: nothing more is
-// written through it. A file made and not yet closed or committed stays on the card as far
-// as its writes had reached it: a TEMP file, which the next create under its name removes.
+// What a let-go of the card closes: the streams of the card files let go, with nothing left
+// in them to write, and the folders of the files made.
+struct Closes {
+  std::vector<FILE*> streams;
+  std::vector<Descriptor> folders;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+
+  void Close() {
+    for (FILE* stream : streams) fclose(stream);
+    streams.clear();
+    folders.clear();
+    {
+      const std::lock_guard lock(mutex);
+      done = true;
+    }
+    ended.notify_all();
+  }
+};
+
+// How long a let-go waits for its closes: a card that answers has them ended well within it,
+// so that it can be unmounted once the let-go returns; a stalled one is let go of all the same.
+constexpr std::chrono::milliseconds CloseWait{100};
+
+// Ends `closes` on a thread of its own: every close of a card file is a request to the card's
+// driver (a FUSE driver's FLUSH), which a stalled driver does not answer, and a wait here
+// would hold up the window or the driver's next line. The card stays busy until the closes
+// end; nothing is read or written through these files again. Where no thread can be
+// started, the closes are this one's.
+void CloseAside(const std::shared_ptr<Closes>& closes) {
+  try {
+    std::thread([closes] { closes->Close(); }).detach();
+  } catch (const std::system_error&) {
+    closes->Close();
+  }
+  std::unique_lock lock(closes->mutex);
+  closes->ended.wait_for(lock, CloseWait, [&closes] { return closes->done; });
+}
+
+// Lets go of every card file open, each failing from then on as a pulled card's does, and
+// closes their descriptors aside (CloseAside). The bytes still waiting in a stream are
+// dropped: nothing more is written through it. A file made and not yet closed or committed
+// stays on the card as far as its writes had reached it: a TEMP file, which the next create
+// under its name removes.
 void LetGoOfOpenFiles() {
-  for (CardFile* file : std::exchange(OpenFiles, {})) {
+  const std::vector<CardFile*> files = std::exchange(OpenFiles, {});
+  if (files.empty()) return;
+  const auto closes = std::make_shared<Closes>();
+  for (CardFile* file : files) {
     __fpurge(file->stream);
-    fclose(file->stream);
-    file->stream = nullptr;
-    file->folder.Close();
+    closes->streams.push_back(std::exchange(file->stream, nullptr));
+    if (file->folder.IsOpen()) closes->folders.push_back(std::move(file->folder));
     if (file->writing) file->failed = true;
     file->letGo = true;
   }
+  CloseAside(closes);
 }
 
 // The card files open on a folder that was let go since (host/CardFolder.h) let go of
