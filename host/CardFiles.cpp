@@ -302,10 +302,12 @@ bool PushFolder(int dir, bool fat) {
   return Push(dir);
 }
 
-// Pushes a file that a rename moved, through a descriptor opened before it moved: drivers
-// that write a file's folder entry with its inode (exFAT keeps a file's first cluster and
-// size there) write that entry anew after the rename, which the folder's push leaves out.
-// On FAT the folder's push syncs the card, which holds it too.
+// Pushes a file that a rename moved, through a descriptor opened before it moved. DONE after
+// a rename promises the moved file on the card as well as the folder, and only the file's own
+// push says so: a file system may keep part of a file's record apart from the names its
+// folder's push writes. On every card the tests mount, the folder's push holds the moved file
+// too; this push, of a file whose bytes are pushed already, costs little. On FAT the folder's
+// push syncs the card whole.
 bool PushMoved(int fd) {
   return Push(fd);
 }
