@@ -295,8 +295,8 @@ bool Push(int fd) {
 // write: a name removed, or an empty file made, would not be on a card pulled after it.
 // There the card's file system is synced whole. That waits for every other program's
 // unwritten data on the card too (a desktop copying onto it holds the write up until its
-// copy is written), and fails for a write-back failure of any file on the card that
-// happened since `dir` was opened, or earlier and no sync of the card has reported yet.
+// copy is written), and fails for a write-back failure of any file on the card since `dir`
+// was opened and synced for the write (OpenFolderOf): only what failed since it began.
 bool PushFolder(int dir, bool fat) {
   if (fat) return syncfs(dir) == 0 || CannotPush(errno);
   return Push(dir);
@@ -334,10 +334,17 @@ std::string FolderOf(const std::string& path, std::string& name) {
 
 // The folder of the card folder `dir` that `path` stands in, opened for its own use (a
 // write's, as it begins: see PushFolder), and the name below it. None open when it cannot
-// be opened.
-Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
+// be opened. On FAT (`fat`) the kernel marks a write-back failure of the card seen only once
+// a sync of the card reports it, and until then says it to a sync through any descriptor,
+// even one opened after it: a failure before this write (an earlier write's, which that
+// write's own push said as its FILE ERROR) would fail this write's push, which reached the
+// card. So the card is synced through the new descriptor at once, and what that says is
+// dropped: no part of this write has happened yet.
+Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name, bool fat) {
   const std::string folder = FolderOf(path, name);
-  return Descriptor(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor fd(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fat && fd.IsOpen()) syncfs(fd.Get());
+  return fd;
 }
 
 // A file this open created goes again after its write failed, whatever its mode: it is
@@ -460,7 +467,7 @@ CardFile* CardOpen(const char* path, const char* mode) {
     // The file is made in a folder held for it: its commit, its push and its removal after
     // a failure all reach that folder, whatever SDCARD names by then.
     std::string base;
-    folder = OpenFolderOf(name.dir, name.path, base);
+    folder = OpenFolderOf(name.dir, name.path, base, name.fat);
     if (!folder.IsOpen()) return nullptr;
     name = CardName{folder.Get(), base, name.fat};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
@@ -581,7 +588,7 @@ bool CardRemove(const char* path) {
   CardName name;
   if (!ResolveFile(path, Use::Write, name) || !MayWrite(name)) return false;
   std::string base;
-  const Descriptor folder = OpenFolderOf(name.dir, name.path, base);
+  const Descriptor folder = OpenFolderOf(name.dir, name.path, base, name.fat);
   return folder.IsOpen() && unlinkat(folder.Get(), base.c_str(), 0) == 0 &&
          PushFolder(folder.Get(), name.fat);
 }
@@ -601,8 +608,9 @@ bool CardRename(const char* from, const char* to) {
   const Descriptor moved = OpenToPush(source.dir, source.path);
   std::string name;
   const bool oneFolder = FolderOf(source.path, name) == FolderOf(target.path, name);
-  const Descriptor into = OpenFolderOf(target.dir, target.path, name);
-  const Descriptor left = oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name);
+  const Descriptor into = OpenFolderOf(target.dir, target.path, name, target.fat);
+  const Descriptor left =
+      oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name, source.fat);
   if (!moved.IsOpen() || !into.IsOpen() || (!oneFolder && !left.IsOpen())) return false;
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
