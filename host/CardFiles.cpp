@@ -336,10 +336,10 @@ std::string FolderOf(const std::string& path, std::string& name) {
 // write's, as it begins: see PushFolder), and the name below it. None open when it cannot
 // be opened. On FAT (`fat`) the kernel marks a write-back failure of the card seen only once
 // a sync of the card reports it, and until then says it to a sync through any descriptor,
-// even one opened after it: a failure before this write (an earlier write's, which that
-// write's own push said as its FILE ERROR) would fail this write's push, which reached the
-// card. So the card is synced through the new descriptor at once, and what that says is
-// dropped: no part of this write has happened yet.
+// even one opened after it: a failure before this write (an earlier write's, said as that
+// write's FILE ERROR) would fail this write's push, which reached the card. So the card is
+// synced through the new descriptor at once, and what that says is dropped: no part of this
+// write has happened yet.
 Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name, bool fat) {
   const std::string folder = FolderOf(path, name);
   Descriptor fd(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -98,8 +98,8 @@ MappedDevice::~MappedDevice() {
 }
 
 bool MappedDevice::Map(bool fails) {
-  const std::string linear = std::to_string(major(under_)) + ":" + std::to_string(minor(under_)) +
-                             " 0";
+  const std::string linear =
+      std::to_string(major(under_)) + ":" + std::to_string(minor(under_)) + " 0";
   // A table loaded takes the place of the one in use at the resume, which suspends the
   // device first. A suspend that fails begins by freezing the file system on it, which
   // writes what it holds unwritten; one that mends may not, since that write would fail,
