@@ -45,15 +45,16 @@
 //   itself, so all its names see the record added, as with any program's append.
 // - A file system that keeps no modes, has no hard links or takes no rename flags is no
 //   reason for FILE ERROR.
-// - A card taken out is let go wholly (host/CardFiles.h): every descriptor this simulator
-//   has on it is closed at once, so that it can be unmounted. A file open on it fails from
-//   then on as a pulled card's does, and is no card access: CardRead and CardGetc give
-//   nothing (0, -1), CardSeek64 fails, CardTell64 and CardFileSize say -1, and a file opened
-//   for writing takes no byte more (CardWrite 0; CardFlush, CardTruncate and CardCommit
-//   fail, the commit changing nothing), so the page shows FILE ERROR. Bytes still waiting
-//   in it are never written. CardClose and CardDiscard free it, the close failing where the
-//   file was opened for writing. A file made and not yet committed stays on the card as far
-//   as its writes had reached it (a TEMP file, which the next create of its name removes).
+// - A card taken out is let go wholly (host/CardLetGo.h): every descriptor this simulator
+//   has on it is closed, so that it can be unmounted, and the let-go waits on no close. A
+//   file open on it fails from then on as a pulled card's does, and is no card access:
+//   CardRead and CardGetc give nothing (0, -1), CardSeek64 fails, CardTell64 and
+//   CardFileSize say -1, and a file opened for writing takes no byte more (CardWrite 0;
+//   CardFlush, CardTruncate and CardCommit fail, the commit changing nothing), so the page
+//   shows FILE ERROR. Bytes still waiting in it are never written. CardClose and CardDiscard
+//   free it, the close failing where the file was opened for writing. A file made and not
+//   yet committed stays on the card as far as its writes had reached it (a TEMP file, which
+//   the next create of its name removes).
 // A driver's own faults are beyond what the card can see. fusefat (FAT32 through FUSE)
 // loses bytes of files that grow past a few clusters, garbles reads made at once by more
 // than one process, deletes a file whose rename it refuses, and pushes nothing to its

@@ -1,16 +1,22 @@
 // Maps the instrument's card paths onto the card folder SDCARD (host/CardFolder.h), whose
 // files are named relative to its descriptor, and lets go of the card wholly.
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -18,33 +24,30 @@
 #include "host/CardFolder.h"
 #include "host/Descriptor.h"
 
-// The states of a card file, each with what its fields hold then:
+// A card file, with what its fields hold:
 //
-// - Open (after CardOpen): `stream` reads or writes the file that `opened` describes, and the
-//   file is on OpenFiles, where a let-go of the card finds it. A file that this open made
-//   ("wb", `created`) holds `folder`, the folder it was made in, and `name` is its name
-//   there; any other's `name` is its path in the card folder. `failed` once any write failed.
+// - From CardOpen on, `stream` reads or writes the file that `opened` describes, and the file
+//   is on OpenFiles, where a let-go of the card finds it. A file that this open made ("wb",
+//   `created`) holds `folder`, the folder it was made in, and `name` is its name there; any
+//   other's `name` is its path in the card folder. `failed` once any write failed.
 //
-// - Committing (inside CardCommit): as Open, but off OpenFiles, so that the commit's own
-//   access, which may let go of the card, leaves it to end on the card it was made on.
+// - Inside CardCommit it is off OpenFiles, so that the commit's own access, which may let go
+//   of the card, leaves it to end on the card it was made on.
 //
-// - Closed (inside CardClose): `stream` closed and null, off OpenFiles; `folder` still held
-//   for the removal or the push that ends the close, after which the file is freed.
+// - `letGo` once the card was let go while the file was open: `stream` null and `folder`
+//   given up, off OpenFiles; a file opened for writing has `failed`. Every call fails as on a
+//   pulled card until CardClose, CardDiscard or CardCommit frees it.
 //
-// - LetGo (the card let go while the file was open): `stream` null and `folder` closed, off
-//   OpenFiles; a file opened for writing has `failed`. Every call fails as on a pulled card
-//   until CardClose, CardDiscard or CardCommit frees it.
-//
-// CardClose, CardDiscard and CardCommit free a card file from whichever state it is in.
+// CardClose, CardDiscard and CardCommit free a card file whichever of these holds; a close
+// keeps `folder` for the removal or the push that ends it.
 struct CardFile {
-  enum class State { Open, Committing, Closed, LetGo };
-  State state;
   FILE* stream;
   bool reading;
   bool writing;
   bool failed;
   bool created;       // made by this open ("wb"): it goes again when its write fails
   bool fat;           // made on a card on FAT (CardFolderAccess)
+  bool letGo;         // the card was let go while it was open
   Descriptor folder;  // a file made: the folder it was made in
   std::string name;   // the name it was opened under, in that folder (created) or the card's
   struct stat opened; // the file itself, to tell whether that name still names it
@@ -58,8 +61,8 @@ struct CardDirectory {
 namespace {
 
 int64_t WriteLimit = -1;
-// The card files in state Open: each until it is closed, or until the card is let go, which
-// closes them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
+// The card files open: each until it is closed, or until the card is let go, which lets go
+// of them all (LetGoOfOpenFiles). All were opened on the folder of FilesGeneration.
 std::vector<CardFile*> OpenFiles;
 uint64_t FilesGeneration = 0;
 void (*CommitStepHook)(CardCommitStep) = nullptr;
@@ -77,22 +80,66 @@ struct CardName {
 };
 
 bool IsGone(const CardFile* file) {
-  return file->state == CardFile::State::LetGo;
+  return file->letGo;
 }
 
-// Lets go of every card file open: its descriptors closed, each failing from then on as a
-// pulled card's does. The bytes still waiting in a stream are dropped: nothing more is
-// written through it. A file made and not yet closed or committed stays on the card as far
-// as its writes had reached it: a TEMP file, which the next create under its name removes.
-void LetGoOfOpenFiles() {
-  for (CardFile* file : std::exchange(OpenFiles, {})) {
-    __fpurge(file->stream);
-    fclose(file->stream);
-    file->stream = nullptr;
-    file->folder.Close();
-    if (file->writing) file->failed = true;
-    file->state = CardFile::State::LetGo;
+// What a let-go of the card closes: the streams of the card files let go, with nothing left
+// in them to write, and the folders of the files made.
+struct Closes {
+  std::vector<FILE*> streams;
+  std::vector<Descriptor> folders;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+
+  void Close() {
+    for (FILE* stream : streams) fclose(stream);
+    streams.clear();
+    folders.clear();
+    {
+      const std::lock_guard lock(mutex);
+      done = true;
+    }
+    ended.notify_all();
   }
+};
+
+// How long a let-go waits for its closes: a card that answers has them ended well within it,
+// so that it can be unmounted once the let-go returns; a stalled one is let go of all the same.
+constexpr std::chrono::milliseconds CloseWait{100};
+
+// Ends `closes` on a thread of its own: every close of a card file is a request to the card's
+// driver (a FUSE driver's FLUSH), which a stalled driver does not answer, and a wait here
+// would hold up the window or the driver's next line. The card stays busy until the closes
+// end; nothing is read or written through these files again. Where no thread can be
+// started, the closes are this one's.
+void CloseAside(const std::shared_ptr<Closes>& closes) {
+  try {
+    std::thread([closes] { closes->Close(); }).detach();
+  } catch (const std::system_error&) {
+    closes->Close();
+  }
+  std::unique_lock lock(closes->mutex);
+  closes->ended.wait_for(lock, CloseWait, [&closes] { return closes->done; });
+}
+
+// Lets go of every card file open, each failing from then on as a pulled card's does, and
+// closes their descriptors aside (CloseAside). The bytes still waiting in a stream are
+// dropped: nothing more is written through it. A file made and not yet closed or committed
+// stays on the card as far as its writes had reached it: a TEMP file, which the next create
+// under its name removes.
+void LetGoOfOpenFiles() {
+  const std::vector<CardFile*> files = std::exchange(OpenFiles, {});
+  if (files.empty()) return;
+  const auto closes = std::make_shared<Closes>();
+  for (CardFile* file : files) {
+    __fpurge(file->stream);
+    closes->streams.push_back(std::exchange(file->stream, nullptr));
+    if (file->folder.IsOpen()) closes->folders.push_back(std::move(file->folder));
+    if (file->writing) file->failed = true;
+    file->letGo = true;
+  }
+  CloseAside(closes);
 }
 
 // The card files open on a folder that was let go since (host/CardFolder.h) let go of
@@ -248,17 +295,19 @@ bool Push(int fd) {
 // write: a name removed, or an empty file made, would not be on a card pulled after it.
 // There the card's file system is synced whole. That waits for every other program's
 // unwritten data on the card too (a desktop copying onto it holds the write up until its
-// copy is written), and fails for a write-back failure of any file on the card that
-// happened since `dir` was opened, or earlier and no sync of the card has reported yet.
+// copy is written), and fails for a write-back failure of any file on the card since `dir`
+// was opened and synced for the write (OpenFolderOf): only what failed since it began.
 bool PushFolder(int dir, bool fat) {
   if (fat) return syncfs(dir) == 0 || CannotPush(errno);
   return Push(dir);
 }
 
-// Pushes a file that a rename moved, through a descriptor opened before it moved: drivers
-// that write a file's folder entry with its inode (exFAT keeps a file's first cluster and
-// size there) write that entry anew after the rename, which the folder's push leaves out.
-// On FAT the folder's push syncs the card, which holds it too.
+// Pushes a file that a rename moved, through a descriptor opened before it moved. DONE after
+// a rename promises the moved file on the card as well as the folder, and only the file's own
+// push says so: a file system may keep part of a file's record apart from the names its
+// folder's push writes. On every card the tests mount, the folder's push holds the moved file
+// too; this push, of a file whose bytes are pushed already, costs little. On FAT the folder's
+// push syncs the card whole.
 bool PushMoved(int fd) {
   return Push(fd);
 }
@@ -285,10 +334,17 @@ std::string FolderOf(const std::string& path, std::string& name) {
 
 // The folder of the card folder `dir` that `path` stands in, opened for its own use (a
 // write's, as it begins: see PushFolder), and the name below it. None open when it cannot
-// be opened.
-Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name) {
+// be opened. On FAT (`fat`) the kernel marks a write-back failure of the card seen only once
+// a sync of the card reports it, and until then says it to a sync through any descriptor,
+// even one opened after it: a failure before this write (an earlier write's, said as that
+// write's FILE ERROR) would fail this write's push, which reached the card. So the card is
+// synced through the new descriptor at once, and what that says is dropped: no part of this
+// write has happened yet.
+Descriptor OpenFolderOf(int dir, const std::string& path, std::string& name, bool fat) {
   const std::string folder = FolderOf(path, name);
-  return Descriptor(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor fd(openat(dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fat && fd.IsOpen()) syncfs(fd.Get());
+  return fd;
 }
 
 // A file this open created goes again after its write failed, whatever its mode: it is
@@ -320,7 +376,6 @@ bool CloseStream(CardFile* file) {
   std::erase(OpenFiles, file);
   const bool closed = fclose(file->stream) == 0;
   file->stream = nullptr;
-  file->state = CardFile::State::Closed;
   return closed;
 }
 
@@ -412,7 +467,7 @@ CardFile* CardOpen(const char* path, const char* mode) {
     // The file is made in a folder held for it: its commit, its push and its removal after
     // a failure all reach that folder, whatever SDCARD names by then.
     std::string base;
-    folder = OpenFolderOf(name.dir, name.path, base);
+    folder = OpenFolderOf(name.dir, name.path, base, name.fat);
     if (!folder.IsOpen()) return nullptr;
     name = CardName{folder.Get(), base, name.fat};
     // A file created empty is a new file: one left under the name (a TEMP file of a rewrite
@@ -440,9 +495,8 @@ CardFile* CardOpen(const char* path, const char* mode) {
     return nullptr;
   }
   const bool writing = create || update;
-  auto* file =
-      new CardFile{CardFile::State::Open, stream,    !create, writing, false, create, name.fat,
-                   std::move(folder),     name.path, st};
+  auto* file = new CardFile{stream,   !create, writing,           false,     create,
+                            name.fat, false,   std::move(folder), name.path, st};
   OpenFiles.push_back(file);
   return file;
 }
@@ -534,7 +588,7 @@ bool CardRemove(const char* path) {
   CardName name;
   if (!ResolveFile(path, Use::Write, name) || !MayWrite(name)) return false;
   std::string base;
-  const Descriptor folder = OpenFolderOf(name.dir, name.path, base);
+  const Descriptor folder = OpenFolderOf(name.dir, name.path, base, name.fat);
   return folder.IsOpen() && unlinkat(folder.Get(), base.c_str(), 0) == 0 &&
          PushFolder(folder.Get(), name.fat);
 }
@@ -554,8 +608,9 @@ bool CardRename(const char* from, const char* to) {
   const Descriptor moved = OpenToPush(source.dir, source.path);
   std::string name;
   const bool oneFolder = FolderOf(source.path, name) == FolderOf(target.path, name);
-  const Descriptor into = OpenFolderOf(target.dir, target.path, name);
-  const Descriptor left = oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name);
+  const Descriptor into = OpenFolderOf(target.dir, target.path, name, target.fat);
+  const Descriptor left =
+      oneFolder ? Descriptor() : OpenFolderOf(source.dir, source.path, name, source.fat);
   if (!moved.IsOpen() || !into.IsOpen() || (!oneFolder && !left.IsOpen())) return false;
   // One step that never overwrites a file that appeared meanwhile, and that a folder which
   // refuses the old name's removal (sticky, another user's file) refuses whole.
@@ -569,12 +624,9 @@ bool CardRename(const char* from, const char* to) {
 bool CardCommit(CardFile* temp, const char* target) {
   if (!temp) return false;
   // The commit's own access may let go of the card (SDCARD names another by now): the TEMP
-  // file, Committing, is not one that a let-go closes, so that it still goes from its own
+  // file, off OpenFiles, is not one that a let-go closes, so that it still goes from its own
   // card.
-  if (!IsGone(temp)) {
-    std::erase(OpenFiles, temp);
-    temp->state = CardFile::State::Committing;
-  }
+  std::erase(OpenFiles, temp);
   bool ok = temp->created && CardFlush(temp);
   CardName to;
   struct stat old;

@@ -16,7 +16,7 @@ void IgnoreFileSizeSignal();
 // names that folder, since the lists it read may be stale by the time the other ends. The
 // folder held is known by its device and inode: once SDCARD names another folder, or none
 // (the link removed or pointed elsewhere, the folder moved away), the next card access lets
-// go of the card wholly (host/CardFiles.h); a folder named again is decided anew, as at
+// go of the card wholly (host/CardLetGo.h); a folder named again is decided anew, as at
 // start.
 //
 // Every other cause is asked again at every card access, and the notice says the condition
@@ -52,7 +52,7 @@ CardFolderAccess ReachCardFolder();
 // that finds it gone.
 uint64_t CardFolderGeneration();
 
-// The folder's own part of letting go of the card (host/CardFiles.h, which closes the card
+// The folder's own part of letting go of the card (host/CardLetGo.h, which closes the card
 // files first): the folder held closed, its lock given up with it; the condition said
 // stands, and the next access decides anew, as at start.
 void LetGoOfCardFolder();

@@ -59,7 +59,7 @@ public:
   bool CheckBoxChecked(int box) const;
   // The working folder's names changed, or may have, or the card folder's watch spoke: once
   // SDCARD no longer names the card folder held, the card is let go of, and the line says
-  // why there is no card when SDCARD names none (host/CardFiles.h). Asks nothing of the
+  // why there is no card when SDCARD names none (host/CardLetGo.h). Asks nothing of the
   // card itself.
   void WorkingFolderChanged();
   // A key image or rotary button clicked (1..8): the key waits in PendingKey, unless

@@ -13,7 +13,7 @@
 #include "composition/TimeBaseTick.h"
 #include "display/FrameBuffer.h"
 #include "display/Page.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "host/HostCore.h"
 #include "instrument/Alarms.h"
 #include "instrument/InstrumentClock.h"

@@ -390,6 +390,72 @@ TEST_P(CardFileSystems, EveryWriteShowsDoneAndLeavesTheCardAnOrdinaryFolderHas) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CardFileSystems, ::testing::ValuesIn(CardKinds), PrintedName());
 
+// What the driver showed at the end of `run`: "DONE", "FILE ERROR" or "neither".
+std::string ShownAtTheEnd(const driver_process::DriverRun& run) {
+  using namespace driver_process;
+  static const std::vector<uint8_t> done = DrawnInColours(ShowMessageDonePage);
+  static const std::vector<uint8_t> fileError = DrawnInColours(ShowFileErrorPage);
+  const std::vector<uint8_t> shown = DecodePng(run.out);
+  return shown == done ? "DONE" : shown == fileError ? "FILE ERROR" : "neither";
+}
+
+// FAT32 through the kernel's vfat on a card that fails for one write and then works again:
+// MARK WAYPT, whose write-back fails, shows FILE ERROR. The kernel says such a failure to a
+// sync of the card until one reports it, even through a descriptor opened after it (what
+// CardSystemCalls shows through a seam); the change of names written next, with the card
+// working again, is no failure: DONE, and on the card as the copy of its image taken the
+// moment DONE showed holds it, as the same write leaves an ordinary folder.
+TEST(CardAfterAFailedWrite, OnFat32EachChangeOfNamesShowsDoneAndIsOnTheCard) {
+  using namespace driver_process;
+  const CardFileSystem fat = {.name = "FAT32",
+                              .mkfs = {"mkfs.vfat", "-F", "32"},
+                              .megabytes = 64,
+                              .kernelType = "vfat",
+                              .check = {"fsck.vfat", "-n"},
+                              .unmark = UnmarkMountedFat,
+                              .failable = true};
+  if (const std::string why = MountedCard::WhyNotMountable(fat); !why.empty()) GTEST_SKIP() << why;
+  const std::vector<PageWrite> writes = PageWrites();
+  const std::vector<CardContent> reference = Reference(writes);
+  if (reference.empty()) return;
+  const auto numbered = [&writes](const std::string& what) {
+    const auto found = std::find_if(writes.begin(), writes.end(),
+                                    [&what](const PageWrite& w) { return w.what == what; });
+    EXPECT_NE(found, writes.end()) << "no write " << what;
+    return static_cast<size_t>(found - writes.begin());
+  };
+  const size_t mark = numbered("MARK WAYPT, an append");
+  MountedCard mounted(fat);
+  ASSERT_EQ(mounted.Error(), "");
+  ASSERT_TRUE(mounted.KeepOffTheCard("script.txt")) << mounted.Error();
+  const std::filesystem::path card = mounted.Card();
+  for (const char* what : {"EDIT ROUTE NAME, ALPS.RUX to BLPS0000.RUX", "DELETE ROUTE",
+                           "SAVE SETTINGS, the first", "NEW ROUTE"}) {
+    SCOPED_TRACE(what);
+    const size_t change = numbered(what);
+    PutSampleCard(card, {});
+    ASSERT_TRUE(mounted.Push()) << "the sample card not pushed onto the image";
+    ASSERT_TRUE(mounted.FailDevice()) << mounted.Error();
+    const DriverRun failed = RunDriver(writes[mark].keys + "shot /dev/stdout\n");
+    ASSERT_TRUE(mounted.MendDevice()) << mounted.Error();
+    EXPECT_TRUE(failed.ended);
+    EXPECT_EQ(ShownAtTheEnd(failed), "FILE ERROR") << "MARK WAYPT on the failing card";
+
+    const DriverRun run = RunDriver(writes[change].keys + "shot /dev/stdout\n");
+    const MountedCopy copy(mounted);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ShownAtTheEnd(run), "DONE");
+    const CardContent left = ContentOf(card);
+    ExpectCardAs(left, reference[change], "the reference's");
+    EXPECT_EQ(copy.Error(), "") << "the copy taken as DONE showed";
+    if (copy.Error().empty())
+      ExpectCardAs(ContentOf(copy.Card()), left,
+                   "the mounted card's, in the copy taken as DONE showed");
+  }
+}
+
 // A card whose FUSE driver died while it was mounted: the driver started on it says why
 // there is no card, with the system's reason, and runs on.
 TEST(CardWhoseDriverDied, IsSaidWithTheSystemsReason) {

@@ -1,7 +1,7 @@
 #include "host/CardFolder.h"
 #include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "instrument/GpsState.h"
 #include "instrument/RawInputs.h"
 #include "instrument/SettingsRecord.h"
@@ -16,16 +16,20 @@
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -930,4 +934,98 @@ TEST(CardLetGo, TheFilesTheFirmwareKeepsOpenReadNothingOnceLetGo) {
   EXPECT_TRUE(ReadDatabaseRecord(offset, record));
   ResetFirmware();
   ForgetCardFolderForTest();
+}
+
+namespace {
+
+// The line a child process sends down `fd` next, unless `limit` passes first: what came.
+std::string SentWithin(int fd, std::chrono::milliseconds limit) {
+  std::string sent;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready = {fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    char byte;
+    if (read(fd, &byte, 1) != 1) break;
+    sent += byte;
+    if (byte == '\n') break;
+  }
+  return sent;
+}
+
+} // namespace
+
+// A card whose FUSE driver is stopped, with a page's files open on it (one with bytes waiting
+// in its stream, a TEMP file being made): LetGoOfCard returns at once, and the files let go
+// fail at once, asking nothing of the card. The card calls run in a child process, which
+// alone holds card files (the daemon is stopped by this one) and which may wait on the card
+// without holding up the test; every wait here is bounded, and the daemon goes on at the end.
+TEST(CardLetGo, ACardWhoseDriverIsStoppedIsLetGoOfAtOnce) {
+  if (const std::string why = MountedCard::WhyNotMountable(FuseExfat); !why.empty())
+    GTEST_SKIP() << why;
+  ScratchCard card;
+  MountedCard mounted(FuseExfat);
+  ASSERT_EQ(mounted.Error(), "");
+  std::ofstream(mounted.Card() + "/NAVIDATA.NVB") << "database";
+  std::ofstream(mounted.Card() + "/WAYPOINT.NVB") << "records";
+  ASSERT_TRUE(mounted.Push());
+  card.LinkTo(mounted.Card());
+  ForgetCardFolderForTest();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    close(go[1]);
+    CardFile* database = CardOpen("SDCARD\\NAVIDATA.NVB", "rb");
+    CardFile* waypoints = CardOpen("SDCARD\\WAYPOINT.NVB", "r+b");
+    CardFile* temp = CardOpen("SDCARD\\TEMP.JW", "wb");
+    const bool opened = database && waypoints && temp && CardGetc(database) == 'd' &&
+                        CardSeek64(waypoints, 0, CardSeekEnd) &&
+                        CardWrite(waypoints, "+1", 2) == 2 && CardWrite(temp, "new", 3) == 3;
+    if (!opened || write(ready[1], "open\n", 5) != 5) _exit(1);
+    char byte;
+    if (read(go[0], &byte, 1) != 1) _exit(1);
+    const auto start = std::chrono::steady_clock::now();
+    LetGoOfCard();
+    const bool failing = CardGetc(database) == -1 && CardWrite(waypoints, "x", 1) == 0 &&
+                         !CardFlush(temp) && CardClose(database) && !CardClose(waypoints) &&
+                         !CardCommit(temp, "SDCARD\\SETTINGS.JW");
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::string said = std::to_string(took.count()) + (failing ? " failing\n" : " working\n");
+    _exit(write(ready[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  close(ready[1]);
+  close(go[0]);
+  ASSERT_GT(child, 0);
+  const std::string opened = SentWithin(ready[0], std::chrono::seconds(30));
+  std::string said;
+  bool stopped = false;
+  if (opened == "open\n" && (stopped = mounted.StopDaemon())) {
+    if (write(go[1], "g", 1) == 1) said = SentWithin(ready[0], std::chrono::seconds(10));
+  }
+  mounted.ContinueDaemon();
+  close(go[1]);
+  int status = -1;
+  bool ended = false;
+  for (int i = 0; i < 3000 && !ended; ++i) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(ready[0]);
+  ForgetCardFolderForTest();
+  EXPECT_EQ(opened, "open\n") << "the child did not open the card files";
+  EXPECT_TRUE(stopped) << "the daemon was not stopped";
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+  const long took = said.empty() ? -1 : std::stol(said);
+  EXPECT_TRUE(took >= 0 && took < 1000) << "LetGoOfCard waited on the stopped card: " << said;
+  EXPECT_TRUE(said.ends_with(" failing\n")) << "the files let go did not fail at once: " << said;
 }

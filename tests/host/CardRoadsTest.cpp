@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "composition/HomeRing.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "instrument/TimeBaseCounters.h"
 #include "support/CardHolders.h"
 #include "support/HostFixture.h"

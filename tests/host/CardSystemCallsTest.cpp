@@ -5,8 +5,8 @@
 // as a file system or driver would that cannot push a folder or a file, whose card fails,
 // or that cannot swap two names in one step. flock and fstatfs of the card folder can fail
 // as a file system does that keeps no locks, or whose FUSE driver died, and fstatfs can
-// answer as FAT through the kernel's vfat, whose card syncfs then syncs, as a card that
-// failed or did not.
+// answer as FAT through the kernel's vfat, whose card syncfs then answers as the kernel
+// does for a card that failed to write back or did not.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/kcmp.h>
@@ -28,8 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "display/CardFiles.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "support/ScratchCard.h"
 #include "support/TempNameSwap.h"
 
@@ -51,12 +51,17 @@ struct WatchedCalls {
   // answer repeating (0: as the system does; none: all as the system does).
   std::vector<int> fileSystemAnswers;
   // The card folder is on FAT through the kernel's vfat, and syncfs syncs nothing of it but
-  // answers as its card would: failing at every sync (failsAtSync), or for a write-back
-  // failure that a sync of the card reported already, which the kernel says again once
-  // through each open file description that was open at the failure and has not synced
-  // since (those in `unreported`, each held through a copy of its descriptor).
+  // answers as the kernel does for its card. A write-back failure on the card is reported
+  // to a sync through any descriptor until one reports it (`unseen`), which marks it seen;
+  // from then on it is said once more through each open file description that was open
+  // then, or at the failure, and has not synced since (those in `unreported`, each held
+  // through a copy of its descriptor), and to none opened later. With `failsOnceChanged`
+  // the card fails to write the folder's entries back once they differ from `entries`,
+  // those at the start: at the first sync after the change.
   bool fat = false;
-  bool failsAtSync = false;
+  bool unseen = false;
+  bool failsOnceChanged = false;
+  std::vector<std::string> entries;
   std::vector<int> unreported;
   int syncs = 0;
 };
@@ -75,6 +80,18 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
+// The names in `folder`, sorted, each with the inode it names: a file replaced under its
+// name is a change too.
+std::vector<std::string> EntriesIn(const std::string& folder) {
+  std::vector<std::string> entries;
+  for (const std::string& name : NamesIn(folder)) {
+    struct stat st {};
+    lstat((folder + "/" + name).c_str(), &st);
+    entries.push_back(name + " " + std::to_string(st.st_ino));
+  }
+  return entries;
+}
+
 // While it lives, the system calls of the card folder `folder` are watched.
 class WatchCalls {
 public:
@@ -83,6 +100,7 @@ public:
     w = WatchedCalls{};
     w.folder = folder;
     stat(folder.c_str(), &w.folderId);
+    w.entries = EntriesIn(folder);
     w.watching = true;
   }
   ~WatchCalls() {
@@ -92,6 +110,29 @@ public:
   WatchCalls(const WatchCalls&) = delete;
   WatchCalls& operator=(const WatchCalls&) = delete;
 };
+
+// Whether `a` and `b` are descriptors of one open file description.
+bool SameOpen(int a, int b) {
+  const pid_t self = getpid();
+  return syscall(SYS_kcmp, self, self, KCMP_FILE, a, b) == 0;
+}
+
+// Every open file description of this process into the card folder `folder` but that of
+// `except` (-1: none) hears of the card's failure at its next sync, unless it has yet to.
+void NotYetReported(const std::string& folder, int except) {
+  std::vector<int>& unreported = Watched().unreported;
+  const std::string wanted = std::filesystem::canonical(folder).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (target != wanted && !target.starts_with(wanted + "/")) continue;
+    const int fd = std::stoi(entry.path().filename());
+    if ((except >= 0 && SameOpen(fd, except)) ||
+        std::any_of(unreported.begin(), unreported.end(), [fd](int c) { return SameOpen(fd, c); }))
+      continue;
+    unreported.push_back(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  }
+}
 
 // Whether `fd` is the card folder watched.
 bool IsWatchedFolder(int fd) {
@@ -170,16 +211,22 @@ extern "C" int syncfs(int fd) {
   WatchedCalls& w = Watched();
   if (!w.watching || !w.fat) return next(fd);
   ++w.syncs;
-  const pid_t self = getpid();
-  const auto unreported = std::find_if(w.unreported.begin(), w.unreported.end(), [&](int copy) {
-    return syscall(SYS_kcmp, self, self, KCMP_FILE, fd, copy) == 0;
-  });
-  if (unreported != w.unreported.end()) {
-    close(*unreported);
-    w.unreported.erase(unreported);
-  } else if (!w.failsAtSync) {
-    return 0;
+  if (w.failsOnceChanged && EntriesIn(w.folder) != w.entries) {
+    w.failsOnceChanged = false;
+    w.unseen = true;
   }
+  if (w.unseen) {
+    // Reported now, and seen: said once more to every other description open now.
+    w.unseen = false;
+    NotYetReported(w.folder, fd);
+    errno = EIO;
+    return -1;
+  }
+  const auto unreported = std::find_if(w.unreported.begin(), w.unreported.end(),
+                                       [fd](int copy) { return SameOpen(fd, copy); });
+  if (unreported == w.unreported.end()) return 0;
+  close(*unreported);
+  w.unreported.erase(unreported);
   errno = EIO;
   return -1;
 }
@@ -262,34 +309,31 @@ TEST(CardSystemCalls, EveryChangeOfTheFoldersNamesIsPushedBeforeTheWriteEnds) {
   }
 }
 
-namespace {
-
-// The card in `folder` has failed to write a file back, and a sync of it has said so: every
-// open file description of this process into it is one that has not heard of it yet.
-void FailedEarlier(const std::string& folder) {
-  const std::string wanted = std::filesystem::canonical(folder).string();
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code ec;
-    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
-    if (target == wanted || target.starts_with(wanted + "/"))
-      Watched().unreported.push_back(fcntl(std::stoi(fd.path().filename()), F_DUPFD_CLOEXEC, 0));
-  }
-}
-
-} // namespace
-
-// On FAT the card's file system is synced whole after a change of names, and a sync says
-// every write-back failure on the card since the descriptor it goes through was opened. A
-// failure before the write began, already said (as the FILE ERROR of the write that met it),
-// is no failure of this write, which reached the card: DONE. The card failing while the
-// write runs is FILE ERROR, with the card's names changed all the same.
+// On FAT the card's file system is synced whole after a change of names, and the kernel
+// says there every write-back failure of the card since the descriptor the sync goes
+// through was opened, and any earlier one that no sync has reported yet. A failure before
+// the write began (an earlier write's, said as that write's FILE ERROR, whether a sync has
+// reported it yet or not) is no failure of this write, which reached the card: DONE. The
+// card failing to write this write's change back is FILE ERROR, with the card's names
+// changed all the same.
 TEST(CardSystemCalls, OnFatAChangeOfNamesReportsOnlyWhatFailedSinceItBegan) {
   if (syscall(SYS_kcmp, getpid(), getpid(), KCMP_FILE, 0, 0) != 0 && errno == ENOSYS)
     GTEST_SKIP() << "this kernel cannot tell whether two descriptors share an open (kcmp)";
-  for (const bool whileItRuns : {false, true}) {
+  const struct {
+    const char* what;
+    void (*fail)(const std::string& folder);
+    bool done;
+  } failures[] = {
+      {"the card failed before it, and no sync has reported it",
+       [](const std::string&) { Watched().unseen = true; }, true},
+      {"the card failed before it, and a sync has reported it",
+       [](const std::string& folder) { NotYetReported(folder, -1); }, true},
+      {"the card failing to write its change back",
+       [](const std::string&) { Watched().failsOnceChanged = true; }, false},
+  };
+  for (const auto& failure : failures) {
     for (const NameChange& change : NameChanges) {
-      SCOPED_TRACE(std::string(change.what) +
-                   (whileItRuns ? ", the card failing as it runs" : ", the card failed before it"));
+      SCOPED_TRACE(std::string(change.what) + ", " + failure.what);
       ScratchCard card;
       card.Write("WAYPOINT.NVB", "old");
       card.Write("ALPS.RUX", "route");
@@ -297,11 +341,8 @@ TEST(CardSystemCalls, OnFatAChangeOfNamesReportsOnlyWhatFailedSinceItBegan) {
       Watched().fat = true;
       ForgetCardFolderForTest();
       ASSERT_TRUE(ReachCardFolder().writable);
-      if (whileItRuns)
-        Watched().failsAtSync = true;
-      else
-        FailedEarlier(card.Path(""));
-      EXPECT_EQ(change.write(), !whileItRuns);
+      failure.fail(card.Path(""));
+      EXPECT_EQ(change.write(), failure.done);
       EXPECT_GT(Watched().syncs, 0) << "the card was not synced";
       EXPECT_EQ(NamesIn(card.Path("")), change.names);
     }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,8 @@
 #include "composition/ResetFirmware.h"
 #include "display/CardFiles.h"
 #include "display/Page.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "host/Descriptor.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"
@@ -80,6 +81,7 @@ public:
   DriverAtWork& operator=(const DriverAtWork&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // More lines of the script; the last piece ends it.
   void Write(const std::string& lines, bool last = false) {
     for (size_t at = 0; at < lines.size() && script_ >= 0;) {
@@ -180,6 +182,93 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
     EXPECT_TRUE(ended) << "the driver waited on the card, and was killed after 30 s";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(driver.output, "maroon\nmaroon\n31000\n");
+  }
+}
+
+// How many descriptors process `pid` holds on files under `folder`.
+int DescriptorsOfUnder(pid_t pid, const std::string& folder) {
+  int held = 0;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (!ec && target.starts_with(folder + "/")) ++held;
+  }
+  return held;
+}
+
+// Lets a stopped FUSE daemon go on when it ends, whatever ends the test: a driver waiting on
+// its card could not be killed before.
+struct GoesOnAtTheEnd {
+  const MountedCard& card;
+  ~GoesOnAtTheEnd() { card.ContinueDaemon(); }
+};
+
+// With GOTO/NEAREST shown (its database and waypoint file open on the card) and the card's
+// FUSE daemon stopped, each road out lets go of the card without waiting on it: the line
+// after it runs at once. The files let go close once the daemon answers, and the card is
+// free then.
+TEST(CardWatch, EachRoadOutOfAStalledCardLetsTheNextLineRunAtOnce) {
+  if (const std::string why = MountedCard::WhyNotMountable(FuseExfat); !why.empty())
+    GTEST_SKIP() << why;
+  const struct {
+    const char* what;
+    std::string line;                               // the road out as a line, else ""
+    std::function<void(const ScratchCard&)> change; // the road out made by the test
+    std::string said;                               // the driver's line about it
+  } rows[] = {
+      {"off", "off\n", nullptr, ""},
+      {"SD Card Mounted cleared", "check 3 0\n", nullptr, ""},
+      {"the link removed", "",
+       [](const ScratchCard& card) { std::filesystem::remove(card.Root() + "/SDCARD"); },
+       "pelora-headless: warning: no SDCARD/ folder in the working directory; the card "
+       "features do nothing\n"},
+      {"the link pointed at another folder", "",
+       [](const ScratchCard& card) { card.LinkTo(card.Root() + "/other"); }, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchCard card;
+    MountedCard mounted(FuseExfat);
+    ASSERT_EQ(mounted.Error(), "");
+    std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mounted.Card(),
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(mounted.Push());
+    std::filesystem::current_path(card.Root());
+    card.LinkTo(mounted.Card());
+
+    DriverAtWork driver;
+    ASSERT_TRUE(driver.Started());
+    const GoesOnAtTheEnd goesOn{mounted};
+    driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");
+    ASSERT_TRUE(driver.Printed("maroon\n", WatchClock::now() + std::chrono::seconds(30)))
+        << driver.output;
+    EXPECT_GT(DescriptorsOfUnder(driver.Pid(), mounted.Card()), 0)
+        << "GOTO/NEAREST holds no file of the card";
+    ASSERT_TRUE(mounted.StopDaemon());
+
+    const auto start = WatchClock::now();
+    if (row.change) row.change(card);
+    driver.Write(row.line + "print lamp\n");
+    const bool ran =
+        driver.Printed("maroon\n" + row.said + "maroon\n", start + std::chrono::seconds(10));
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - start);
+    mounted.ContinueDaemon();
+    EXPECT_TRUE(ran) << "the line after the road out did not run within 10 s: " << driver.output;
+    EXPECT_LT(waited.count(), 1000) << "the line after the road out waited on the card";
+
+    // The closes the let-go left end once the daemon answers: nothing holds the card.
+    int held = -1;
+    for (const auto deadline = WatchClock::now() + std::chrono::seconds(10);
+         (held = DescriptorsOfUnder(driver.Pid(), mounted.Card())) != 0 &&
+         WatchClock::now() < deadline;)
+      usleep(10000);
+    EXPECT_EQ(held, 0) << "the files let go were not closed once the daemon answered";
+    driver.Write("", true);
+    int status = -1;
+    EXPECT_TRUE(driver.Ended(WatchClock::now() + std::chrono::seconds(30), status));
+    EXPECT_EQ(status, 0);
   }
 }
 

@@ -18,7 +18,7 @@
 #include "display/CardFiles.h"
 #include "display/Page.h"
 #include "display/Text.h"
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "menus/MiscSetup.h"
 #include "navigation/RouteFiles.h"
 #include "navigation/RoutePages.h"

@@ -7,7 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "host/CardFiles.h"
+#include "host/CardLetGo.h"
 #include "support/ScratchCard.h"
 
 class AnotherSimulator {

@@ -1,4 +1,5 @@
 #include "MountedCard.h"
+#include "MappedDevice.h"
 
 #include <fcntl.h>
 #include <linux/loop.h>
@@ -230,6 +231,8 @@ std::string MountedCard::WhyNotMountable(const CardFileSystem& fs) {
   }
   if ((kernel || fs.fuseOnDevice) && access("/dev/loop-control", F_OK) != 0)
     return "mounting needs loop devices, and this machine has no /dev/loop-control";
+  if (const std::string why = fs.failable ? MappedDevice::WhyMissing() : ""; !why.empty())
+    return why;
   return EnterOwnMountNamespace();
 }
 
@@ -366,6 +369,11 @@ bool MountedCard::Mount(bool copy) {
   kernel_ = KernelLists(fs_.kernelType);
   if ((kernel_ || fs_.fuseOnDevice) && !AttachLoopDevice()) return false;
   if (!kernel_) return MountThroughDaemon(copy);
+  if (fs_.failable && !copy) {
+    mapped_ = std::make_unique<MappedDevice>(device_, scratch_ + "/mapped");
+    if (!mapped_->Error().empty()) return Fail(mapped_->Error());
+    device_ = scratch_ + "/mapped";
+  }
   const unsigned long flags = copy ? MS_RDONLY : 0;
   const char* options = copy ? fs_.copyOptions : fs_.options;
   if (mount(device_.c_str(), mountPoint_.c_str(), fs_.kernelType, flags, options) != 0) {
@@ -569,6 +577,16 @@ bool MountedCard::ContinueDaemon() const {
   return true;
 }
 
+bool MountedCard::FailDevice() {
+  if (!mapped_) return Fail("the card is on no device that can be made to fail");
+  return mapped_->Fail() || Fail(mapped_->Error());
+}
+
+bool MountedCard::MendDevice() {
+  if (!mapped_) return Fail("the card is on no device that can be made to fail");
+  return mapped_->Mend() || Fail(mapped_->Error());
+}
+
 bool MountedCard::Push() const {
   const int card = open(mountPoint_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const bool pushed = card >= 0 && syncfs(card) == 0;
@@ -650,6 +668,7 @@ void MountedCard::Unmount() {
     close(lifeline_);
   }
   daemon_ = lifeline_ = -1;
+  mapped_.reset();
   // The last user of an autoclear loop device: it detaches.
   if (loop_ >= 0) close(loop_);
   loop_ = -1;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class MappedDevice;
+
 struct CardFileSystem {
   const char* name;
   // The tool and its options; the image's name goes after them.
@@ -48,6 +50,8 @@ struct CardFileSystem {
   // Why a copy of the image holds none of the card's writes while this daemon mounts it
   // (it pushes nothing onto its device): no copy is checked. None where it pushes them.
   const char* fuseKeepsWrites = nullptr;
+  // The kernel's driver mounts it over a device that can be made to fail (FailDevice).
+  bool failable = false;
 };
 
 // exFAT through exfat-fuse alone, whatever this kernel has: a card whose daemon can be
@@ -109,6 +113,12 @@ public:
   // Lets a stopped daemon go on; returns once none of its threads is stopped. Safe from
   // any thread.
   bool ContinueDaemon() const;
+  // A card mounted over a device that can fail (CardFileSystem::failable): every read and
+  // write of the device fails from FailDevice on, what the driver was told before written
+  // first, until MendDevice. False on a failure, which Error() says, or where the card is
+  // not on such a device.
+  bool FailDevice();
+  bool MendDevice();
 
 private:
   friend class MountedCopy;
@@ -133,9 +143,10 @@ private:
   std::string scratch_, mountPoint_, previous_, device_;
   std::vector<std::string> bound_; // files of the mount bound over from outside
   int image_ = -1, loop_ = -1;
-  bool kernel_ = false; // the kernel's driver mounted it, not a daemon
-  pid_t daemon_ = -1;   // the FUSE daemon's guard, which ends with the daemon
-  int lifeline_ = -1;   // closed, the guard ends the daemon
+  bool kernel_ = false;                  // the kernel's driver mounted it, not a daemon
+  pid_t daemon_ = -1;                    // the FUSE daemon's guard, which ends with the daemon
+  int lifeline_ = -1;                    // closed, the guard ends the daemon
+  std::unique_ptr<MappedDevice> mapped_; // over the loop device, where failable
   // The thread whose stat of the card waits on the stopped daemon (StopDaemon), until the
   // daemon answers or ends.
   struct Probe;

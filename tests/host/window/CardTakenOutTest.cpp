@@ -24,8 +24,8 @@
 
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "host/window/MainWindow.h"
 #include "menus/MiscSetup.h"
 #include "navigation/NavDatabase.h"

@@ -32,8 +32,8 @@
 
 #include "composition/ResetFirmware.h"
 #include "display/Page.h"
-#include "host/CardFiles.h"
 #include "host/CardFolder.h"
+#include "host/CardLetGo.h"
 #include "host/window/MainWindow.h"
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"

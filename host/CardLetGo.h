@@ -5,10 +5,12 @@
 // Lets go of the card wholly, as a card taken out, so that its file system can be unmounted
 // and ejected at once: every descriptor this process has on it is closed, every card file
 // open on it (display/CardFiles.h), which fails from then on as a pulled card's does (a card
-// access no more), and the folder held (its lock given up with it). The condition said
-// stands; the next card access decides anew, as at start. The host calls it between passes
-// only, so that no write is cut in the middle; a commit that itself finds the card gone
-// (CardCommit's own access) still ends on the card its TEMP file was made on.
+// access no more), and the folder held (its lock given up with it). It waits on no card: the
+// card files close on a thread of their own, waited for a moment only (a card that answers
+// is free when it returns; one whose driver hangs stays busy until the driver answers). The
+// condition said stands; the next card access decides anew, as at start. The host calls it
+// between passes only, so that no write is cut in the middle; a commit that itself finds the
+// card gone (CardCommit's own access) still ends on the card its TEMP file was made on.
 void LetGoOfCard();
 // Lets go of the card wholly, as LetGoOfCard does, once SDCARD no longer names the folder
 // held (the link removed or pointed elsewhere, the folder moved away), and says why there
