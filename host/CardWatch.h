@@ -40,8 +40,8 @@ CardRoadLook LookAtCardRoad();
 void ForgetCardName();
 
 // The watch's descriptor, readable whenever the watch has something to say, for a window's
-// event loop; the same all through the process. -1 where no watch can be made: the window
-// then asks LookAtCardRoad on a timer of its own.
+// event loop; the same all through the process. -1 where no watch can be made. What the
+// watch cannot hear, a window asks LookAtCardRoad for on a timer of its own.
 int CardWatchDescriptor();
 // Reads what the watch said, so that its descriptor is quiet until it says more, and takes
 // it as a hint: the next LookAtCardRoad looks.

@@ -306,24 +306,23 @@ void TfrmMain::WatchWorkingFolder() {
   // it is off. The working folder's sees SDCARD removed, made again or pointed elsewhere.
   const QString folder = QDir::currentPath();
   // A folder this user may not read cannot be watched (and Qt would say so on standard
-  // error): the card is let go at the next card access then, as in the headless driver.
+  // error): the timer below asks for it.
   if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK, AT_EACCESS) == 0)
     workingFolderWatch_.addPath(folder);
   // The road to the card folder held has a watch of its own (host/CardWatch.h): the folders
   // on it, the folder itself and the mount table. Like the working folder's, it keeps no
   // card busy, and what it says is only a hint that the core's look then weighs. It is read
   // at once, so that it is quiet while the look waits for the firmware step in progress.
-  // Where no watch can be made, the look runs on a timer of its own: it asks nothing of the
-  // card, and nothing at all while no card is held.
-  if (cardWatch_ || cardLook_) return;
+  // A timer asks the look as well, for what the watch cannot hear (no watch made, a folder
+  // on the road that this user may not read): the look then walks the names outside the
+  // card at each tick, and else only reads the watch, asking nothing of the card.
+  if (cardLook_) return;
+  cardLook_ = new QTimer(this);
+  cardLook_->setInterval(100);
+  connect(cardLook_, &QTimer::timeout, this, [this] { core_.WorkingFolderChanged(); });
+  cardLook_->start();
   const int watch = CardWatchDescriptor();
-  if (watch < 0) {
-    cardLook_ = new QTimer(this);
-    cardLook_->setInterval(100);
-    connect(cardLook_, &QTimer::timeout, this, [this] { core_.WorkingFolderChanged(); });
-    cardLook_->start();
-    return;
-  }
+  if (watch < 0) return;
   cardWatch_ = std::make_unique<QSocketNotifier>(watch, QSocketNotifier::Read);
   connect(cardWatch_.get(), &QSocketNotifier::activated, this, [this] {
     ReadCardWatch();

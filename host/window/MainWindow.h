@@ -162,7 +162,7 @@ private:
   QFileSystemWatcher workingFolderWatch_;
   // The road to the card folder held (host/CardWatch.h): a folder on it moved, a link
   // repointed, the folder moved or removed, the card unmounted: it is let go at once too.
-  // Where no watch can be made, a timer looks instead.
+  // A timer looks as well, for what the watch cannot hear.
   std::unique_ptr<QSocketNotifier> cardWatch_;
   QTimer* cardLook_ = nullptr;
 };
