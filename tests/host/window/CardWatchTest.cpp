@@ -41,6 +41,7 @@
 #include "support/CardHolders.h"
 #include "support/MountedCard.h"
 #include "support/NoWatch.h"
+#include "support/ReaderRoads.h"
 #include "support/ScratchCard.h"
 
 namespace {
@@ -196,80 +197,16 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfAtOnce) {
   }
 }
 
-// `count` files made and removed in `folder`: more events than an inotify queue keeps.
-void MakeAndRemoveFiles(const std::string& folder, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::string name = folder + "/F" + std::to_string(i);
-    close(open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-    unlink(name.c_str());
-  }
-}
-
-// The descriptors by which this process holds a file of the device `dev`, however its
-// names go: a card lazily unmounted or moved with a folder above it has no path to ask.
-std::string DescriptorsOnDevice(dev_t dev) {
-  std::string held;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    struct stat st;
-    if (stat(entry.path().c_str(), &st) == 0 && st.st_dev == dev)
-      held += (held.empty() ? "fd " : ", fd ") + entry.path().filename().string();
-  }
-  return held.empty() ? "none" : held;
-}
-
 // The other roads out, with GOTO/NEAREST shown, and a change that is none: within a second
 // of each road the window has let go of the card, with no click or key; with the working
 // folder's 20,000 files made and removed (more events than the watch keeps) it still holds
 // the card and its files half a second on. The reader's card folder is its mount point.
 TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
-  namespace fs = std::filesystem;
-  const struct {
-    const char* what;
-    bool chain; // SDCARD -> L2 -> the card, else SDCARD -> the card
-    std::function<void(const std::string& root, const std::string& mount)> change;
-    bool kept;
-    std::function<void(const std::string& root)> undo; // so that the reader can eject
-  } rows[] = {
-      {"20,000 files made and removed in the working folder", false,
-       [](const std::string& root, const std::string&) { MakeAndRemoveFiles(root, 20000); }, true,
-       nullptr},
-      {"20,000 files made and removed beside the card folder", false,
-       [](const std::string&, const std::string& mount) {
-         MakeAndRemoveFiles(std::filesystem::path(mount).parent_path().string(), 20000);
-       },
-       true, nullptr},
-      {"a folder above the card folder moved", false,
-       [](const std::string& root, const std::string&) { fs::rename(root + "/a", root + "/b"); },
-       false, [](const std::string& root) { fs::rename(root + "/b", root + "/a"); }},
-      {"the card unmounted lazily", false,
-       [](const std::string&, const std::string& mount) {
-         EXPECT_EQ(umount2(mount.c_str(), MNT_DETACH), 0) << std::strerror(errno);
-       },
-       false, nullptr},
-      {"the link in the middle of the chain pointed elsewhere", true,
-       [](const std::string& root, const std::string&) {
-         fs::create_directory(root + "/OTHER");
-         fs::create_directory_symlink(root + "/OTHER", root + "/L3");
-         fs::rename(root + "/L3", root + "/L2");
-       },
-       false, nullptr},
-  };
-  for (const auto& row : rows) {
+  for (const ReaderRoad& row : ReaderRoads()) {
     SCOPED_TRACE(row.what);
     ScratchCard card;
-    const std::string root = card.Root(), mount = root + "/a/media/B";
-    std::optional<CardInAReader> reader(std::in_place, mount);
-    if (!reader->Error().empty()) GTEST_SKIP() << "no card in a reader: " << reader->Error();
-    for (const auto& file : fs::directory_iterator(std::string(PELORA_SOURCE_DIR) + "/card"))
-      fs::copy(file.path(), mount / file.path().filename(), fs::copy_options::recursive);
-    struct stat onCard;
-    ASSERT_EQ(stat(mount.c_str(), &onCard), 0);
-    if (row.chain) {
-      fs::create_directory_symlink(mount, root + "/L2");
-      card.LinkTo(root + "/L2");
-    } else {
-      card.LinkTo(mount);
-    }
+    const CardOnARoad road(card, row, std::string(PELORA_SOURCE_DIR) + "/card");
+    if (!road.Error().empty()) GTEST_SKIP() << "no card in a reader: " << road.Error();
     CardWindow window;
     ASSERT_TRUE(window.shown);
     std::string held;
@@ -279,11 +216,11 @@ TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
                   EXPECT_EQ(CurrentPage, ShowNearestPage);
                   EXPECT_EQ(NavDbOpen, 1);
                   EXPECT_EQ(WaypointFileOpen, 1);
-                  row.change(root, mount);
+                  road.Change();
                   changed.start();
                 }),
                 [&] {
-                  held = DescriptorsOnDevice(onCard.st_dev);
+                  held = road.Held();
                   filesOpen = NavDbOpen == 1 && WaypointFileOpen == 1;
                   if (row.kept) return changed.elapsed() > SeenLimitMs / 2;
                   return held == "none" || changed.elapsed() > SeenLimitMs;
@@ -296,8 +233,6 @@ TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
     } else {
       EXPECT_EQ(held, "none") << "the card was still held a second after the change";
     }
-    if (row.undo) row.undo(root);
-    reader.reset();
   }
 }
 
