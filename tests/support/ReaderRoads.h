@@ -18,7 +18,7 @@ struct ReaderRoad {
   const char* what;
   bool chain; // SDCARD -> L2 -> the card, else SDCARD -> the card
   std::function<void(const std::string& root, const std::string& mount)> change;
-  bool kept; // SDCARD still names the card after the change
+  bool kept;                                         // SDCARD still names the card after the change
   std::function<void(const std::string& root)> undo; // so that the reader can eject
 };
 
