@@ -3,17 +3,19 @@
 // TEMP file (the pushes onto the card, fsync of the file and then of its folder, are most
 // of that; an append changes no name, and pushes only its file), and a route renamed (the
 // file moved and its folder pushed). And the driver's look at SDCARD before each line, with
-// the card held: quiet, and after a hint of the watch, when the road is walked again.
+// the card held: quiet, and after a hint of the watch (the working folder changed itself), when
+// the road is walked again.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "display/CardFiles.h"
 #include "host/CardFolder.h"
-#include "host/CardWatch.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +99,8 @@ void BM_CardLookAfterAHint(benchmark::State& state) {
   BenchCardFolder folder;
   if (ReachCardFolder().fd < 0) state.SkipWithError("no card folder");
   for (auto _ : state) {
-    ReadCardWatch(); // as the window's loop calls it: a hint
+    // A change of the working folder itself (its times), which the watch hears as a hint.
+    utimensat(AT_FDCWD, ".", nullptr, 0);
     LetGoOfCardFolderNoLongerNamed();
   }
   LetGoOfCardFolder();

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ struct HeldFolder {
   int readError = 0;     // why the last open for reading failed, while not readable
   dev_t dev = 0;
   ino_t ino = 0;
+  uint64_t mount = 0; // the mount it was opened through
   Lock lock = Lock::NotYet;
   int lockError = 0; // why the last try to lock it failed
   bool fat = false;  // on FAT through the kernel's vfat (see CardFolderAccess)
@@ -39,7 +41,11 @@ HeldFolder Held;
 // go of themselves once it has ended (host/CardFiles.cpp).
 uint64_t Generation = 0;
 std::function<void(const char*)> Notice;
-std::string Said; // the condition last said to the notice: "" a card this process writes
+// The condition last said to the notice: "" a card this process writes; Undecided, no line
+// (SDCARD names a folder again, which no card access has decided yet).
+const std::string Undecided(1, '\1');
+std::string Said;
+bool SaidNoCard = false; // what was said is why there is no card
 
 // The reason a system call gave, as it is said. A FUSE request in flight when its driver
 // dies is answered ECONNABORTED, and every one after it ENOTCONN: one death, said one way.
@@ -95,10 +101,13 @@ bool Hold() {
   if (!readable && (errno == EACCES || errno == EPERM))
     fd = Descriptor(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.IsOpen()) return false;
-  struct stat st;
-  if (fstat(fd.Get(), &st) != 0) return false;
-  Held =
-      HeldFolder{std::move(fd), readable, readError, st.st_dev, st.st_ino, Lock::NotYet, 0, false};
+  struct statx st;
+  if (statx(fd.Get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO | STATX_MNT_ID, &st) != 0)
+    return false;
+  Held = HeldFolder{
+      std::move(fd), readable,      readError,    makedev(st.stx_dev_major, st.stx_dev_minor),
+      st.stx_ino,    st.stx_mnt_id, Lock::NotYet, 0,
+      false};
   WatchCardRoad(Held.fd.Get());
   return true;
 }
@@ -147,27 +156,37 @@ std::string WhyOnlyRead() {
   return OnlyReadLine(Failed("cannot be written", errno));
 }
 
-// Says the condition `line` ("" a card this process writes) when it is not the one said.
-void Say(const std::string& line) {
+// Says the condition `line` ("" a card this process writes) when it is not the one said;
+// `noCard`: it says why there is no card.
+void Say(const std::string& line, bool noCard = false) {
   if (line == Said) return;
   Said = line;
-  if (Notice) Notice(line.empty() ? nullptr : line.c_str());
+  SaidNoCard = noCard;
+  if (Notice) Notice(line == Undecided ? "" : line.empty() ? nullptr : line.c_str());
+}
+
+void SayNoCard(int error) {
+  Say(WhyNoCardFolder(error), true);
 }
 
 // No card folder now, for the reason `error` (see WhyNoCardFolder).
 CardFolderAccess NoCardFolder(int error) {
   LetGo();
-  Say(WhyNoCardFolder(error));
+  SayNoCard(error);
   return {-1, false, false};
 }
 
 } // namespace
 
 CardFolderAccess ReachCardFolder() {
-  struct stat st;
-  if (stat("SDCARD", &st) != 0) return NoCardFolder(errno);
-  if (!S_ISDIR(st.st_mode)) return NoCardFolder(0);
-  if (Held.fd.IsOpen() && (st.st_dev != Held.dev || st.st_ino != Held.ino)) LetGo();
+  struct statx st;
+  if (statx(AT_FDCWD, "SDCARD", 0, STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0)
+    return NoCardFolder(errno);
+  if (!S_ISDIR(st.stx_mode)) return NoCardFolder(0);
+  // Another folder, or the same one reached through another mount (one mounted over it).
+  if (Held.fd.IsOpen() && (makedev(st.stx_dev_major, st.stx_dev_minor) != Held.dev ||
+                           st.stx_ino != Held.ino || st.stx_mnt_id != Held.mount))
+    LetGo();
   const bool taking = !Held.fd.IsOpen();
   if (taking && !Hold()) return NoCardFolder(errno);
   // The name's own answers may come from the kernel's cache; the folder's file system is
@@ -205,21 +224,25 @@ void LetGoOfCardFolderNoLongerNamed() {
   LetGo();
   struct stat st;
   if (look.noFolder)
-    Say(WhyNoCardFolder(look.error));
+    SayNoCard(look.error);
   else if (look.onCard && stat("SDCARD", &st) != 0)
-    Say(WhyNoCardFolder(errno));
+    SayNoCard(errno);
   else if (look.onCard && !S_ISDIR(st.st_mode))
-    Say(WhyNoCardFolder(0));
+    SayNoCard(0);
+  else if (look.namesFolder && SaidNoCard)
+    Say(Undecided); // the line goes: a folder named again is decided at the next card access
 }
 
 void SetCardFolderNotice(std::function<void(const char*)> notice) {
   Notice = std::move(notice);
   Said.clear(); // nothing said to this one yet
+  SaidNoCard = false;
 }
 
 void ForgetCardFolderSaidForTest() {
   ForgetCardName();
   Said.clear();
+  SaidNoCard = false;
 }
 
 void IgnoreFileSizeSignal() {

@@ -14,7 +14,7 @@ void IgnoreFileSizeSignal();
 // the folder open while SDCARD names it, and takes it with a lock of its own (flock), or
 // finds another simulator's lock there and then writes nothing to it for as long as SDCARD
 // names that folder, since the lists it read may be stale by the time the other ends. The
-// folder held is known by its device and inode: once SDCARD names another folder, or none
+// folder held is known by its device, inode and mount: once SDCARD names another folder, or none
 // (the link removed or pointed elsewhere, the folder moved away), the next card access lets
 // go of the card wholly (host/CardLetGo.h); a folder named again is decided anew, as at
 // start.
@@ -26,8 +26,10 @@ void IgnoreFileSizeSignal();
 // this user may not write it) or why there is no card (nothing under SDCARD, no folder, a
 // link that names nothing or no folder, a name that cannot be reached, with the system's
 // reason: a folder whose FUSE driver died is one, said in one line however its requests
-// heard of the death); nullptr when the card is one this process writes again. Nothing is said
-// while the card is one it writes, nor while no notice is set.
+// heard of the death); nullptr when the card is one this process writes again; "" when a
+// line why there is no card goes because SDCARD names a folder again between card accesses,
+// which the next card access decides. Nothing is said while the card is one it writes, nor
+// while no notice is set.
 void SetCardFolderNotice(std::function<void(const char*)> notice);
 // Reaches the card folder at start (otherwise the first card access does), and says its
 // condition to the notice set.

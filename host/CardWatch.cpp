@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -29,63 +30,45 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
-// Where a walk from SDCARD ended.
-struct Road {
-  enum class End { Folder, Card, Failed };
-  End end = End::Failed;
-  int error = 0;    // Failed: why; 0 where it met something that is not a folder
-  std::string path; // Folder, Card: the card folder's path as the names give it
-  Identity at;      // Folder: that folder; Card: the card's folder where the walk stopped
-  std::vector<std::string> looked; // the folders whose names it looked up, to be watched
-  bool operator==(const Road& other) const {
-    return end == other.end && error == other.error && path == other.path && at == other.at;
-  }
+// What a look at an open file tells without asking its file system: the kernel's own record.
+struct Record {
+  Identity id;
+  mode_t mode = 0; // type and permission bits
+  uid_t owner = 0;
+  mode_t Kind() const { return mode & S_IFMT; }
 };
 
-// A path in a system of this many links or more names nothing (ELOOP), as the kernel counts.
+bool Look(int fd, Record& record) {
+  struct statx st;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+            STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_MNT_ID, &st) != 0)
+    return false;
+  record.mode = st.stx_mode;
+  record.owner = st.stx_uid;
+  record.id.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
+  record.id.ino = st.stx_ino;
+  record.id.mount =
+      (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : (uint64_t{1} << 63) | record.id.dev;
+  return true;
+}
+
+// A path in a lookup that follows more links than this names nothing (ELOOP): the 41st
+// fails, as the kernel counts.
 constexpr int LinksAtMost = 40;
 
-// The folder held and its road, as they were at the take.
-int HeldFd = -1;
-Identity HeldCard; // the folder held
-std::string HeldPath;
-Road Taken;
-bool Stale = false; // the road already named another folder when it was taken
+std::string FdPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
 
-// The watch: an inotify instance, made at its first use and kept, and the mount table.
-int Instance = -1;
-bool InstanceTried = false;
-Descriptor MountTable; // of the mount namespace numbered TableSpace
-ino_t TableSpace = 0;
-Descriptor Events; // both at once, for a window's event loop
-std::vector<int> Watches;
-// SDCARD's own entry, no link followed, as last seen: while no folder is held, a change of
-// it is what the look asks after.
-struct NameEntry {
-  bool looked = false;
-  int error = 0;
-  Identity id;
-  mode_t kind = 0;
-  std::string text; // a link's
-  bool operator==(const NameEntry&) const = default;
-};
-NameEntry LastName;
-uint64_t LastCard = 0; // the mount of the card last held
-
-bool Hinted = false;  // the watch said something since the last look
-bool Partial = false; // a part of the road could not be watched: the look runs every time
-
-bool Look(const std::string& path, Identity& id, mode_t& kind) {
-  struct statx st;
-  // The kernel's own record: nothing is asked of a file system whose root this is.
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-            STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0)
-    return false;
-  kind = st.stx_mode & S_IFMT;
-  id.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
-  id.ino = st.stx_ino;
-  id.mount = (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : (uint64_t{1} << 63) | id.dev;
-  return true;
+// Where the folder open at `fd` stands by the kernel's own record of its path: from the
+// process's root, " (deleted)" after a folder removed, from its own root on a card unmounted
+// lazily. Asks its file system nothing. "" where the kernel cannot say (a path longer than
+// a page).
+std::string PathOf(int fd) {
+  char path[PATH_MAX];
+  const ssize_t n = readlink(FdPath(fd).c_str(), path, sizeof path);
+  return n > 0 && n < static_cast<ssize_t>(sizeof path) ? std::string(path, static_cast<size_t>(n))
+                                                        : std::string();
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -97,114 +80,117 @@ std::string ParentOf(const std::string& folder) {
   return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
 }
 
-// Pushes the components of `path` so that the first is taken next.
+// Pushes the components of `path` so that the first is taken next; "." and empty ones name
+// the folder they stand in.
 void PushComponents(const std::string& path, std::vector<std::string>& pending) {
   std::vector<std::string> parts;
   size_t at = 0;
   while (at <= path.size()) {
     const size_t slash = std::min(path.find('/', at), path.size());
-    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    if (slash > at && path.compare(at, slash - at, ".") != 0)
+      parts.push_back(path.substr(at, slash - at));
     at = slash + 1;
   }
   for (auto part = parts.rbegin(); part != parts.rend(); ++part) pending.push_back(*part);
 }
 
-// Walks SDCARD's names from the working folder, links followed, as the kernel would,
-// asking only the names it may: none inside a folder on the card's file system (`card`,
-// 0: none known), unless the working folder is on it too.
-Road Walk(uint64_t card) {
-  const int error = errno;
-  Road road;
-  const auto failed = [&](int why) {
-    road.end = Road::End::Failed;
-    road.error = why;
-    errno = error;
-    return road;
-  };
-  char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return failed(errno);
-  std::string folder = cwd;
-  Identity here;
+// Whether the kernel refuses to follow the link `link` in folder `folder` (fs.protected_symlinks:
+// a link in a sticky folder that anyone may write is followed only by its owner, or where the
+// folder's owner owns it too).
+bool LinkRefused(const Record& folder, const Record& link) {
+  static const bool Protected = [] {
+    const Descriptor fd(open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC));
+    char value = '0';
+    return fd.IsOpen() && read(fd.Get(), &value, 1) == 1 && value != '0';
+  }();
+  return Protected && link.owner != geteuid() && (folder.mode & S_ISVTX) &&
+         (folder.mode & S_IWOTH) && link.owner != folder.owner;
+}
+
+// A stretch of the road on the card's own file system, as the take walked it: entered at a
+// card folder with these names still to take, and left at the folder held, at the root
+// after an absolute link, or out of the card's root through "..". Each folder of it is held
+// by a descriptor that reads nothing (O_PATH), so that the look can tell from the kernel's
+// records of their paths alone, never asking the card, that its names still lead the same
+// way: each folder still stands under its name in the one before, no link of it was touched
+// and nothing is mounted over any of them.
+struct CardStep {
+  Descriptor folder; // where the name was looked up
+  Identity id;       // that folder
+  std::string name;
+  enum class Kind { Down, Up, Link } kind;
+};
+struct CardStretch {
+  Identity entry;
+  std::vector<std::string> pendingAtEntry;
+  std::vector<CardStep> steps;
+  // Left at the folder held; at the root after an absolute link; or through the last step's
+  // name into `exitFolder`, a folder off the card (above its root, or a mount on it).
+  enum class Exit { Held, Root, Off } exit = Exit::Held;
+  Descriptor exitFolder;
+  Identity exitId;
+  std::vector<std::string> pendingAtExit;
+};
+
+// Where a walk from SDCARD ended.
+struct Road {
+  enum class End { Folder, Card, Failed };
+  End end = End::Failed;
+  int error = 0;                      // Failed: why; 0 where it met something that is not a folder
+  Identity at;                        // Folder: that folder
+  std::vector<CardStretch> stretches; // a take's: the road's stretches on the card
+};
+
+// The watch: an inotify instance, made at its first use and kept, and the mount table, of
+// which the window's loop polls one descriptor and the look another: each descriptor is
+// told a change once.
+int Instance = -1;
+bool InstanceTried = false;
+Descriptor MountTable; // heard by the look
+Descriptor LoopTable;  // in Events, for a window's loop
+ino_t TableSpace = 0;  // the mount namespace both were opened in
+Descriptor Events;     // the instance and LoopTable at once, for a window's event loop
+
+// One folder watched, and what of it concerns the road: the names looked up in it (a name
+// made, removed, moved there or changed may lead elsewhere) and the folder itself.
+struct Watched {
+  int wd = -1;
+  Identity id;
+  uint32_t mask = 0;
+  std::vector<std::string> names; // by the last walk of the road outside the card
+  std::vector<std::string> card;  // by the take's stretches on the card: kept until let go
+  std::vector<std::string> links; // the card's links on the road, which the card only can read
+  bool road = false;              // on the road as last walked
+  bool held = false;              // the folder held
+  bool touched = false;           // a link of `links` made, removed or moved since the take
+};
+std::vector<Watched> Watches;
+std::vector<Identity> Unwatchable; // folders the watch may not hear, noted once
+bool RoadPartial = false;          // a folder of the road as last walked cannot be watched
+bool CardPartial = false; // nor one of the take's stretches on the card, or the folder held
+bool Hinted = false;      // the watch heard something that may change the road
+bool TableHinted = false; // the mount table changed
+
+// The folder held and its road, as they were at the take.
+int HeldFd = -1;
+Identity HeldCard;
+Road Taken;
+bool Stale = false; // the road already named another folder when it was taken
+// With no folder held: the road is to be walked, and so watched, before the watch can say
+// anything of it (at start, and after a let-go).
+bool Rewalk = true;
+uint64_t LastCard = 0; // the mount of the card last held
+// SDCARD's own entry, no link followed, as last seen: with no folder held, a line why there
+// is no card is said only once it changed.
+struct NameEntry {
+  bool looked = false;
+  int error = 0;
+  Identity id;
   mode_t kind = 0;
-  if (!Look(folder, here, kind)) return failed(errno);
-  const bool cardIsHere = card != 0 && here.mount == card;
-  std::vector<std::string> pending{"SDCARD"};
-  int links = 0;
-  while (!pending.empty()) {
-    std::string name = std::move(pending.back());
-    pending.pop_back();
-    if (name == ".") continue;
-    if (name == "..") {
-      folder = ParentOf(folder);
-      if (!Look(folder, here, kind)) return failed(errno);
-      continue;
-    }
-    if (card != 0 && here.mount == card && !cardIsHere) {
-      // The rest of the road is the card's own names.
-      road.end = Road::End::Card;
-      road.at = here;
-      road.path = Join(folder, name);
-      for (auto rest = pending.rbegin(); rest != pending.rend(); ++rest)
-        if (*rest != ".") road.path = Join(road.path, *rest);
-      errno = error;
-      return road;
-    }
-    road.looked.push_back(folder);
-    const std::string path = Join(folder, name);
-    Identity id;
-    if (!Look(path, id, kind)) return failed(errno);
-    if (kind == S_IFLNK) {
-      if (++links >= LinksAtMost) return failed(ELOOP);
-      char text[PATH_MAX];
-      const ssize_t n = readlink(path.c_str(), text, sizeof text);
-      if (n < 0) return failed(errno);
-      const std::string target(text, static_cast<size_t>(n));
-      if (target.starts_with('/')) {
-        folder = "/";
-        if (!Look(folder, here, kind)) return failed(errno);
-      }
-      PushComponents(target, pending);
-    } else if (kind == S_IFDIR) {
-      folder = path;
-      here = id;
-    } else {
-      return failed(pending.empty() ? 0 : ENOTDIR);
-    }
-  }
-  road.end = Road::End::Folder;
-  road.path = folder;
-  road.at = here;
-  errno = error;
-  return road;
-}
-
-NameEntry LookAtName() {
-  const int error = errno;
-  NameEntry entry;
-  entry.looked = true;
-  if (!Look("SDCARD", entry.id, entry.kind)) {
-    entry.error = errno;
-  } else if (entry.kind == S_IFLNK) {
-    entry.id = Identity{};
-    char text[PATH_MAX];
-    const ssize_t n = readlink("SDCARD", text, sizeof text);
-    if (n < 0)
-      entry.error = errno;
-    else
-      entry.text.assign(text, static_cast<size_t>(n));
-  }
-  errno = error;
-  return entry;
-}
-
-// Where the folder held stands now, by the kernel's own record of its path (which says
-// " (deleted)" of a folder removed, and names a lazily unmounted card from its own root).
-std::string PathHeld() {
-  char path[PATH_MAX];
-  const ssize_t n =
-      readlink(("/proc/self/fd/" + std::to_string(HeldFd)).c_str(), path, sizeof path);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
+  std::string text; // a link's
+  bool operator==(const NameEntry&) const = default;
+};
+NameEntry LastName;
 
 int Instantiate() {
   if (!InstanceTried) {
@@ -216,6 +202,114 @@ int Instantiate() {
   return Instance;
 }
 
+constexpr uint32_t FolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t SelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+Watched* WatchOf(const Identity& id) {
+  for (Watched& w : Watches)
+    if (w.id.dev == id.dev && w.id.ino == id.ino) return &w;
+  return nullptr;
+}
+
+// The folder open at `fd` watched for `mask`, through its descriptor; nullptr where it
+// cannot be. A folder watched for it already, or that this user may not watch (noted once),
+// is not asked again.
+Watched* Watch(int fd, const Identity& id, uint32_t mask) {
+  Watched* w = WatchOf(id);
+  if (w && (w->mask & mask) == mask) return w;
+  if (Instance < 0 || std::find(Unwatchable.begin(), Unwatchable.end(), id) != Unwatchable.end())
+    return nullptr;
+  const int error = errno;
+  const int wd = inotify_add_watch(Instance, FdPath(fd).c_str(), mask | IN_MASK_ADD);
+  errno = error;
+  if (wd < 0) {
+    Unwatchable.push_back(id);
+    return nullptr;
+  }
+  if (!w)
+    for (Watched& each : Watches)
+      if (each.wd == wd) w = &each; // the same folder through another mount
+  if (!w) {
+    Watches.push_back(Watched{});
+    w = &Watches.back();
+    w->wd = wd;
+    w->id = id;
+  }
+  w->mask |= mask;
+  return w;
+}
+
+// A folder of the road outside the card, open at `fd`, where the walk looks up `name`.
+void OnTheRoad(int fd, const Identity& id, const std::string& name) {
+  Watched* w = Watch(fd, id, FolderEvents);
+  if (!w) {
+    RoadPartial = true;
+    return;
+  }
+  w->road = true;
+  if (std::find(w->names.begin(), w->names.end(), name) == w->names.end()) w->names.push_back(name);
+}
+
+// A folder of a stretch on the card, as the take walks it: heard until the card is let go.
+Watched* OnTheCard(int fd, const Identity& id, const std::string& name) {
+  Watched* w = Watch(fd, id, FolderEvents);
+  if (!w) {
+    CardPartial = true;
+    return nullptr;
+  }
+  w->card.push_back(name);
+  return w;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What the watch said since it was last read: only what could change the road is a hint
+// (a name of the road made, removed, moved or changed, a folder of it moved, removed or
+// changed itself, an overflow, the mount table).
+void Hear() {
+  const int error = errno;
+  if (Instance >= 0) {
+    alignas(inotify_event) char events[16384];
+    for (;;) {
+      const ssize_t n = read(Instance, events, sizeof events);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) {
+          Hinted = true;
+          continue;
+        }
+        Watched* w = nullptr;
+        for (Watched& each : Watches)
+          if (each.wd == event->wd) w = &each;
+        if (!w) continue; // a watch given up since
+        if (event->len == 0 || (event->mask & (IN_IGNORED | IN_UNMOUNT))) {
+          Hinted = true; // the folder itself
+          continue;
+        }
+        const std::string name(event->name, strnlen(event->name, event->len));
+        if (Has(w->links, name)) w->touched = true;
+        if (Has(w->names, name) || Has(w->card, name)) Hinted = true;
+      }
+    }
+  }
+  // The mount table says a change once to each descriptor that polls it.
+  pollfd table = {MountTable.Get(), POLLPRI, 0};
+  if (MountTable.IsOpen() && poll(&table, 1, 0) > 0 && (table.revents & (POLLPRI | POLLERR)))
+    TableHinted = true;
+  errno = error;
+}
+
+// Whether the watch hears every change of the road: else the look walks every time.
+bool HearsAll() {
+  return Instance >= 0 && !RoadPartial && !CardPartial && MountTable.IsOpen();
+}
+
 // The mount table of the namespace the process is in now: one that entered another since
 // the table was opened hears that one's mounts.
 void OpenMountTable() {
@@ -223,52 +317,289 @@ void OpenMountTable() {
   struct stat space;
   if (stat("/proc/self/ns/mnt", &space) != 0) space.st_ino = 0;
   if (!MountTable.IsOpen() || space.st_ino != TableSpace) {
-    if (Events.IsOpen() && MountTable.IsOpen())
-      epoll_ctl(Events.Get(), EPOLL_CTL_DEL, MountTable.Get(), nullptr);
+    if (Events.IsOpen() && LoopTable.IsOpen())
+      epoll_ctl(Events.Get(), EPOLL_CTL_DEL, LoopTable.Get(), nullptr);
     MountTable = Descriptor(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    LoopTable = Descriptor(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
     TableSpace = space.st_ino;
     epoll_event table = {EPOLLPRI, {}};
-    if (Events.IsOpen() && MountTable.IsOpen())
-      epoll_ctl(Events.Get(), EPOLL_CTL_ADD, MountTable.Get(), &table);
+    if (Events.IsOpen() && LoopTable.IsOpen())
+      epoll_ctl(Events.Get(), EPOLL_CTL_ADD, LoopTable.Get(), &table);
   }
   errno = error;
 }
 
-void Watch(const std::string& path, uint32_t mask) {
-  const int watch = inotify_add_watch(Instance, path.c_str(), mask | IN_MASK_ADD);
-  if (watch < 0)
-    Partial = true;
-  else if (std::find(Watches.begin(), Watches.end(), watch) == Watches.end())
-    Watches.push_back(watch);
+// One mount of the table: its number, its parent's, and where it stands.
+struct MountLine {
+  uint64_t id = 0, parent = 0;
+  std::string point;
+};
+
+// A field of the mount table with its escapes (\040 for a blank, ...) undone.
+std::string Unescape(const std::string& field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const auto octal = [&](size_t at) { return field[at] >= '0' && field[at] <= '7'; };
+    if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                               (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
 }
 
-// Every folder on the road, for a name made, removed or moved there, or the folder itself
-// moved or removed. Outside the card only: a watch added through a path looks it up.
-void WatchRoad(const Road& road) {
-  if (Instance < 0) return;
-  const int error = errno;
-  for (const std::string& folder : road.looked)
-    Watch(folder, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                      IN_MOVE_SELF | IN_ONLYDIR);
-  errno = error;
-}
-
-// What the watch said since it was last read, each a hint.
-void Hear() {
-  if (Instance < 0) return;
-  const int error = errno;
-  alignas(inotify_event) char events[4096];
+// The mounts of the namespace as the kernel lists them; false where it cannot be read.
+bool ReadMounts(std::vector<MountLine>& mounts) {
+  const Descriptor fd(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+  if (!fd.IsOpen()) return false;
+  std::string text;
+  char bytes[16384];
   for (;;) {
-    const ssize_t n = read(Instance, events, sizeof events);
+    const ssize_t n = read(fd.Get(), bytes, sizeof bytes);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (!Watches.empty()) Hinted = true;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(bytes, static_cast<size_t>(n));
   }
-  // The mount table says a change once to each reader that polls it.
-  pollfd table = {MountTable.Get(), POLLPRI, 0};
-  if (MountTable.IsOpen() && poll(&table, 1, 0) > 0 && (table.revents & (POLLPRI | POLLERR)))
-    Hinted = true;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::vector<std::string> fields;
+    for (size_t f = at; f < end && fields.size() < 5;) {
+      const size_t blank = std::min(text.find(' ', f), end);
+      fields.push_back(text.substr(f, blank - f));
+      f = blank + 1;
+    }
+    if (fields.size() == 5)
+      mounts.push_back({std::strtoull(fields[0].c_str(), nullptr, 10),
+                        std::strtoull(fields[1].c_str(), nullptr, 10), Unescape(fields[4])});
+    at = end + 1;
+  }
+  return true;
+}
+
+// Whether the stretch `s` still leads as it did at the take, by the kernel's records alone:
+// each folder under its name in the one before (or above it, for ".."), where it leaves the
+// card too, no link of it touched, and nothing mounted over any folder of it.
+bool StillLeads(const CardStretch& s, const std::vector<MountLine>& mounts) {
+  std::vector<std::pair<Identity, std::string>> folders; // each folder and where it stands
+  for (size_t i = 0; i < s.steps.size(); ++i) {
+    const CardStep& step = s.steps[i];
+    const std::string at = PathOf(step.folder.Get());
+    if (at.empty()) return false;
+    folders.emplace_back(step.id, at);
+    if (step.kind == CardStep::Kind::Link) {
+      const Watched* w = WatchOf(step.id);
+      if (!w || w->touched) return false;
+      continue;
+    }
+    const bool last = i + 1 == s.steps.size();
+    int next = -1;
+    Identity nextId;
+    if (!last) {
+      next = s.steps[i + 1].folder.Get();
+      nextId = s.steps[i + 1].id;
+    } else if (s.exit == CardStretch::Exit::Held) {
+      next = HeldFd;
+      nextId = HeldCard;
+    } else if (s.exit == CardStretch::Exit::Off) {
+      next = s.exitFolder.Get();
+      nextId = s.exitId;
+    }
+    if (next < 0) return false;
+    const std::string nextAt = PathOf(next);
+    if (nextAt.empty() ||
+        nextAt != (step.kind == CardStep::Kind::Down ? Join(at, step.name) : ParentOf(at)))
+      return false;
+    if (last) folders.emplace_back(nextId, nextAt);
+  }
+  for (const auto& [id, at] : folders)
+    for (const MountLine& m : mounts)
+      if (m.parent == id.mount && m.point == at) return false;
+  return true;
+}
+
+enum class Mode { Take, Look };
+
+// Walks SDCARD's names from the working folder, links followed, as the kernel does: each
+// name looked up in the folder before through its descriptor, so that the working folder's
+// own path, and the folders above it, are never asked. Each folder of the road outside the
+// card is heard (OnTheRoad). `card`: the mount of the card, whose own names the walk does
+// not ask unless the working folder is on it too (0: none known). A take asks them all, and
+// keeps the road's stretches on the card; a look takes each stretch as the take kept it,
+// where the kernel's records say that it still leads as it did, and else ends at it.
+Road Walk(uint64_t card, Mode mode) {
+  const int error = errno;
+  Road road;
+  const auto failed = [&](int why) {
+    road.end = Road::End::Failed;
+    road.error = why;
+    errno = error;
+    return std::move(road);
+  };
+  Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Record at;
+  if (!here.IsOpen() || !Look(here.Get(), at)) return failed(errno);
+  const bool cardIsHere = card != 0 && at.id.mount == card;
+  const auto onCard = [&] { return card != 0 && !cardIsHere && at.id.mount == card; };
+  const auto enter = [&](int fd) {
+    here = Descriptor(fd);
+    return here.IsOpen() && Look(here.Get(), at);
+  };
+  std::vector<std::string> pending{"SDCARD"};
+  std::vector<MountLine> mounts;
+  bool mountsRead = false;
+  size_t stretch = 0; // a look's next stretch of the take
+  CardStretch* taking = nullptr;
+  int links = 0;
+  while (!pending.empty()) {
+    if (mode == Mode::Look && onCard()) {
+      // The card's own names: the take's stretch from here, where it still leads.
+      if (!mountsRead && !ReadMounts(mounts)) break;
+      mountsRead = true;
+      if (stretch >= Taken.stretches.size()) break;
+      const CardStretch& s = Taken.stretches[stretch++];
+      if (!(s.entry == at.id) || s.pendingAtEntry != pending || !StillLeads(s, mounts)) break;
+      if (s.exit == CardStretch::Exit::Held) {
+        road.end = Road::End::Folder;
+        road.at = HeldCard;
+        errno = error;
+        return road;
+      }
+      pending = s.pendingAtExit;
+      if (!enter(s.exit == CardStretch::Exit::Root ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                                   : fcntl(s.exitFolder.Get(), F_DUPFD_CLOEXEC, 0)))
+        return failed(errno);
+      continue;
+    }
+    if (mode == Mode::Take && onCard() && !taking) {
+      road.stretches.push_back(
+          CardStretch{at.id, pending, {}, CardStretch::Exit::Held, {}, {}, {}});
+      taking = &road.stretches.back();
+    }
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    Watched* cardFolder = nullptr;
+    if (taking) {
+      Descriptor copy(fcntl(here.Get(), F_DUPFD_CLOEXEC, 0));
+      if (!copy.IsOpen()) return failed(errno);
+      taking->steps.push_back(CardStep{std::move(copy), at.id, name, CardStep::Kind::Down});
+      cardFolder = OnTheCard(here.Get(), at.id, name);
+    } else {
+      OnTheRoad(here.Get(), at.id, name);
+    }
+    Descriptor next;
+    if (name == "..") {
+      if (taking) taking->steps.back().kind = CardStep::Kind::Up;
+      next = Descriptor(openat(here.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!next.IsOpen() || !enter(next.Release())) return failed(errno);
+    } else {
+      next = Descriptor(openat(here.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      Record found;
+      if (!next.IsOpen() || !Look(next.Get(), found)) return failed(errno);
+      if (found.Kind() == S_IFLNK) {
+        if (++links > LinksAtMost) return failed(ELOOP);
+        if (LinkRefused(at, found)) return failed(EACCES);
+        char text[PATH_MAX];
+        const ssize_t n = readlinkat(next.Get(), "", text, sizeof text);
+        if (n < 0) return failed(errno);
+        if (n == 0) return failed(ENOENT);
+        const std::string target(text, static_cast<size_t>(n));
+        if (taking) {
+          taking->steps.back().kind = CardStep::Kind::Link;
+          if (cardFolder) cardFolder->links.push_back(name);
+        }
+        PushComponents(target, pending);
+        if (target.starts_with('/') && !enter(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)))
+          return failed(errno);
+      } else if (found.Kind() == S_IFDIR) {
+        here = std::move(next);
+        at = found;
+      } else {
+        return failed(pending.empty() ? 0 : ENOTDIR);
+      }
+    }
+    if (taking && !onCard()) {
+      // Off the card again: at the root after an absolute link, or through a name into a
+      // folder off it.
+      if (taking->steps.back().kind == CardStep::Kind::Link) {
+        taking->exit = CardStretch::Exit::Root;
+      } else {
+        taking->exit = CardStretch::Exit::Off;
+        taking->exitFolder = Descriptor(fcntl(here.Get(), F_DUPFD_CLOEXEC, 0));
+        taking->exitId = at.id;
+        if (!taking->exitFolder.IsOpen()) return failed(errno);
+      }
+      taking->pendingAtExit = pending;
+      taking = nullptr;
+    }
+  }
+  if (!pending.empty()) {
+    road.end = Road::End::Card; // the card's own names: what they name is the card's to say
+    errno = error;
+    return road;
+  }
+  road.end = Road::End::Folder;
+  road.at = at.id;
   errno = error;
+  return road;
+}
+
+// A walk that rebuilds what the watch hears of the road outside the card: the names of each
+// folder as this walk looked them up; a folder it no longer passes is heard no more.
+Road WalkAndHear(uint64_t card, Mode mode) {
+  for (Watched& w : Watches) {
+    w.names.clear();
+    w.road = false;
+  }
+  RoadPartial = false;
+  Instantiate();
+  Road road = Walk(card, mode);
+  for (Watched& w : Watches)
+    if (!w.road && !w.held && w.card.empty()) {
+      inotify_rm_watch(Instance, w.wd);
+      w.wd = -1;
+    }
+  std::erase_if(Watches, [](const Watched& w) { return w.wd < 0; });
+  return road;
+}
+
+NameEntry LookAtName() {
+  const int error = errno;
+  NameEntry entry;
+  entry.looked = true;
+  struct statx st;
+  if (statx(AT_FDCWD, "SDCARD", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+            STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0) {
+    entry.error = errno;
+  } else {
+    entry.kind = st.stx_mode & S_IFMT;
+    entry.id = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, st.stx_mnt_id};
+    if (entry.kind == S_IFLNK) {
+      entry.id = Identity{};
+      char text[PATH_MAX];
+      const ssize_t n = readlink("SDCARD", text, sizeof text);
+      if (n < 0)
+        entry.error = errno;
+      else
+        entry.text.assign(text, static_cast<size_t>(n));
+    }
+  }
+  errno = error;
+  return entry;
+}
+
+// Whether the working folder is on the card last held: its names are then the card's, which
+// a card let go of is not asked (the working folder's own record only).
+bool WorkingFolderOnLastCard() {
+  if (LastCard == 0) return false;
+  const int error = errno;
+  Record at;
+  const bool on = Look(AT_FDCWD, at) && at.id.mount == LastCard;
+  errno = error;
+  return on;
 }
 
 } // namespace
@@ -276,82 +607,75 @@ void Hear() {
 void WatchCardRoad(int folder) {
   UnwatchCardRoad();
   const int error = errno;
-  struct statx st;
-  if (statx(folder, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO | STATX_MNT_ID,
-            &st) != 0) {
+  Record held;
+  if (!Look(folder, held)) {
     errno = error;
     return;
   }
   HeldFd = folder;
-  HeldCard.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
-  HeldCard.ino = st.stx_ino;
-  HeldCard.mount =
-      (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : (uint64_t{1} << 63) | HeldCard.dev;
-  HeldPath = PathHeld();
-  Instantiate();
+  HeldCard = held.id;
+  Rewalk = false;
   OpenMountTable(); // before the walk: a mount after it is heard
   LastName = LookAtName();
-  Taken = Walk(HeldCard.mount);
+  Taken = WalkAndHear(HeldCard.mount, Mode::Take);
   // Named anew between the open and this walk: the first look lets it go.
-  Stale =
-      Taken.end == Road::End::Failed || (Taken.end == Road::End::Folder && !(Taken.at == HeldCard));
-  if (Instantiate() >= 0) {
-    WatchRoad(Taken);
-    // The folder held itself, through its descriptor, whatever its names do; and its
-    // parent, since a folder held open says nothing to its own watch when it is removed
-    // (that comes with its last descriptor). Added here, at the take, which reaches the card.
-    const std::string held = "/proc/self/fd/" + std::to_string(folder);
-    Watch(held, IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);
-    const Descriptor parent(openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (parent.IsOpen())
-      Watch("/proc/self/fd/" + std::to_string(parent.Get()),
-            IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
-  }
+  Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
+  // The folder held itself, through its descriptor, whatever its names do.
+  if (Watched* w = Watch(folder, HeldCard, SelfEvents))
+    w->held = true;
+  else
+    CardPartial = true;
   Hinted = Stale;
+  TableHinted = false;
   errno = error;
 }
 
 void UnwatchCardRoad() {
   const int error = errno;
-  for (int watch : Watches) inotify_rm_watch(Instance, watch);
+  for (const Watched& w : Watches) inotify_rm_watch(Instance, w.wd);
   Watches.clear();
+  Unwatchable.clear();
   Hear(); // the ends of the watches, which their removal itself says
+  Taken = Road{};
+  Stale = Hinted = TableHinted = RoadPartial = CardPartial = false;
   if (HeldFd >= 0) LastCard = HeldCard.mount;
   HeldFd = -1;
   HeldCard = Identity{};
-  HeldPath.clear();
-  Taken = Road{};
-  Stale = Hinted = Partial = false;
+  Rewalk = true;
   errno = error;
 }
 
 CardRoadLook LookAtCardRoad() {
   if (HeldFd < 0) {
-    // No folder held: only whether SDCARD now names none, for the line, and only once its
-    // own entry changed. The names of the card last held are not asked.
+    // No folder held: only whether SDCARD now names a folder, for the line. The card last
+    // held is asked nothing, nor the working folder where that is on it, but where the
+    // watch heard a name of the road change (which that file system itself answered).
+    const bool onLastCard = WorkingFolderOnLastCard();
+    Hear();
+    const bool walk = onLastCard ? Hinted : Hinted || TableHinted || Rewalk || !HearsAll();
+    Hinted = TableHinted = false;
+    if (!walk) return {true, false, 0, false, false};
+    Rewalk = false;
     NameEntry now = LookAtName();
-    const bool changed = !(now == LastName);
+    const bool changed = LastName.looked && !(now == LastName);
     LastName = std::move(now);
-    if (!changed) return {true, false, 0, false};
-    const Road road = Walk(LastCard);
-    return {false, road.end == Road::End::Failed, road.error, false};
+    const Road road = WalkAndHear(LastCard, Mode::Look);
+    return {false, changed && road.end == Road::End::Failed, road.error, false,
+            road.end == Road::End::Folder};
   }
   Hear();
-  // A watch that cannot hear every road (no instance, a folder it may not watch, no mount
-  // table) is no reason to wait for it: the look runs every time then.
-  const bool hears = Instance >= 0 && !Partial && MountTable.IsOpen();
-  if (!Hinted && hears) return {true, false, 0, false};
-  Hinted = false;
-  const Road now = Walk(HeldCard.mount);
-  const bool kept = !Stale && now == Taken && PathHeld() == HeldPath;
-  if (kept) WatchRoad(now); // a link made anew is another file to watch
+  if (!Hinted && !TableHinted && HearsAll()) return {true, false, 0, false, false};
+  Hinted = TableHinted = false;
+  const Road now = WalkAndHear(HeldCard.mount, Mode::Look);
+  const bool kept = !Stale && now.end == Road::End::Folder && now.at == HeldCard;
   return {kept, !kept && now.end == Road::End::Failed, now.error,
-          !kept && now.end == Road::End::Card};
+          !kept && now.end == Road::End::Card, !kept && now.end == Road::End::Folder};
 }
 
 void ForgetCardName() {
   LastName = NameEntry{};
   LastCard = 0;
+  Rewalk = true;
 }
 
 int CardWatchDescriptor() {
@@ -363,8 +687,8 @@ int CardWatchDescriptor() {
     epoll_event inotify = {EPOLLIN, {}};
     epoll_event table = {EPOLLPRI, {}};
     if (Events.IsOpen() && (epoll_ctl(Events.Get(), EPOLL_CTL_ADD, Instance, &inotify) != 0 ||
-                            (MountTable.IsOpen() && epoll_ctl(Events.Get(), EPOLL_CTL_ADD,
-                                                              MountTable.Get(), &table) != 0)))
+                            (LoopTable.IsOpen() &&
+                             epoll_ctl(Events.Get(), EPOLL_CTL_ADD, LoopTable.Get(), &table) != 0)))
       Events.Close();
     errno = error;
   }
@@ -372,8 +696,11 @@ int CardWatchDescriptor() {
 }
 
 void ReadCardWatch() {
+  // The loop's poll took the notice of its own descriptor of the mount table, and one more
+  // poll takes what came since, so that it is quiet: the look hears the table on its own.
+  const int error = errno;
+  pollfd table = {LoopTable.Get(), POLLPRI, 0};
+  if (LoopTable.IsOpen()) poll(&table, 1, 0);
+  errno = error;
   Hear();
-  // The window's loop asked the mount table on its own as it found this readable, which
-  // took the table's notice: being asked to read is itself the hint.
-  if (HeldFd >= 0) Hinted = true;
 }

@@ -293,7 +293,7 @@ void TfrmMain::FormCreate() {
   // target come in the user's locale.
   SetCardFolderNotice([this](const char* text) {
     cardNotice_->setText(text ? QString::fromLocal8Bit(text) : QString());
-    cardNotice_->setVisible(text != nullptr);
+    cardNotice_->setVisible(text && *text);
   });
   ReachCardFolderAtStart();
   WatchWorkingFolder();

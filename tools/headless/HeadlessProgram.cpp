@@ -98,11 +98,13 @@ int RunHeadlessProgram(const std::vector<std::string>& arguments, std::istream& 
   script.exceptions(script.exceptions() | std::ios::badbit);
   // The card's condition goes where the warnings go, a line each time it changes, for this
   // run only: `err` may not outlive it.
+  // A line that only goes (SDCARD names a folder again, not yet decided) says nothing here:
+  // the next card access says what the card is.
   SetCardFolderNotice([&err](const char* text) {
-    if (text)
-      err << "pelora-headless: warning: " << text << "\n";
-    else
+    if (!text)
       err << "pelora-headless: SDCARD/ is a card this one writes again\n";
+    else if (*text)
+      err << "pelora-headless: warning: " << text << "\n";
   });
   struct NoticeScope {
     ~NoticeScope() { SetCardFolderNotice(nullptr); }

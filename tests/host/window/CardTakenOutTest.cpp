@@ -370,9 +370,10 @@ TEST(Window, ACardInAReaderEjectsAtOnceAfterOffDuringTheStartupScreens) {
   }
 }
 
-// The watch goes on after SDCARD is removed and made again: a card linked in the place of
-// one whose link was removed is decided at the next card access, and is free once its own
-// link is removed in turn.
+// The watch goes on after SDCARD is removed and made again: once a card is linked in the
+// place of one whose link was removed, the status bar's line goes within a second, no card
+// taken; the card is decided at the next card access, and is free once its own link is
+// removed in turn.
 TEST(Window, TheWorkingFolderIsWatchedAfterSdcardIsRemovedAndMadeAgain) {
   LinkedCard card;
   if (!card.reader.Error().empty()) GTEST_SKIP() << "no card in a reader: " << card.reader.Error();
@@ -384,8 +385,9 @@ TEST(Window, TheWorkingFolderIsWatchedAfterSdcardIsRemovedAndMadeAgain) {
   EXPECT_EQ(card.ejected, 0);
 
   std::filesystem::create_directory_symlink(card.card.Root() + "/media/C", card.Sdcard());
-  QTest::qWait(50);
-  EXPECT_EQ(window.Says(), NoCardLine) << "no card access yet";
+  window.Run({WaitFor([&] { return window.Says().isEmpty(); }, SayingLimitMs)});
+  EXPECT_EQ(window.Says(), "") << "the line stayed after SDCARD named a folder again";
+  EXPECT_EQ(DescriptorsUnder(card.card.Root() + "/media/C"), "none") << "taken with no card access";
   EXPECT_TRUE(ReachCardFolder().writable); // a card page
   EXPECT_EQ(window.Says(), "");
   EXPECT_EQ(second.Eject(), EBUSY);
