@@ -17,8 +17,8 @@ if(NOT type STREQUAL "ARRAY")
 endif()
 string(JSON count LENGTH "${tests}")
 
-# Each string(JSON) call parses all it is given, so a call a test on the whole array would
-# take minutes on a tree of a thousand tests: the array is cut into its elements first,
+# Each string(JSON) call parses all it is given, so a call a test on the whole array takes
+# most of a minute on a tree of a thousand tests: the array is cut into its elements first,
 # and each is parsed on its own. The cut counts brackets outside strings. CMake's lists
 # split on ";" (which JSON has only inside strings, where \u003b means the same) and keep
 # what stands in square brackets together, so the brackets become control characters,
