@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,8 +31,9 @@ struct DriverRun {
   bool ended = false; // false: still running at the deadline, then killed
   int status = -1;    // the exit status, or 128 + the signal that ended it
   std::string out, err;
-  // Input::Pipe: how many of the script's bytes went into the pipe, and what the pipe still
-  // held when the driver had ended (the test keeps a reading end of its own for it).
+  // Input::Pipe (or DriverCall::scriptFifo): how many of the script's bytes went into the
+  // pipe, and what the pipe still held when the driver had ended (the test keeps a reading
+  // end of its own for it; not of the FIFO).
   size_t inputWritten = 0;
   std::string inputLeft;
 };
@@ -61,6 +63,17 @@ struct DriverCall {
   // As a user who may not write the test's files (support/AnotherUser.h), running a copy of
   // the driver in the working directory, which that user may start wherever the build is.
   bool anotherUser = false;
+  // Input::Pipe: its reading end, the open file description the driver inherits, left
+  // non-blocking, as a program before it on the same pipe may leave it.
+  bool inputNonBlocking = false;
+  // A FIFO of this name, made in the working directory, which the script is written into
+  // instead of standard input (then neither Input::Pipe nor Input::Socket); the arguments
+  // name it.
+  std::string scriptFifo = "";
+  // The script written `inputPiece` bytes at a time, `inputPause` apart, so that the driver
+  // finds its input empty in between (0: as the pipe or the socket takes it).
+  size_t inputPiece = 0;
+  std::chrono::milliseconds inputPause{0};
 };
 
 // Runs the driver on `script` (written to script.txt, and into the pipe or socket of its
@@ -75,6 +88,17 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   if (call.errorFile < 0 && !call.errorClosed && pipe(err) != 0) return {};
   int in[2] = {-1, -1};
   if (call.input == Input::Pipe && pipe(in) != 0) return {};
+  if (call.inputNonBlocking && fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK) != 0)
+    return {};
+  // Opened for reading as well (Linux allows it of a FIFO), so that neither side waits at
+  // its open for the other; this end's close is then the script's end.
+  int fifo = -1;
+  if (!call.scriptFifo.empty()) {
+    unlink(call.scriptFifo.c_str());
+    if (mkfifo(call.scriptFifo.c_str(), 0600) != 0) return {};
+    fifo = open(call.scriptFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) return {};
+  }
   std::string program = PELORA_HEADLESS_PROGRAM;
   if (call.anotherUser) {
     program = std::filesystem::absolute("pelora-headless").string();
@@ -104,7 +128,7 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       close(STDERR_FILENO);
     else
       dup2(call.errorFile >= 0 ? call.errorFile : err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], call.given, call.errorFile,
+    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1], fifo, call.given, call.errorFile,
                    call.givenInput})
       if (fd > STDERR_FILENO) close(fd);
     std::signal(SIGXFSZ, SIG_DFL);
@@ -124,11 +148,20 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   // The script goes in as the driver takes it, so that one longer than a pipe holds does
   // not stop the test; the end of the pipe or the socket's sending half ends the script.
-  const int into = call.input == Input::Pipe ? in[1] : call.input == Input::Socket ? out[0] : -1;
+  const int into = fifo >= 0                     ? fifo
+                   : call.input == Input::Pipe   ? in[1]
+                   : call.input == Input::Socket ? out[0]
+                                                 : -1;
   auto endInput = [&] {
-    if (call.input == Input::Pipe) close(in[1]);
-    if (call.input == Input::Pipe) in[1] = -1;
-    if (call.input == Input::Socket) shutdown(out[0], SHUT_WR);
+    if (fifo >= 0) {
+      close(fifo);
+      fifo = -1;
+    } else if (call.input == Input::Pipe) {
+      close(in[1]);
+      in[1] = -1;
+    } else if (call.input == Input::Socket) {
+      shutdown(out[0], SHUT_WR);
+    }
   };
   if (call.input == Input::Pipe) fcntl(in[1], F_SETFL, O_NONBLOCK);
   if (into >= 0 && script.empty()) endInput();
@@ -136,10 +169,15 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
       {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {script.empty() ? -1 : into, POLLOUT, 0}};
   std::string* texts[2] = {&run.out, &run.err};
   int open = (out[0] >= 0 ? 1 : 0) + (err[0] >= 0 ? 1 : 0);
+  // The next piece of the script is due at `due`; until then its descriptor is not polled.
+  auto due = std::chrono::steady_clock::now();
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
+    const auto now = std::chrono::steady_clock::now();
+    const bool waiting = fds[2].fd >= 0 && now < due;
+    fds[2].events = waiting ? 0 : POLLOUT;
+    if (now >= deadline) break;
+    const auto until = waiting && due < deadline ? due : deadline;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
     if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -154,13 +192,17 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
         if (call.input == Input::Socket && i == 0) fds[2].fd = -1; // the same socket
       }
     }
-    if (fds[2].fd < 0 || !(fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+    if (fds[2].fd < 0 || std::chrono::steady_clock::now() < due ||
+        !(fds[2].revents & (POLLOUT | POLLERR | POLLHUP)))
+      continue;
     const char* bytes = script.data() + run.inputWritten;
-    const size_t size = script.size() - run.inputWritten;
+    size_t size = script.size() - run.inputWritten;
+    if (call.inputPiece > 0 && size > call.inputPiece) size = call.inputPiece;
     const ssize_t n = call.input == Input::Socket
                           ? send(fds[2].fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT)
                           : write(fds[2].fd, bytes, size);
     if (n > 0) run.inputWritten += static_cast<size_t>(n);
+    if (n > 0) due = std::chrono::steady_clock::now() + call.inputPause;
     if (run.inputWritten == script.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
       endInput();
       fds[2].fd = -1;
@@ -180,6 +222,7 @@ inline DriverRun RunDriver(const std::string& script, const DriverCall& call) {
   for (const pollfd& f : {fds[0], fds[1]})
     if (f.fd >= 0) close(f.fd);
   if (in[1] >= 0) close(in[1]);
+  if (fifo >= 0) close(fifo);
   if (in[0] >= 0) {
     // No writer is left: the pipe gives what it holds, then its end.
     char buffer[65536];

@@ -98,6 +98,46 @@ TEST_F(DriverProcess, AScriptThatCannotBeReadExitsWithTwoAndSaysWhy) {
   close(terminal);
 }
 
+// A script descriptor left non-blocking (O_NONBLOCK on the open file description that the
+// driver inherits as standard input, as a program before it on the same pipe may leave
+// it) is waited on while it has nothing: a script written in pieces that cut its lines,
+// with pauses in which the pipe is empty, runs to its end with status 0 and the output of
+// the same script from a file. So does a script named as a FIFO, written the same way.
+TEST_F(DriverProcess, AScriptWrittenSlowlyIntoANonBlockingPipeRunsToItsEnd) {
+  const std::string text = "print caption\non\nkey 1\nframes 1\nprint lamp\nshot /dev/stdout\n"
+                           "key 6\nframes 2\nprint caption\noff\nprint lamp\n";
+  const DriverRun fromFile = RunDriver(text);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  const size_t piece = 7;
+  const std::chrono::milliseconds pause(20);
+  const struct {
+    const char* what;
+    DriverCall call;
+  } cases[] = {
+      {"standard input, a pipe whose reading end is non-blocking",
+       {.input = Input::Pipe,
+        .arguments = {},
+        .inputNonBlocking = true,
+        .inputPiece = piece,
+        .inputPause = pause}},
+      {"a FIFO named",
+       {.arguments = {"script.fifo"},
+        .scriptFifo = "script.fifo",
+        .inputPiece = piece,
+        .inputPause = pause}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DriverRun run = RunDriver(text, c.call);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, fromFile.err);
+    EXPECT_EQ(run.inputWritten, text.size());
+    // The output holds a picture: compared whole, not printed.
+    EXPECT_TRUE(run.out == fromFile.out) << "the output differs from the run from a file";
+  }
+}
+
 // MARK WAYPT SAVE under a 200-byte file-size limit, on a 192-byte waypoint file: the
 // append fails, the file keeps its bytes, and the page says FILE ERROR.
 TEST_F(DriverProcess, AFileSizeLimitShowsFileErrorAndKeepsTheWaypointFile) {

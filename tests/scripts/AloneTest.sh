@@ -2,7 +2,7 @@
 # scripts/alone on a small project whose test program is one unity batch, which builds:
 # a test file that uses a name only the batch's other file includes, and a header that uses
 # a type it does not include must be named, the files that include what they use must not,
-# and the fixed project passes.
+# and the fixed project passes; then a file that compiles with a warning must be named.
 #   AloneTest.sh SCRIPT CMAKE
 set -uo pipefail
 script=$(realpath "${1:?usage: AloneTest.sh SCRIPT CMAKE}")
@@ -64,6 +64,25 @@ said=$(bash scripts/alone build 2>&1)
 status=$?
 if [ $status -ne 0 ] || [ "$said" != "4 files compile on their own" ]; then
   echo "FAILED: the fixed project: status $status, and it said"
+  echo "$said"
+  failures=$((failures + 1))
+fi
+
+# Files that compile, but with a warning of -Wall -Wextra (the build is warning-free): a
+# test file with an unused parameter, and a header that nothing includes comparing signed
+# with unsigned. Each is named, with what the compiler said.
+printf '#include <string>\n#include "display/Text.h"\nstd::size_t B(int times) { return Shout("b").size(); }\n' \
+  >tests/display/BTest.cpp
+printf '#pragma once\n#include <vector>\ninline bool Longer(const std::vector<int>& v, int n) { return v.size() > n; }\n' \
+  >display/Count.h
+said=$(bash scripts/alone build 2>&1)
+status=$?
+named=$(printf '%s\n' "$said" | sed -n 's/ does not compile cleanly on its own:$//p' | sort | tr '\n' ' ')
+if [ $status -ne 1 ] || [ "$named" != "display/Count.h tests/display/BTest.cpp " ] ||
+  ! printf '%s\n' "$said" | grep -q "^2 of 5 files do not compile cleanly on their own$" ||
+  ! printf '%s\n' "$said" | grep -q -- "-Wunused-parameter" ||
+  ! printf '%s\n' "$said" | grep -q -- "-Wsign-compare"; then
+  echo "FAILED: files with a warning: status $status, and it said"
   echo "$said"
   failures=$((failures + 1))
 fi

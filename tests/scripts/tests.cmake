@@ -13,9 +13,14 @@ add_test(NAME Scripts.Alone
 add_test(NAME Scripts.Layers
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/LayersTest.sh ${CMAKE_SOURCE_DIR}/scripts/layers
     ${CMAKE_CXX_COMPILER})
-# Every test of this tree, each with its time limit.
+# Every test of this tree, each with its time limit; and the check itself on the listings
+# of a small project, in more than one layout.
 add_test(NAME Scripts.TimeLimits
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TimeLimits.sh ${CMAKE_CTEST_COMMAND} ${CMAKE_BINARY_DIR})
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TimeLimits.sh ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND}
+    ${CMAKE_BINARY_DIR})
+add_test(NAME Scripts.TimeLimitsCheck
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/TimeLimitsTest.sh ${CMAKE_CURRENT_LIST_DIR}/TimeLimits.sh
+    ${CMAKE_CTEST_COMMAND} ${CMAKE_COMMAND})
 # A case starts a few dozen programs: tens of seconds in all on a busy machine.
 set_tests_properties(Scripts.CardVmKernel Scripts.Skipped Scripts.Alone Scripts.Layers
-  Scripts.TimeLimits PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})
+  Scripts.TimeLimits Scripts.TimeLimitsCheck PROPERTIES TIMEOUT ${PELORA_TEST_TIMEOUT})
