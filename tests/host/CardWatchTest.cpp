@@ -402,17 +402,14 @@ TEST(CardWatch, TheLookAtSdcardLetsGoOfACardOnlyOnceItIsNoLongerNamed) {
 
 // Each road out of the card and each change that is none, with GOTO/NEAREST shown (its
 // database and waypoint file open): between two lines, the card in a reader (its own
-// file system, mounted on a folder of the working directory's) is let go of wholly where
-// SDCARD no longer names it, and kept, with its files and its lock, where it does. A
-// reader's card folder is the mount point itself, which cannot be moved: a folder above it
-// can.
+// file system, mounted on a folder of the scratch folder's) is let go of wholly where
+// SDCARD no longer names it, and kept, with its files and its lock, where it does.
 TEST(CardWatch, EveryRoadOutIsSeenBeforeTheNextLineAndNothingElseIs) {
   for (const ReaderRoad& row : ReaderRoads()) {
     SCOPED_TRACE(row.what);
     ScratchCard card;
     const CardOnARoad road(card, row, std::string(PELORA_SOURCE_DIR) + "/card");
     if (!road.Error().empty()) GTEST_SKIP() << road.Error();
-    const std::string mount = road.Mount();
     ForgetCardFolderForTest();
     ResetFirmware();
     bool shown = false, filesOpen = false;
@@ -427,7 +424,7 @@ TEST(CardWatch, EveryRoadOutIsSeenBeforeTheNextLineAndNothingElseIs) {
       held = road.Held();
       filesOpen = NavDbOpen == 1 && WaypointFileOpen == 1;
       // The lock as another simulator finds it.
-      const Descriptor folder(open(mount.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      const Descriptor folder(open(road.CardFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       lockError = flock(folder.Get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     });
     feed.Add(script::Frames(2)); // the page runs on

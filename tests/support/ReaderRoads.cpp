@@ -13,6 +13,22 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Another file system mounted over `folder`, as a user mounts a card of their own there: a
+// tmpfs, in the process's own mount namespace as the reader is.
+void MountOver(const std::string& folder) {
+  mount("pelora-over", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m");
+}
+
+// `link` made anew with the text `text`, as ln -sfn makes it: a new link renamed over it.
+void RepointLink(const std::string& link, const std::string& text) {
+  fs::create_directory_symlink(text, link + ".new");
+  fs::rename(link + ".new", link);
+}
+
+} // namespace
+
 const std::vector<ReaderRoad>& ReaderRoads() {
   static const std::vector<ReaderRoad> roads = {
       {"20,000 files made and removed in the working folder", false,
@@ -23,6 +39,12 @@ const std::vector<ReaderRoad>& ReaderRoads() {
          MakeAndRemoveFiles(fs::path(mount).parent_path().string(), 20000);
        },
        true, nullptr},
+      {.what = "20,000 files made and removed beside the card folder, on the card",
+       .chain = false,
+       .change = [](const std::string&,
+                    const std::string& mount) { MakeAndRemoveFiles(mount, 20000); },
+       .kept = true,
+       .folder = "CARD"},
       {"a file made beside each link of the chain", true,
        [](const std::string& root, const std::string& mount) {
          std::ofstream(root + "/NOTES.TXT") << "notes";
@@ -35,9 +57,30 @@ const std::vector<ReaderRoad>& ReaderRoads() {
          fs::rename(root + "/L3", root + "/L2");
        },
        true, nullptr},
+      // The card is where it was: only the names from the working folder to the root moved,
+      // which SDCARD's absolute link does not pass.
+      {.what = "the working folder moved",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w/work", root + "/w/work2"); },
+       .kept = true,
+       .working = "w/work"},
+      {.what = "a folder above the working folder moved",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w", root + "/v"); },
+       .kept = true,
+       .working = "w/work"},
       {"a folder above the card folder moved", false,
        [](const std::string& root, const std::string&) { fs::rename(root + "/a", root + "/b"); },
-       false, [](const std::string& root) { fs::rename(root + "/b", root + "/a"); }},
+       false,
+       [](const std::string& root, const std::string&) { fs::rename(root + "/b", root + "/a"); }},
+      {.what = "a folder above the card folder moved on the card",
+       .chain = false,
+       .change = [](const std::string&,
+                    const std::string& mount) { fs::rename(mount + "/X", mount + "/Y"); },
+       .kept = false,
+       .folder = "X/CARD"},
       {"the card unmounted lazily", false,
        [](const std::string&, const std::string& mount) { umount2(mount.c_str(), MNT_DETACH); },
        false, nullptr},
@@ -48,28 +91,84 @@ const std::vector<ReaderRoad>& ReaderRoads() {
          fs::rename(root + "/L3", root + "/L2");
        },
        false, nullptr},
+      {.what = "SDCARD pointed at another folder on the same card",
+       .chain = false,
+       .change =
+           [](const std::string& root, const std::string& mount) {
+             fs::create_directory(mount + "/OTHER");
+             RepointLink(root + "/SDCARD", mount + "/OTHER");
+           },
+       .kept = false,
+       .folder = "CARD"},
+      {.what = "the link on the card that SDCARD names pointed at another folder of the card",
+       .chain = false,
+       .change =
+           [](const std::string&, const std::string& mount) {
+             fs::create_directory(mount + "/OTHER");
+             RepointLink(mount + "/LINK", "OTHER");
+           },
+       .kept = false,
+       .folder = "CARD",
+       .through = "LINK"},
+      {.what = "a file system mounted over a folder above the card folder, on the card",
+       .chain = false,
+       .change = [](const std::string&, const std::string& mount) { MountOver(mount + "/X"); },
+       .kept = false,
+       .undo = [](const std::string&,
+                  const std::string& mount) { umount2((mount + "/X").c_str(), MNT_DETACH); },
+       .folder = "X/CARD"},
+      {.what = "a file system mounted over the card folder",
+       .chain = false,
+       .change = [](const std::string&, const std::string& mount) { MountOver(mount + "/CARD"); },
+       .kept = false,
+       .undo = [](const std::string&,
+                  const std::string& mount) { umount2((mount + "/CARD").c_str(), MNT_DETACH); },
+       .folder = "CARD"},
+      // Another card in the same reader, its folder of the same name: the mount over the
+      // card held lets SDCARD name the new card's folder.
+      {.what = "another card mounted over the card held",
+       .chain = false,
+       .change =
+           [](const std::string&, const std::string& mount) {
+             MountOver(mount);
+             fs::create_directory(mount + "/CARD");
+           },
+       .kept = false,
+       .undo = [](const std::string&,
+                  const std::string& mount) { umount2(mount.c_str(), MNT_DETACH); },
+       .folder = "CARD"},
   };
   return roads;
 }
 
 CardOnARoad::CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const std::string& sample)
-    : root_(card.Root()), mount_(card.Root() + "/a/media/B"), road_(road) {
+    : root_(card.Root()), mount_(card.Root() + "/a/media/B"),
+      folder_(*road.folder ? mount_ + "/" + road.folder : mount_), road_(road) {
   reader_.emplace(mount_);
   if (!reader_->Error().empty()) return;
+  fs::create_directories(folder_);
   for (const auto& file : fs::directory_iterator(sample))
-    fs::copy(file.path(), mount_ / file.path().filename(), fs::copy_options::recursive);
+    fs::copy(file.path(), fs::path(folder_) / file.path().filename(), fs::copy_options::recursive);
   struct stat st;
-  if (stat(mount_.c_str(), &st) == 0) device_ = st.st_dev;
-  if (road.chain) {
-    fs::create_directory_symlink(mount_, root_ + "/L2");
-    card.LinkTo(root_ + "/L2");
-  } else {
-    card.LinkTo(mount_);
+  if (stat(folder_.c_str(), &st) == 0) device_ = st.st_dev;
+  std::string named = folder_;
+  if (road.through) {
+    named = fs::path(folder_).parent_path() / road.through;
+    fs::create_directory_symlink(fs::path(folder_).filename(), named);
   }
+  const std::string working = *road.working ? root_ + "/" + road.working : root_;
+  fs::create_directories(working);
+  fs::remove_all(working + "/SDCARD"); // the scratch folder's own card
+  if (road.chain) {
+    fs::create_directory_symlink(named, working + "/L2");
+    named = working + "/L2";
+  }
+  fs::create_directory_symlink(named, working + "/SDCARD");
+  fs::current_path(working);
 }
 
 CardOnARoad::~CardOnARoad() {
-  if (road_.undo && reader_->Error().empty()) road_.undo(root_);
+  if (road_.undo && reader_->Error().empty()) road_.undo(root_, mount_);
 }
 
 std::string CardOnARoad::Error() const {

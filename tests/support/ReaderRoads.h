@@ -1,7 +1,8 @@
 // The roads out of a card in a reader, and the changes that are none, as the card watch's
 // tests in the driver and in the window take them one row at a time: a scratch working
-// directory where SDCARD names a reader's mount point (a tmpfs of its own, holding the
-// sample card), directly or through a second link, and the change each row makes there.
+// directory where SDCARD names a card folder on a reader's mount (a tmpfs of its own,
+// holding the sample card), directly, through a second link or through a link on the card,
+// and the change each row makes there.
 #pragma once
 
 #include <sys/types.h>
@@ -17,20 +18,31 @@
 struct ReaderRoad {
   const char* what;
   bool chain; // SDCARD -> L2 -> the card, else SDCARD -> the card
+  // `root` is the scratch folder, `mount` the reader's mount point.
   std::function<void(const std::string& root, const std::string& mount)> change;
-  bool kept;                                         // SDCARD still names the card after the change
-  std::function<void(const std::string& root)> undo; // so that the reader can eject
+  bool kept; // SDCARD still names the card after the change
+  // So that the reader can eject: a folder moved back, a mount over the card unmounted.
+  std::function<void(const std::string& root, const std::string& mount)> undo = nullptr;
+  // The card folder inside the reader's file system ("CARD", "X/CARD"), "" its mount point.
+  const char* folder = "";
+  // A link on the card, next to the card folder, that SDCARD names in its place ("LINK",
+  // its text the card folder's name); nullptr: SDCARD names the card folder itself.
+  const char* through = nullptr;
+  // The working folder under the scratch folder ("w/work"), "" the scratch folder itself.
+  const char* working = "";
 };
 
-// Every row: overflows of the watch, files made beside each link and a link made anew with
-// its text and a slash (all kept); a folder above the card moved, a lazy unmount and a
-// link of the chain pointed elsewhere (all roads out).
+// Every row: overflows of the watch beside the card folder and on the card, files made
+// beside each link, a link made anew with its text and a slash, the working folder and a
+// folder above it moved (all kept); a folder above the card folder moved, outside the card
+// and on it, a lazy unmount, a link of the chain, SDCARD itself and a link on the card
+// pointed elsewhere, a mount over a folder of the road and a card mounted over the one
+// held (all roads out).
 const std::vector<ReaderRoad>& ReaderRoads();
 
-// A card in a reader at ROOT/a/media/B holding the files of the folder `sample`, its folder
-// the mount point itself (which cannot be moved: a folder above it can), linked to from
-// the scratch working directory as `road` says. Error() says why there is none (a reason
-// to skip).
+// A card in a reader at ROOT/a/media/B holding the files of the folder `sample` in the
+// row's card folder, linked to from the row's working folder (entered) as the row says.
+// Error() says why there is none (a reason to skip).
 class CardOnARoad {
 public:
   CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const std::string& sample);
@@ -40,6 +52,8 @@ public:
 
   std::string Error() const;
   const std::string& Mount() const { return mount_; }
+  // The card folder, as its path stood before the change.
+  const std::string& CardFolder() const { return folder_; }
   // The row's change, and its undoing once the test is done with the card.
   void Change() const;
   // The descriptors by which this process holds a file of the card ("fd 5, fd 7", or
@@ -48,7 +62,7 @@ public:
   std::string Held() const;
 
 private:
-  const std::string root_, mount_;
+  const std::string root_, mount_, folder_;
   const ReaderRoad& road_;
   std::optional<CardInAReader> reader_;
   dev_t device_ = 0;
