@@ -197,10 +197,11 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfAtOnce) {
   }
 }
 
-// The other roads out, with GOTO/NEAREST shown, and a change that is none: within a second
-// of each road the window has let go of the card, with no click or key; with the working
-// folder's 20,000 files made and removed (more events than the watch keeps) it still holds
-// the card and its files half a second on. The reader's card folder is its mount point.
+// Each road of the table (tests/support/ReaderRoads.h), with GOTO/NEAREST shown: within a
+// second of each road out the window has let go of the card, with no click or key; after
+// each change that is none (20,000 names made and removed, more events than the watch
+// keeps; the working folder or a folder above it moved) it still holds the card and its
+// files half a second on.
 TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
   for (const ReaderRoad& row : ReaderRoads()) {
     SCOPED_TRACE(row.what);
