@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -271,12 +272,17 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 // changed itself, an overflow, the mount table).
 void Hear() {
   const int error = errno;
-  if (Instance >= 0) {
-    alignas(inotify_event) char events[16384];
-    for (;;) {
+  // Only what stood in the queue as the look began: names churned meanwhile, faster than
+  // they can be read, are the next look's, and hold up none.
+  int queued = 0;
+  if (Instance >= 0 && ioctl(Instance, FIONREAD, &queued) != 0) queued = 1;
+  if (queued > 0) {
+    alignas(inotify_event) static char events[65536];
+    for (ssize_t left = queued; left > 0;) {
       const ssize_t n = read(Instance, events, sizeof events);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
+      left -= n;
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);

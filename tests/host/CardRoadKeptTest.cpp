@@ -387,8 +387,8 @@ TEST(CardRoadKept, FortyLinksAreFollowedAndFortyOneAreTooMany) {
     card.RemoveCard();
     std::filesystem::copy(SampleCardFiles, "card", std::filesystem::copy_options::recursive);
     for (int i = 1; i < links; ++i)
-      std::filesystem::create_directory_symlink(i + 1 < links ? "L" + std::to_string(i + 1) : "card",
-                                                "L" + std::to_string(i));
+      std::filesystem::create_directory_symlink(
+          i + 1 < links ? "L" + std::to_string(i + 1) : "card", "L" + std::to_string(i));
     std::filesystem::create_directory_symlink("L1", "SDCARD");
     struct stat st;
     const int reached = stat("SDCARD", &st) == 0 ? 0 : errno;
