@@ -120,6 +120,14 @@ std::string Listed(const std::vector<DescriptorOnFile>& descriptors) {
   return listed.empty() ? "none" : listed;
 }
 
+// The last `count` lines of `text`.
+std::string LastLines(const std::string& text, int count) {
+  size_t from = text.size();
+  for (int lines = 0; from > 0 && lines <= count;)
+    if (text[--from] == '\n') ++lines;
+  return from == 0 ? text : text.substr(from + 1);
+}
+
 int NumberFromEnvironment(const char* name, int otherwise) {
   const char* text = std::getenv(name);
   return text && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
@@ -156,8 +164,8 @@ private:
       // The script ends here: what follows a first fault says little.
       ADD_FAILURE() << "seed " << seed_ << ", step " << step_ << ": " << failure
                     << "\nThe steps (PELORA_ROAD_SEED=" << seed_ << " runs them again):\n"
-                    << Steps() << "What the driver said:\n"
-                    << err_.str();
+                    << Steps() << "What the driver said last:\n"
+                    << LastLines(err_.str(), 20);
       return;
     }
     if (step_ == steps_) return;
