@@ -1,0 +1,790 @@
+// The world of roads to cards in readers, and the changes made to it.
+#include "support/RoadWorld.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "support/ReaderRoads.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A card's size: room for two copies of the sample card's files.
+constexpr const char* CardSize = "size=2m";
+// Mounts standing at once, at most: the world stays small.
+constexpr size_t MountsAtMost = 12;
+// More links than the kernel follows in one walk: the world's own walk stops there too.
+constexpr int WalkLinksAtMost = 41;
+// The files of the sample card that GOTO/NEAREST holds open.
+const char* const CardFiles[] = {"NAVIDATA.NVB", "WAYPOINT.NVB"};
+
+// How a call went, for the log: at once after it, while errno is its own.
+std::string Outcome(bool done) {
+  return done ? "done" : std::string("refused (") + std::strerror(errno) + ")";
+}
+
+std::string FdPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Where a descriptor stands, by the kernel's record of its path.
+std::string PathOf(int fd) {
+  char path[PATH_MAX];
+  const ssize_t n = readlink(FdPath(fd).c_str(), path, sizeof path);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+Descriptor OpenFolder(int folder, const std::string& name) {
+  return Descriptor(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+Descriptor Duplicate(int fd) {
+  return Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The mount a descriptor is reached through, and its device; 0 where the kernel says none.
+uint64_t MountOf(int fd, dev_t& dev) {
+  struct statx st;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &st) != 0) return 0;
+  dev = makedev(st.stx_dev_major, st.stx_dev_minor);
+  return (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0;
+}
+
+// Whether a file system is mounted on `name` in `folder`: a folder that cannot be moved.
+bool MountedOn(int folder, const std::string& name) {
+  const Descriptor at(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  dev_t dev = 0;
+  return at.IsOpen() && MountOf(at.Get(), dev) != MountOf(folder, dev);
+}
+
+// The names in `folder` that are folders themselves, sorted: a listing's own order is the
+// file system's, and a seed must make the same changes on every machine.
+std::vector<std::string> FoldersIn(int folder) {
+  std::vector<std::string> names;
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return names;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st;
+    if (name != "." && name != ".." &&
+        fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+      names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::istringstream in(path);
+  for (std::string part; std::getline(in, part, '/');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// A mount of this namespace, as /proc/self/mountinfo lists it.
+struct MountLine {
+  uint64_t id, parent;
+  std::string point;
+};
+
+std::vector<MountLine> MountTable() {
+  std::vector<MountLine> table;
+  std::ifstream in("/proc/self/mountinfo");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    MountLine mount{};
+    std::string devices, root, point;
+    if (!(fields >> mount.id >> mount.parent >> devices >> root >> point)) continue;
+    // Blanks and backslashes stand as octal escapes.
+    for (size_t i = 0; i < point.size(); ++i) {
+      if (point[i] == '\\' && i + 3 < point.size()) {
+        mount.point += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
+        i += 3;
+      } else {
+        mount.point += point[i];
+      }
+    }
+    table.push_back(std::move(mount));
+  }
+  return table;
+}
+
+// One of `count` things, by the generator.
+size_t Pick(std::mt19937& random, size_t count) {
+  return static_cast<size_t>(random() % count);
+}
+
+// `path` with "." or an empty component put in after one of its slashes.
+std::string WithDots(const std::string& path, std::mt19937& random, const char* put) {
+  std::vector<size_t> slashes;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (path[i] == '/') slashes.push_back(i);
+  if (slashes.empty()) return std::string(put) + "/" + path;
+  const size_t at = slashes[Pick(random, slashes.size())];
+  return path.substr(0, at + 1) + put + "/" + path.substr(at + 1);
+}
+
+// The text of a link standing in `folder` that names `target` (an absolute path), in one
+// of the forms a user types: absolute or relative, with a trailing slash, "./" or "//".
+std::string TextFor(const std::string& target, const std::string& folder, std::mt19937& random) {
+  std::string relative = fs::path(target).lexically_relative(folder).string();
+  if (relative.empty()) relative = target;
+  switch (random() % 8) {
+  case 0:
+    return target;
+  case 1:
+    return target + "/";
+  case 2:
+    return WithDots(target, random, ".");
+  case 3:
+    return WithDots(target, random, "");
+  case 4:
+    return relative;
+  case 5:
+    return relative + "/";
+  case 6:
+    return "./" + relative;
+  default:
+    return WithDots(relative, random, ".");
+  }
+}
+
+// How many links to make SDCARD's road of: mostly a few; now and then about as many as the
+// kernel follows in one walk (40), that many, or one more.
+int LinksToMake(std::mt19937& random) {
+  if (random() % 8 == 0) return 39 + static_cast<int>(random() % 3);
+  return 1 + static_cast<int>(random() % 3);
+}
+
+} // namespace
+
+RoadWorld::RoadWorld(const ScratchCard& card, const std::string& sample, std::mt19937& random)
+    : root_(card.Root()), sample_(sample) {
+  // The first card is the reader that tells whether mounts can be made here at all.
+  reader_.emplace(root_ + "/m/r1");
+  if (!reader_->Error().empty()) return;
+  struct stat st;
+  if (stat(root_.c_str(), &st) != 0) {
+    error_ = std::string("the scratch root: ") + std::strerror(errno);
+    return;
+  }
+  rootDev_ = st.st_dev;
+  rootIno_ = st.st_ino;
+  fs::remove_all(root_ + "/SDCARD");
+  {
+    const Descriptor r1(open((root_ + "/m/r1").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Mount first{};
+    first.id = MountOf(r1.Get(), first.dev);
+    first.number = 1;
+    first.files = 2;
+    mounts_.push_back(first);
+  }
+  fs::create_directory(root_ + "/m/r1/CARD");
+  for (const char* file : CardFiles)
+    fs::copy_file(sample_ + "/" + file, root_ + "/m/r1/CARD/" + file);
+  // The working folder on the scratch file system, or on the first card's own.
+  const bool onCard = random() % 2 == 0;
+  const std::string base = onCard ? root_ + "/m/r1" : root_;
+  const std::string work = base + "/s/a/work";
+  fs::create_directories(work + "/media/C");
+  fs::create_directories(base + "/s/a/B");
+  fs::create_directories(root_ + "/links");
+  {
+    const Descriptor a(open((base + "/s/a").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor media(open((work + "/media").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!MountCard(a.Get(), "B", random, 2) || !MountCard(media.Get(), "C", random, 1)) {
+      error_ = std::string("mounting a card's tmpfs: ") + std::strerror(errno);
+      return;
+    }
+  }
+  fs::current_path(work);
+  layout_ = "the working folder " + Short(work) + " on " +
+            (onCard ? "card 1's file system" : "the scratch file system") +
+            "; card 1 at R/m/r1 (its files in CARD/), card 2 at " + Short(base) +
+            "/s/a/B (in CARD/), card 3 at " + Short(work) + "/media/C (at its root); " +
+            LinkSdcard(base + "/s/a/B/CARD", LinksToMake(random), random);
+}
+
+RoadWorld::~RoadWorld() {
+  std::error_code ec;
+  fs::current_path(root_, ec);
+  // Each round unmounts what stands on top under the root; what it hid comes to light for
+  // the next round.
+  for (int round = 0; round < 32; ++round) {
+    std::vector<std::string> points;
+    for (const MountLine& line : MountTable())
+      if (line.point == root_ || line.point.starts_with(root_ + "/")) points.push_back(line.point);
+    if (points.empty()) break;
+    std::sort(points.begin(), points.end(),
+              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (const std::string& point : points) umount2(point.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW);
+  }
+}
+
+std::string RoadWorld::Error() const {
+  if (!reader_) return "no card reader";
+  return reader_->Error().empty() ? error_ : reader_->Error();
+}
+
+std::string RoadWorld::Layout() const {
+  return layout_;
+}
+
+std::vector<dev_t> RoadWorld::Devices() const {
+  std::vector<dev_t> devices;
+  for (const Mount& mount : mounts_) devices.push_back(mount.dev);
+  return devices;
+}
+
+std::string RoadWorld::Short(const std::string& path) const {
+  if (path == root_) return "R";
+  return path.starts_with(root_ + "/") ? "R" + path.substr(root_.size()) : path;
+}
+
+std::string RoadWorld::Change(std::mt19937& random) {
+  using Make = std::optional<std::string> (RoadWorld::*)(Road&, std::mt19937&);
+  static const struct {
+    Make make;
+    unsigned weight;
+  } changes[] = {
+      {&RoadWorld::RenameFolder, 14}, {&RoadWorld::MoveFolder, 6},
+      {&RoadWorld::SwapFolder, 5},    {&RoadWorld::PointSdcard, 12},
+      {&RoadWorld::RetextSdcard, 9},  {&RoadWorld::ChangeChainLink, 9},
+      {&RoadWorld::RemoveSdcard, 3},  {&RoadWorld::MountOverRoad, 7},
+      {&RoadWorld::PutCardIn, 4},     {&RoadWorld::UnmountLazily, 8},
+      {&RoadWorld::ChurnNames, 9},    {&RoadWorld::MoveCardAndFollow, 3},
+      {&RoadWorld::MountOnSdcard, 2},
+  };
+  unsigned total = 0;
+  for (const auto& change : changes) total += change.weight;
+  // A change that finds nothing to act on here gives way to another.
+  for (int tries = 0; tries < 20; ++tries) {
+    unsigned drawn = static_cast<unsigned>(random() % total);
+    Make make = changes[0].make;
+    for (const auto& change : changes) {
+      if (drawn < change.weight) {
+        make = change.make;
+        break;
+      }
+      drawn -= change.weight;
+    }
+    Road road = FindRoad();
+    if (std::optional<std::string> said = (this->*make)(road, random)) return *said;
+  }
+  return "nothing changed";
+}
+
+RoadWorld::Road RoadWorld::FindRoad() const {
+  Road road;
+  // The working folder and the folders above it, named as the kernel records the working
+  // folder's path, each found by ".." from the one below, as the kernel walks up.
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) && std::string(cwd).starts_with(root_ + "/")) {
+    const std::vector<std::string> names = Components(std::string(cwd).substr(root_.size()));
+    Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (auto name = names.rbegin(); name != names.rend() && here.IsOpen(); ++name) {
+      Descriptor up(openat(here.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!up.IsOpen()) break;
+      // A file system mounted over the folder above is where ".." leads, as the kernel
+      // walks: the name is not there, and that folder cannot be changed from here.
+      struct stat st;
+      if (fstatat(up.Get(), name->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        Part part;
+        part.folder = Duplicate(up.Get());
+        part.name = *name;
+        part.ours = true;
+        road.above.push_back(std::move(part));
+      }
+      here = std::move(up);
+    }
+  }
+  // SDCARD's names, links followed, from the working folder.
+  Descriptor at(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::vector<std::string> pending{"SDCARD"};
+  int links = 0;
+  while (!pending.empty() && at.IsOpen()) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      at = Descriptor(openat(at.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    struct stat st;
+    if (fstatat(at.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return road;
+    Part part;
+    part.folder = Duplicate(at.Get());
+    part.name = name;
+    part.ours = Ours(at.Get());
+    if (S_ISLNK(st.st_mode)) {
+      char text[PATH_MAX];
+      const ssize_t n = readlinkat(at.Get(), name.c_str(), text, sizeof text);
+      if (n < 0) return road;
+      part.link = true;
+      part.text.assign(text, static_cast<size_t>(n));
+      if (part.text.starts_with('/')) at = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      const std::vector<std::string> parts = Components(part.text);
+      pending.insert(pending.end(), parts.rbegin(), parts.rend());
+      road.names.push_back(std::move(part));
+      if (++links >= WalkLinksAtMost) return road;
+    } else if (S_ISDIR(st.st_mode)) {
+      at = OpenFolder(at.Get(), name);
+      road.names.push_back(std::move(part));
+    } else {
+      road.names.push_back(std::move(part));
+      return road;
+    }
+  }
+  road.end = std::move(at);
+  return road;
+}
+
+bool RoadWorld::Ours(int folder) const {
+  Descriptor at = Duplicate(folder);
+  for (int depth = 0; depth < 64 && at.IsOpen(); ++depth) {
+    struct stat here, above;
+    if (fstat(at.Get(), &here) != 0) return false;
+    if (here.st_dev == rootDev_ && here.st_ino == rootIno_) return true;
+    Descriptor up(openat(at.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The top of the tree, or of a tree unmounted lazily.
+    if (!up.IsOpen() || fstat(up.Get(), &above) != 0 || SameFile(here, above)) return false;
+    at = std::move(up);
+  }
+  return false;
+}
+
+std::string RoadWorld::PartPath(const Part& part) const {
+  return Short(PathOf(part.folder.Get()) + "/" + part.name);
+}
+
+bool RoadWorld::MountCard(int folder, const std::string& name, std::mt19937& random, int files) {
+  // Through the folder's descriptor, the last name looked up as any: the mount goes on top
+  // of whatever stands there already.
+  const std::string target = FdPath(folder) + "/" + name;
+  if (mount("pelora-road", target.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, CardSize) != 0)
+    return false;
+  const Descriptor root(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Mount card{};
+  card.id = MountOf(root.Get(), card.dev);
+  card.number = static_cast<int>(mounts_.size()) + 1;
+  card.files = files < 0 ? static_cast<int>(random() % 4) : files;
+  files = card.files;
+  mounts_.push_back(card);
+  std::error_code ec;
+  const std::string top = FdPath(root.Get());
+  if (files & 2) fs::create_directory(top + "/CARD", ec);
+  for (const char* file : CardFiles) {
+    if (files & 1) fs::copy_file(sample_ + "/" + file, top + "/" + file, ec);
+    if (files & 2) fs::copy_file(sample_ + "/" + file, top + "/CARD/" + file, ec);
+  }
+  return true;
+}
+
+std::string RoadWorld::CardWord(int files) {
+  switch (files) {
+  case 0:
+    return "empty";
+  case 1:
+    return "its files at its root";
+  case 2:
+    return "its files in CARD/";
+  default:
+    return "its files at its root and in CARD/";
+  }
+}
+
+std::vector<std::pair<RoadWorld::Mount, std::string>> RoadWorld::LiveMounts() const {
+  std::vector<std::pair<Mount, std::string>> live;
+  const std::vector<MountLine> table = MountTable();
+  for (const Mount& mount : mounts_)
+    for (const MountLine& line : table)
+      if (line.id == mount.id) live.emplace_back(mount, line.point);
+  return live;
+}
+
+std::string RoadWorld::CardFolder(std::mt19937& random, bool plain) const {
+  std::vector<std::string> folders;
+  for (const auto& live : LiveMounts()) {
+    const std::string& point = live.second;
+    folders.push_back(point);
+    struct stat st;
+    if (lstat((point + "/CARD").c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      folders.push_back(point + "/CARD");
+  }
+  // Now and then a plain folder of the scratch tree: an empty card, or none in the reader.
+  if (folders.empty() || (plain && random() % 8 == 0)) folders.push_back(RandomFolder(random));
+  return folders[Pick(random, folders.size())];
+}
+
+std::string RoadWorld::RandomFolder(std::mt19937& random) const {
+  std::string path = root_;
+  for (int depth = static_cast<int>(random() % 4); depth > 0; --depth) {
+    const Descriptor at(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::vector<std::string> names = FoldersIn(at.Get());
+    if (names.empty()) break;
+    path += "/" + names[Pick(random, names.size())];
+  }
+  return path;
+}
+
+std::string RoadWorld::LinkFolder(std::mt19937& random) const {
+  char cwd[PATH_MAX];
+  if (random() % 2 == 0 && getcwd(cwd, sizeof cwd)) return cwd;
+  for (const char* name : {"/links", "/links2"}) {
+    struct stat st;
+    if (lstat((root_ + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return root_ + name;
+  }
+  std::error_code ec;
+  fs::create_directory(root_ + "/links", ec);
+  return root_ + "/links";
+}
+
+std::string RoadWorld::Link(int folder, const std::string& name, const std::string& text,
+                            std::mt19937& random) const {
+  if (random() % 2 == 0) {
+    // As ln -sfn makes it: a new link renamed over the old.
+    const std::string made = name + ".new";
+    unlinkat(folder, made.c_str(), 0);
+    if (symlinkat(text.c_str(), folder, made.c_str()) != 0) return Outcome(false);
+    const bool done = renameat(folder, made.c_str(), folder, name.c_str()) == 0;
+    const std::string said = Outcome(done);
+    unlinkat(folder, made.c_str(), 0);
+    return "renamed over: " + said;
+  }
+  unlinkat(folder, name.c_str(), 0);
+  return "removed and made: " + Outcome(symlinkat(text.c_str(), folder, name.c_str()) == 0);
+}
+
+std::string RoadWorld::LinkSdcard(const std::string& target, int links, std::mt19937& random) {
+  ClearSdcard(true);
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return "SDCARD not linked: no working folder";
+  std::string first = target, chain;
+  if (links > 1) {
+    // Links of a chain of their own, each naming the next, the last the target.
+    const std::string folder = LinkFolder(random);
+    // The working folder by itself: its path may lead elsewhere, a file system mounted over
+    // a folder above it.
+    const Descriptor at(
+        open(folder == cwd ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::string prefix = "L" + std::to_string(++chains_) + "_";
+    std::string last;
+    for (int i = links - 1; i >= 1; --i) {
+      const std::string name = prefix + std::to_string(i);
+      const std::string text = TextFor(first, folder, random);
+      if (symlinkat(text.c_str(), at.Get(), name.c_str()) != 0)
+        return "a chain of links in " + Short(folder) + " not made: " + Outcome(false);
+      if (last.empty()) last = text;
+      first = folder + "/" + name;
+    }
+    chain = " and on through " + std::to_string(links - 1) + " more links in " + Short(folder) +
+            " (the last '" + last + "')";
+  }
+  const Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const std::string text = TextFor(first, cwd, random);
+  const std::string how = Link(here.Get(), "SDCARD", text, random);
+  // The links of earlier chains are off the road now: names that go.
+  for (const std::string& folder : {std::string("."), root_ + "/links", root_ + "/links2"}) {
+    const Descriptor at(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor listed(at.IsOpen() ? fcntl(at.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+    DIR* dir = listed.HandTo([](int fd) { return fd >= 0 ? fdopendir(fd) : nullptr; });
+    if (!dir) continue;
+    std::vector<std::string> old;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.starts_with("L") && name.find('_') != std::string::npos &&
+          !name.starts_with("L" + std::to_string(chains_) + "_"))
+        old.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : old) unlinkat(at.Get(), name.c_str(), 0);
+  }
+  return "SDCARD -> '" + text + "'" + chain + ", to " + Short(target) + ", " + how;
+}
+
+void RoadWorld::ClearSdcard(bool folderOnly) {
+  struct stat st;
+  if (lstat("SDCARD", &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    if (!folderOnly) unlink("SDCARD");
+    return;
+  }
+  while (umount2("SDCARD", MNT_DETACH | UMOUNT_NOFOLLOW) == 0) {
+  }
+  if (rmdir("SDCARD") != 0)
+    renameat2(AT_FDCWD, "SDCARD", AT_FDCWD, ("SDCARD." + std::to_string(++churned_)).c_str(),
+              RENAME_NOREPLACE);
+}
+
+std::vector<RoadWorld::Part*> RoadWorld::FoldersOf(Road& road, bool movable) {
+  std::vector<Part*> folders;
+  for (Part& part : road.above) folders.push_back(&part);
+  for (Part& part : road.names)
+    if (!part.link && part.ours) folders.push_back(&part);
+  if (movable)
+    std::erase_if(folders,
+                  [](const Part* part) { return MountedOn(part->folder.Get(), part->name); });
+  return folders;
+}
+
+std::optional<std::string> RoadWorld::RenameFolder(Road& road, std::mt19937& random) {
+  const std::vector<Part*> folders = FoldersOf(road, true);
+  if (folders.empty()) return std::nullopt;
+  const Part& part = *folders[Pick(random, folders.size())];
+  // Renamed and, by a later step, back.
+  const std::string to = part.name.ends_with("2") && part.name.size() > 1
+                             ? part.name.substr(0, part.name.size() - 1)
+                             : part.name + "2";
+  const bool done = renameat2(part.folder.Get(), part.name.c_str(), part.folder.Get(), to.c_str(),
+                              RENAME_NOREPLACE) == 0;
+  return "folder " + PartPath(part) + " renamed " + to + ": " + Outcome(done);
+}
+
+std::optional<std::string> RoadWorld::MoveFolder(Road& road, std::mt19937& random) {
+  const std::vector<Part*> folders = FoldersOf(road, true);
+  if (folders.empty()) return std::nullopt;
+  const Part& part = *folders[Pick(random, folders.size())];
+  const std::string what = "folder " + PartPath(part) + " moved ";
+  dev_t dev = 0;
+  const uint64_t mount = MountOf(part.folder.Get(), dev);
+  if (random() % 2 == 0) {
+    // Up, into the folder above its own, where that is still under the root and on the
+    // same file system.
+    const Descriptor up(openat(part.folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (up.IsOpen() && MountOf(up.Get(), dev) == mount && Ours(up.Get())) {
+      const bool done = renameat2(part.folder.Get(), part.name.c_str(), up.Get(), part.name.c_str(),
+                                  RENAME_NOREPLACE) == 0;
+      return what + "up into " + Short(PathOf(up.Get())) + ": " + Outcome(done);
+    }
+  }
+  // Down, into a folder beside it.
+  std::vector<std::string> beside = FoldersIn(part.folder.Get());
+  std::erase_if(beside, [&](const std::string& name) {
+    return name == part.name || MountedOn(part.folder.Get(), name);
+  });
+  if (beside.empty()) return std::nullopt;
+  const std::string into = beside[Pick(random, beside.size())];
+  const Descriptor down = OpenFolder(part.folder.Get(), into);
+  const bool done = renameat2(part.folder.Get(), part.name.c_str(), down.Get(), part.name.c_str(),
+                              RENAME_NOREPLACE) == 0;
+  return what + "into " + into + " beside it: " + Outcome(done);
+}
+
+std::optional<std::string> RoadWorld::SwapFolder(Road& road, std::mt19937& random) {
+  const std::vector<Part*> folders = FoldersOf(road, true);
+  if (folders.empty()) return std::nullopt;
+  const Part& part = *folders[Pick(random, folders.size())];
+  // Moved away and another folder made in its place in one step; by a later one, back.
+  const std::string other =
+      part.name.ends_with(".old") ? part.name.substr(0, part.name.size() - 4) : part.name + ".old";
+  struct stat st;
+  const bool made = fstatat(part.folder.Get(), other.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+                    mkdirat(part.folder.Get(), other.c_str(), 0755) == 0;
+  const bool done = renameat2(part.folder.Get(), part.name.c_str(), part.folder.Get(),
+                              other.c_str(), RENAME_EXCHANGE) == 0;
+  return "folder " + PartPath(part) + " swapped with " + (made ? "a new " : "") + other + ": " +
+         Outcome(done);
+}
+
+std::string RoadWorld::Relink(std::mt19937& random) {
+  const std::string target = CardFolder(random, false);
+  return LinkSdcard(target, LinksToMake(random), random);
+}
+
+std::optional<std::string> RoadWorld::PointSdcard(Road&, std::mt19937& random) {
+  const std::string target = CardFolder(random, true);
+  return LinkSdcard(target, LinksToMake(random), random);
+}
+
+std::optional<std::string> RoadWorld::RetextSdcard(Road& road, std::mt19937& random) {
+  if (!road.end.IsOpen()) return std::nullopt;
+  const std::string target = PathOf(road.end.Get());
+  if (!target.starts_with('/') || target.ends_with(" (deleted)")) return std::nullopt;
+  return "the same folder again: " + LinkSdcard(target, LinksToMake(random), random);
+}
+
+std::optional<std::string> RoadWorld::ChangeChainLink(Road& road, std::mt19937& random) {
+  std::vector<const Part*> links;
+  for (size_t i = 1; i < road.names.size(); ++i)
+    if (road.names[i].link && road.names[i].ours) links.push_back(&road.names[i]);
+  if (links.empty()) return std::nullopt;
+  const Part& part = *links[Pick(random, links.size())];
+  const std::string folder = PathOf(part.folder.Get());
+  const std::string what = "link " + PartPath(part) + " (was '" + part.text + "') ";
+  switch (random() % 3) {
+  case 0: {
+    // The same target in other words.
+    std::string target = fs::path(part.text.starts_with('/') ? part.text : folder + "/" + part.text)
+                             .lexically_normal()
+                             .string();
+    while (target.size() > 1 && target.ends_with('/')) target.pop_back();
+    const std::string text = TextFor(target, folder, random);
+    return what + "made again as '" + text + "', " +
+           Link(part.folder.Get(), part.name, text, random);
+  }
+  case 1: {
+    const std::string target = CardFolder(random, true);
+    const std::string text = TextFor(target, folder, random);
+    return what + "pointed at " + Short(target) + " as '" + text + "', " +
+           Link(part.folder.Get(), part.name, text, random);
+  }
+  default:
+    return what + "removed: " + Outcome(unlinkat(part.folder.Get(), part.name.c_str(), 0) == 0);
+  }
+}
+
+std::optional<std::string> RoadWorld::RemoveSdcard(Road&, std::mt19937&) {
+  struct stat st;
+  if (lstat("SDCARD", &st) != 0) return std::nullopt;
+  ClearSdcard(false);
+  return std::string("SDCARD removed: ") + (lstat("SDCARD", &st) != 0 ? "done" : "refused");
+}
+
+std::optional<std::string> RoadWorld::MountOverRoad(Road& road, std::mt19937& random) {
+  if (LiveMounts().size() >= MountsAtMost) return std::nullopt;
+  const std::vector<Part*> folders = FoldersOf(road, false);
+  if (folders.empty()) return std::nullopt;
+  const Part& part = *folders[Pick(random, folders.size())];
+  const int files = random() % 2 == 0 ? 0 : -1;
+  const std::string where = PartPath(part);
+  if (!MountCard(part.folder.Get(), part.name, random, files))
+    return "a tmpfs mounted over folder " + where + ": " + Outcome(false);
+  return "card " + std::to_string(mounts_.back().number) + " (a tmpfs, " +
+         CardWord(mounts_.back().files) + ") mounted over folder " + where;
+}
+
+std::optional<std::string> RoadWorld::PutCardIn(Road&, std::mt19937& random) {
+  if (LiveMounts().size() >= MountsAtMost) return std::nullopt;
+  const fs::path where = RandomFolder(random);
+  if (where == root_) return std::nullopt;
+  const Descriptor folder(open(where.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!MountCard(folder.Get(), where.filename(), random, -1))
+    return "a card put in at " + Short(where) + ": " + Outcome(false);
+  return "card " + std::to_string(mounts_.back().number) + " (" + CardWord(mounts_.back().files) +
+         ") put in at " + Short(where);
+}
+
+std::optional<std::string> RoadWorld::UnmountLazily(Road&, std::mt19937& random) {
+  // Not the working folder's own file system, nor one it stands in: the world would be
+  // left without a road of its own.
+  const std::vector<MountLine> table = MountTable();
+  std::vector<uint64_t> under;
+  {
+    dev_t dev = 0;
+    const Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (uint64_t id = MountOf(here.Get(), dev); id != 0 && under.size() < 64;) {
+      under.push_back(id);
+      const auto line =
+          std::find_if(table.begin(), table.end(), [&](const MountLine& l) { return l.id == id; });
+      id = line == table.end() || line->parent == id ? 0 : line->parent;
+    }
+  }
+  std::vector<std::pair<Mount, std::string>> live = LiveMounts();
+  std::shuffle(live.begin(), live.end(), random);
+  for (const auto& [card, point] : live) {
+    if (std::find(under.begin(), under.end(), card.id) != under.end()) continue;
+    // Only a mount its path reaches, as a desktop's eject names it.
+    const Descriptor at(open(point.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    dev_t dev = 0;
+    if (!at.IsOpen() || MountOf(at.Get(), dev) != card.id) continue;
+    const bool done = umount2(point.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) == 0;
+    return "card " + std::to_string(card.number) + " at " + Short(point) +
+           " unmounted lazily: " + Outcome(done);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RoadWorld::ChurnNames(Road& road, std::mt19937& random) {
+  std::vector<const Part*> parts;
+  for (const Part& part : road.above) parts.push_back(&part);
+  for (const Part& part : road.names)
+    if (part.ours) parts.push_back(&part);
+  if (parts.empty()) return std::nullopt;
+  const Part& part = *parts[Pick(random, parts.size())];
+  const int folder = part.folder.Get();
+  const std::string where = "beside " + PartPath(part);
+  const std::string name = "N" + std::to_string(++churned_);
+  switch (random() % 8) {
+  case 0:
+    // More events than the watch's queue keeps.
+    MakeAndRemoveFiles(FdPath(folder), 17000);
+    return "17,000 files made and removed " + where;
+  case 1:
+  case 2:
+    close(openat(folder, name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    return "a file " + name + " made " + where;
+  case 3:
+    mkdirat(folder, name.c_str(), 0755);
+    unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    return "a folder " + name + " made and removed " + where;
+  case 4:
+    symlinkat(part.name.c_str(), folder, name.c_str());
+    unlinkat(folder, name.c_str(), 0);
+    return "a link " + name + " to " + part.name + " made and removed " + where;
+  default:
+    close(openat(folder, name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    renameat(folder, name.c_str(), folder, (name + "x").c_str());
+    unlinkat(folder, (name + "x").c_str(), 0);
+    return "a file " + name + " made, renamed and removed " + where;
+  }
+}
+
+std::optional<std::string> RoadWorld::MoveCardAndFollow(Road& road, std::mt19937& random) {
+  std::vector<std::pair<Mount, std::string>> live = LiveMounts();
+  if (live.empty()) return std::nullopt;
+  const auto& [card, point] = live[Pick(random, live.size())];
+  const std::string to = RandomFolder(random);
+  if (to == root_ || to == point || to.starts_with(point + "/")) return std::nullopt;
+  // Where SDCARD led into this card, it is followed to where the card goes.
+  std::string rest;
+  if (road.end.IsOpen()) {
+    dev_t dev = 0;
+    const std::string end = PathOf(road.end.Get());
+    if (MountOf(road.end.Get(), dev) == card.id && end.starts_with(point))
+      rest = end.substr(point.size());
+  }
+  road.end.Close();
+  const bool done = mount(point.c_str(), to.c_str(), nullptr, MS_MOVE, nullptr) == 0;
+  const std::string what = "card " + std::to_string(card.number) + " moved from " + Short(point) +
+                           " to " + Short(to) + ": " + Outcome(done);
+  if (!done) return what;
+  return what + "; " + LinkSdcard(to + rest, 1 + static_cast<int>(random() % 2), random);
+}
+
+std::optional<std::string> RoadWorld::MountOnSdcard(Road&, std::mt19937& random) {
+  if (LiveMounts().size() >= MountsAtMost) return std::nullopt;
+  ClearSdcard(false);
+  if (mkdir("SDCARD", 0755) != 0) return "SDCARD made a folder: " + Outcome(false);
+  const Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!MountCard(here.Get(), "SDCARD", random, -1))
+    return "a card mounted on SDCARD: " + Outcome(false);
+  return "SDCARD made a folder, card " + std::to_string(mounts_.back().number) + " (" +
+         CardWord(mounts_.back().files) + ") mounted on it";
+}
