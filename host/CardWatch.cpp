@@ -36,6 +36,7 @@ struct Record {
   Identity id;
   mode_t mode = 0; // type and permission bits
   uid_t owner = 0;
+  bool mountRoot = false; // the root of its mount, whose ".." the mount table alone decides
   mode_t Kind() const { return mode & S_IFMT; }
 };
 
@@ -46,6 +47,7 @@ bool Look(int fd, Record& record) {
     return false;
   record.mode = st.stx_mode;
   record.owner = st.stx_uid;
+  record.mountRoot = (st.stx_attributes_mask & st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   record.id.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
   record.id.ino = st.stx_ino;
   record.id.mount =
@@ -131,6 +133,7 @@ struct CardStretch {
   Descriptor exitFolder;
   Identity exitId;
   std::vector<std::string> pendingAtExit;
+  int links = 0; // the links it follows, which count towards the lookup's 40
 };
 
 // Where a walk from SDCARD ended.
@@ -140,6 +143,7 @@ struct Road {
   int error = 0;                      // Failed: why; 0 where it met something that is not a folder
   Identity at;                        // Folder: that folder
   std::vector<CardStretch> stretches; // a take's: the road's stretches on the card
+  bool askedCard = false; // a look that met the card's names where no stretch of the take led
 };
 
 // The watch: an inotify instance, made at its first use and kept, and the mount table, of
@@ -427,7 +431,12 @@ bool StillLeads(const CardStretch& s, const std::vector<MountLine>& mounts) {
   return true;
 }
 
-enum class Mode { Take, Look };
+// A take asks every name, and keeps the road's stretches on the card. A look asks only the
+// names outside the card, and takes each stretch as the take kept it; where the road meets
+// the card's names by a way that no stretch of the take starts from (a link outside made to
+// lead into another folder of the card), those are asked too, the card being held. With no
+// card held, a look stops at the card last held.
+enum class Mode { Take, Look, LookOutside };
 
 // Walks SDCARD's names from the working folder, links followed, as the kernel does: each
 // name looked up in the folder before through its descriptor, so that the working folder's
@@ -457,32 +466,58 @@ Road Walk(uint64_t card, Mode mode) {
   std::vector<std::string> pending{"SDCARD"};
   std::vector<MountLine> mounts;
   bool mountsRead = false;
-  size_t stretch = 0; // a look's next stretch of the take
   CardStretch* taking = nullptr;
   int links = 0;
   while (!pending.empty()) {
-    if (mode == Mode::Look && onCard()) {
-      // The card's own names: the take's stretch from here, where it still leads.
+    if (pending.back() == ".." && at.mountRoot) {
+      // Above the root of a mount: where that leads is the mount table's, which the kernel
+      // answers itself (a card's own file system is not asked, nor can its names change it).
+      if (taking) {
+        taking->exit = CardStretch::Exit::Off;
+        taking->exitFolder = Descriptor(fcntl(here.Get(), F_DUPFD_CLOEXEC, 0));
+        taking->exitId = at.id;
+        taking->pendingAtExit = pending;
+        taking = nullptr;
+      }
+      pending.pop_back();
+      if (!enter(openat(here.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC))) return failed(errno);
+      continue;
+    }
+    if (mode != Mode::Take && onCard() && !road.askedCard) {
+      // The card's own names: the take's stretch from here, where it still leads. A stretch
+      // leads from where it is entered, with the names still to take, the same way every
+      // time: the road may reach it by another way than at the take.
       if (!mountsRead && !ReadMounts(mounts)) break;
       mountsRead = true;
-      if (stretch >= Taken.stretches.size()) break;
-      const CardStretch& s = Taken.stretches[stretch++];
-      if (!(s.entry == at.id) || s.pendingAtEntry != pending || !StillLeads(s, mounts)) break;
-      if (s.exit == CardStretch::Exit::Held) {
-        road.end = Road::End::Folder;
-        road.at = HeldCard;
-        errno = error;
-        return road;
+      const auto s =
+          std::find_if(Taken.stretches.begin(), Taken.stretches.end(), [&](const CardStretch& s) {
+            return s.entry == at.id && s.pendingAtEntry == pending;
+          });
+      if (s == Taken.stretches.end() || !StillLeads(*s, mounts)) {
+        // Another way into the card's names, or the card changed them itself (which it
+        // answered): from here on they are asked, as a take asks them.
+        if (mode == Mode::LookOutside) break;
+        road.askedCard = true;
+      } else {
+        links += s->links;
+        if (links > LinksAtMost) return failed(ELOOP);
+        if (s->exit == CardStretch::Exit::Held) {
+          road.end = Road::End::Folder;
+          road.at = HeldCard;
+          errno = error;
+          return road;
+        }
+        pending = s->pendingAtExit;
+        if (!enter(s->exit == CardStretch::Exit::Root
+                       ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                       : fcntl(s->exitFolder.Get(), F_DUPFD_CLOEXEC, 0)))
+          return failed(errno);
+        continue;
       }
-      pending = s.pendingAtExit;
-      if (!enter(s.exit == CardStretch::Exit::Root ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                                   : fcntl(s.exitFolder.Get(), F_DUPFD_CLOEXEC, 0)))
-        return failed(errno);
-      continue;
     }
     if (mode == Mode::Take && onCard() && !taking) {
       road.stretches.push_back(
-          CardStretch{at.id, pending, {}, CardStretch::Exit::Held, {}, {}, {}});
+          CardStretch{at.id, pending, {}, CardStretch::Exit::Held, {}, {}, {}, 0});
       taking = &road.stretches.back();
     }
     std::string name = std::move(pending.back());
@@ -514,6 +549,7 @@ Road Walk(uint64_t card, Mode mode) {
         if (n == 0) return failed(ENOENT);
         const std::string target(text, static_cast<size_t>(n));
         if (taking) {
+          ++taking->links;
           taking->steps.back().kind = CardStep::Kind::Link;
           if (cardFolder) cardFolder->links.push_back(name);
         }
@@ -610,6 +646,21 @@ bool WorkingFolderOnLastCard() {
 
 } // namespace
 
+// The road walked whole, the card's names too, and its stretches on the card kept and heard.
+void TakeRoad() {
+  for (Watched& w : Watches) {
+    w.card.clear();
+    w.links.clear();
+    w.touched = false;
+  }
+  CardPartial = false;
+  Taken = WalkAndHear(HeldCard.mount, Mode::Take);
+  // Named anew between the open and this walk: the first look lets it go.
+  Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
+  Watched* held = WatchOf(HeldCard);
+  if (!held || !held->held) CardPartial = true;
+}
+
 void WatchCardRoad(int folder) {
   UnwatchCardRoad();
   const int error = errno;
@@ -621,16 +672,12 @@ void WatchCardRoad(int folder) {
   HeldFd = folder;
   HeldCard = held.id;
   Rewalk = false;
+  Instantiate();
   OpenMountTable(); // before the walk: a mount after it is heard
   LastName = LookAtName();
-  Taken = WalkAndHear(HeldCard.mount, Mode::Take);
-  // Named anew between the open and this walk: the first look lets it go.
-  Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
   // The folder held itself, through its descriptor, whatever its names do.
-  if (Watched* w = Watch(folder, HeldCard, SelfEvents))
-    w->held = true;
-  else
-    CardPartial = true;
+  if (Watched* w = Watch(folder, HeldCard, SelfEvents)) w->held = true;
+  TakeRoad();
   Hinted = Stale;
   TableHinted = false;
   errno = error;
@@ -665,7 +712,7 @@ CardRoadLook LookAtCardRoad() {
     NameEntry now = LookAtName();
     const bool changed = LastName.looked && !(now == LastName);
     LastName = std::move(now);
-    const Road road = WalkAndHear(LastCard, Mode::Look);
+    const Road road = WalkAndHear(LastCard, Mode::LookOutside);
     return {false, changed && road.end == Road::End::Failed, road.error, false,
             road.end == Road::End::Folder};
   }
@@ -674,6 +721,9 @@ CardRoadLook LookAtCardRoad() {
   Hinted = TableHinted = false;
   const Road now = WalkAndHear(HeldCard.mount, Mode::Look);
   const bool kept = !Stale && now.end == Road::End::Folder && now.at == HeldCard;
+  // Kept by a way into the card's names that the take did not walk: that way is the one to
+  // hear from now on.
+  if (kept && now.askedCard) TakeRoad();
   return {kept, !kept && now.end == Road::End::Failed, now.error,
           !kept && now.end == Road::End::Card, !kept && now.end == Road::End::Folder};
 }

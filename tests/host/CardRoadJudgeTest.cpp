@@ -63,6 +63,7 @@ struct DescriptorOnFile {
   int fd = -1;
   ino_t ino = 0;
   uint64_t mount = 0;
+  mode_t mode = 0;
   std::string path;
   bool operator==(const DescriptorOnFile& other) const {
     return fd == other.fd && ino == other.ino && mount == other.mount;
@@ -106,11 +107,19 @@ std::vector<DescriptorOnFile> DescriptorsOnDevice(dev_t dev) {
     struct stat st;
     if (stat(entry.path().c_str(), &st) != 0 || st.st_dev != dev) continue;
     const int fd = std::atoi(entry.path().filename().c_str());
-    found.push_back({fd, st.st_ino, MountOfDescriptor(fd), LinkText(entry.path())});
+    found.push_back({fd, st.st_ino, MountOfDescriptor(fd), st.st_mode, LinkText(entry.path())});
   }
   std::sort(found.begin(), found.end(),
             [](const DescriptorOnFile& a, const DescriptorOnFile& b) { return a.fd < b.fd; });
   return found;
+}
+
+// Those of them on regular files: the card files that pages hold open. (The driver's own
+// descriptors on folders of the road are its to open and close as the road changes.)
+std::vector<DescriptorOnFile> CardFilesOnDevice(dev_t dev) {
+  std::vector<DescriptorOnFile> files = DescriptorsOnDevice(dev);
+  std::erase_if(files, [](const DescriptorOnFile& d) { return !S_ISREG(d.mode); });
+  return files;
 }
 
 std::string Listed(const std::vector<DescriptorOnFile>& descriptors) {
@@ -227,13 +236,13 @@ private:
       if (now) {
         said += ": taken";
         failure = Holds(*now);
-        heldFiles_ = DescriptorsOnDevice(now->dev);
+        heldFiles_ = CardFilesOnDevice(now->dev);
       }
     } else if (held_ && now && *now == *held_) {
       said += ": the folder held, kept";
       failure = Holds(*now);
       // Every card file open at the take, still open.
-      const std::vector<DescriptorOnFile> files = DescriptorsOnDevice(now->dev);
+      const std::vector<DescriptorOnFile> files = CardFilesOnDevice(now->dev);
       for (const DescriptorOnFile& file : heldFiles_)
         if (failure.empty() && std::find(files.begin(), files.end(), file) == files.end())
           failure = "its file " + file.path + " was let go of (at the take " + Listed(heldFiles_) +
