@@ -657,6 +657,7 @@ void TakeRoad() {
   Taken = WalkAndHear(HeldCard.mount, Mode::Take);
   // Named anew between the open and this walk: the first look lets it go.
   Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
+  if (Stale) Hinted = true;
   Watched* held = WatchOf(HeldCard);
   if (!held || !held->held) CardPartial = true;
 }
@@ -678,7 +679,6 @@ void WatchCardRoad(int folder) {
   // The folder held itself, through its descriptor, whatever its names do.
   if (Watched* w = Watch(folder, HeldCard, SelfEvents)) w->held = true;
   TakeRoad();
-  Hinted = Stale;
   TableHinted = false;
   errno = error;
 }
