@@ -84,6 +84,19 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
+// A lookup of SDCARD through `look` (-1 and errno on a failure). One that follows more than
+// 20 links and meets ".." can fail with ELOOP while any process mounts or unmounts (the
+// kernel's walk starts again without forgetting the links it followed): asked again, it
+// answers. A road of too many links fails every time.
+template <typename Look> int AgainOnLoop(Look look) {
+  int result = -1;
+  for (int tries = 0; tries < 5; ++tries) {
+    result = look();
+    if (result >= 0 || errno != ELOOP) break;
+  }
+  return result;
+}
+
 // Lets go of the folder held, its descriptor closed and its lock given up with it.
 void LetGo() {
   if (Held.fd.IsOpen()) ++Generation;
@@ -95,11 +108,11 @@ void LetGo() {
 // that may be entered but not read is held all the same (its files by name); one that
 // cannot be opened at all is not held, and the next access tries again. False with errno.
 bool Hold() {
-  Descriptor fd(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor fd(AgainOnLoop([] { return open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   const bool readable = fd.IsOpen();
   const int readError = readable ? 0 : errno;
   if (!readable && (errno == EACCES || errno == EPERM))
-    fd = Descriptor(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    fd = Descriptor(AgainOnLoop([] { return open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
   if (!fd.IsOpen()) return false;
   struct statx st;
   if (statx(fd.Get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO | STATX_MNT_ID, &st) != 0)
@@ -180,7 +193,9 @@ CardFolderAccess NoCardFolder(int error) {
 
 CardFolderAccess ReachCardFolder() {
   struct statx st;
-  if (statx(AT_FDCWD, "SDCARD", 0, STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0)
+  if (AgainOnLoop([&] {
+        return statx(AT_FDCWD, "SDCARD", 0, STATX_TYPE | STATX_INO | STATX_MNT_ID, &st);
+      }) != 0)
     return NoCardFolder(errno);
   if (!S_ISDIR(st.stx_mode)) return NoCardFolder(0);
   // Another folder, or the same one reached through another mount (one mounted over it).
@@ -225,7 +240,7 @@ void LetGoOfCardFolderNoLongerNamed() {
   struct stat st;
   if (look.noFolder)
     SayNoCard(look.error);
-  else if (look.onCard && stat("SDCARD", &st) != 0)
+  else if (look.onCard && AgainOnLoop([&] { return stat("SDCARD", &st); }) != 0)
     SayNoCard(errno);
   else if (look.onCard && !S_ISDIR(st.st_mode))
     SayNoCard(0);

@@ -76,10 +76,22 @@ std::string LinkText(const std::string& path) {
   return ec ? "?" : text;
 }
 
+// SDCARD opened as a folder with `flags`. A lookup that follows more than 20 links and meets
+// ".." can fail with ELOOP while any process of the machine mounts or unmounts (the kernel's
+// walk starts again without forgetting the links it followed): asked again, it answers.
+int OpenSdcard(int flags) {
+  int fd = -1;
+  for (int tries = 0; tries < 5 && fd < 0; ++tries) {
+    fd = open("SDCARD", flags | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno != ELOOP) break;
+  }
+  return fd;
+}
+
 // What SDCARD names now, the kernel walking it from the working folder; none, with the
 // reason in `why`, where it names no folder. Nothing of it stays open.
 std::optional<KernelFolder> FolderSdcardNames(std::string& why) {
-  const Descriptor named(open("SDCARD", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor named(OpenSdcard(O_PATH));
   struct statx st;
   if (!named.IsOpen() ||
       statx(named.Get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0) {
@@ -279,7 +291,7 @@ private:
     });
     if (!held) return "the driver holds no descriptor on it (on its device: " + Listed(on) + ")";
     // The lock as another simulator finds it.
-    const Descriptor fresh(open("SDCARD", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fresh(OpenSdcard(O_RDONLY));
     if (!fresh.IsOpen()) return std::string("it cannot be opened: ") + std::strerror(errno);
     if (flock(fresh.Get(), LOCK_EX | LOCK_NB) == 0) return "its lock was given up";
     if (errno != EWOULDBLOCK)

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -158,9 +159,15 @@ std::string Status(int status) {
                            : "signal " + std::to_string(WTERMSIG(status));
 }
 
+// The text of `path`, "" where it cannot be read: a thread's stat file fails its read
+// (ESRCH) once the thread has ended, which the stream's buffer throws as an exception.
 std::string FileText(const std::string& path) {
   std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::ios_base::failure&) {
+    return "";
+  }
 }
 
 // Waits for the child `pid` until `deadline`; whether it ended, with its status.
