@@ -644,8 +644,6 @@ bool WorkingFolderOnLastCard() {
   return on;
 }
 
-} // namespace
-
 // The road walked whole, the card's names too, and its stretches on the card kept and heard.
 void TakeRoad() {
   for (Watched& w : Watches) {
@@ -661,6 +659,8 @@ void TakeRoad() {
   Watched* held = WatchOf(HeldCard);
   if (!held || !held->held) CardPartial = true;
 }
+
+} // namespace
 
 void WatchCardRoad(int folder) {
   UnwatchCardRoad();
