@@ -423,8 +423,10 @@ TEST(CardWatch, EveryRoadOutIsSeenBeforeTheNextLineAndNothingElseIs) {
     feed.Add("print lamp").Then([&] {
       held = road.Held();
       filesOpen = NavDbOpen == 1 && WaypointFileOpen == 1;
-      // The lock as another simulator finds it.
-      const Descriptor folder(open(road.CardFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      // The lock as another simulator finds it: where the card is kept, through SDCARD from
+      // the working folder, wherever that was moved to.
+      const Descriptor folder(open(row.kept ? "SDCARD" : road.CardFolder().c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       lockError = flock(folder.Get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     });
     feed.Add(script::Frames(2)); // the page runs on

@@ -71,6 +71,40 @@ const std::vector<ReaderRoad>& ReaderRoads() {
                     const std::string&) { fs::rename(root + "/w", root + "/v"); },
        .kept = true,
        .working = "w/work"},
+      {.what = "the working folder moved, SDCARD a relative link",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w/work", root + "/w/work2"); },
+       .kept = true,
+       .working = "w/work",
+       .relative = true},
+      {.what = "a folder above the working folder moved, SDCARD a relative link",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w", root + "/v"); },
+       .kept = true,
+       .working = "w/work",
+       .relative = true},
+      // The card's folder a plain SDCARD/ in the working folder, the reader mounted on it:
+      // moved back, so that the reader unmounts where it was mounted.
+      {.what = "the working folder moved, the card mounted on SDCARD itself",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w/work", root + "/w/work2"); },
+       .kept = true,
+       .undo = [](const std::string& root,
+                  const std::string&) { fs::rename(root + "/w/work2", root + "/w/work"); },
+       .working = "w/work",
+       .onSdcard = true},
+      {.what = "a folder above the working folder moved, the card mounted on SDCARD itself",
+       .chain = false,
+       .change = [](const std::string& root,
+                    const std::string&) { fs::rename(root + "/w", root + "/v"); },
+       .kept = true,
+       .undo = [](const std::string& root,
+                  const std::string&) { fs::rename(root + "/v", root + "/w"); },
+       .working = "w/work",
+       .onSdcard = true},
       {"a folder above the card folder moved", false,
        [](const std::string& root, const std::string&) { fs::rename(root + "/a", root + "/b"); },
        false,
@@ -142,7 +176,8 @@ const std::vector<ReaderRoad>& ReaderRoads() {
 }
 
 CardOnARoad::CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const std::string& sample)
-    : root_(card.Root()), mount_(card.Root() + "/a/media/B"),
+    : root_(card.Root()), mount_(road.onSdcard ? card.Root() + "/" + road.working + "/SDCARD"
+                                               : card.Root() + "/a/media/B"),
       folder_(*road.folder ? mount_ + "/" + road.folder : mount_), road_(road) {
   reader_.emplace(mount_);
   if (!reader_->Error().empty()) return;
@@ -158,12 +193,15 @@ CardOnARoad::CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const 
   }
   const std::string working = *road.working ? root_ + "/" + road.working : root_;
   fs::create_directories(working);
-  fs::remove_all(working + "/SDCARD"); // the scratch folder's own card
-  if (road.chain) {
-    fs::create_directory_symlink(named, working + "/L2");
-    named = working + "/L2";
+  if (!road.onSdcard) {
+    fs::remove_all(working + "/SDCARD"); // the scratch folder's own card
+    if (road.chain) {
+      fs::create_directory_symlink(named, working + "/L2");
+      named = working + "/L2";
+    }
+    fs::create_directory_symlink(road.relative ? fs::relative(named, working) : fs::path(named),
+                                 working + "/SDCARD");
   }
-  fs::create_directory_symlink(named, working + "/SDCARD");
   fs::current_path(working);
 }
 

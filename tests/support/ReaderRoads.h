@@ -30,6 +30,10 @@ struct ReaderRoad {
   const char* through = nullptr;
   // The working folder under the scratch folder ("w/work"), "" the scratch folder itself.
   const char* working = "";
+  // SDCARD's link text relative to the working folder, else the card's absolute path.
+  bool relative = false;
+  // The reader mounted on SDCARD itself, a plain folder of the working folder: no link.
+  bool onSdcard = false;
 };
 
 // Every row: overflows of the watch beside the card folder and on the card, files made
