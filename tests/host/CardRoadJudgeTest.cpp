@@ -1,16 +1,16 @@
 // The driver's look at SDCARD between card accesses, judged by the kernel: a small world of
-// roads to cards in readers (support/RoadWorld.h) is changed one step at a time by a seeded
-// generator, the driver reads one line that reaches no card after each change, and the test
-// asks the kernel what SDCARD names then, from the working folder as the driver reaches it.
-// Where that is still the folder the driver took at its last card access, the driver must
-// hold it still: its descriptor, its lock, and every card file it had open. Where it is no
-// folder or another, the driver must hold nothing on the card. Now and then, and after a
-// let-go, a card access takes whatever SDCARD names then.
+// roads to cards in readers (support/RoadWorld.h) is changed one step at a time by a random
+// generator started from the round's number, the driver reads one line that reaches no card after
+// each change, and the test asks the kernel what SDCARD names then, from the working folder as the
+// driver reaches it. Where that is still the folder the driver took at its last card access, the
+// driver must hold it still: its descriptor, its lock, and every card file it had open. Where it is
+// no folder or another, the driver must hold nothing on the card. Now and then, and after a let-go,
+// a card access takes whatever SDCARD names then.
 //
-// Three seeds of 100 steps by default. More, longer, or one seed again (a failure prints its
-// seed and its steps; PELORA_ROAD_LOG=1 prints them for every seed):
-//   PELORA_ROAD_SEEDS=10 PELORA_ROAD_STEPS=100 ctest --test-dir build -V -R CardRoadJudge
-//   PELORA_ROAD_SEED=7 build/tests/tests_host --gtest_filter='CardRoadJudge.*'
+// Three rounds of 100 steps by default. More, longer, or one round again (a failure prints its
+// round and its steps; PELORA_ROAD_LOG=1 prints them for every round):
+//   PELORA_ROAD_ROUNDS=10 PELORA_ROAD_STEPS=100 ctest --test-dir build -V -R CardRoadJudge
+//   PELORA_ROAD_ROUND=7 build/tests/tests_host --gtest_filter='CardRoadJudge.*'
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -154,12 +154,12 @@ int NumberFromEnvironment(const char* name, int otherwise) {
   return text && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
 }
 
-// One seed's run: the driver in-process, fed one step at a time, each step chosen after the
+// One round: the driver in-process, fed one step at a time, each step chosen after the
 // judge has ruled on the one before.
 class RoadJudge {
 public:
-  RoadJudge(uint32_t seed, int steps, RoadWorld& world, std::mt19937& random)
-      : seed_(seed), steps_(steps), world_(world), random_(random) {}
+  RoadJudge(uint32_t round, int steps, RoadWorld& world, std::mt19937& random)
+      : round_(round), steps_(steps), world_(world), random_(random) {}
 
   void Run() {
     ForgetCardFolderForTest();
@@ -179,12 +179,12 @@ public:
 private:
   // Rules on the line just read, then feeds the next step's change and line.
   void Step() {
-    SCOPED_TRACE("seed " + std::to_string(seed_) + ", step " + std::to_string(step_));
+    SCOPED_TRACE("round " + std::to_string(round_) + ", step " + std::to_string(step_));
     const std::string failure = Judge();
     if (!failure.empty()) {
       // The script ends here: what follows a first fault says little.
-      ADD_FAILURE() << "seed " << seed_ << ", step " << step_ << ": " << failure
-                    << "\nThe steps (PELORA_ROAD_SEED=" << seed_ << " runs them again):\n"
+      ADD_FAILURE() << "round " << round_ << ", step " << step_ << ": " << failure
+                    << "\nThe steps (PELORA_ROAD_ROUND=" << round_ << " runs them again):\n"
                     << Steps() << "What the driver said last:\n"
                     << LastLines(err_.str(), 20);
       return;
@@ -312,7 +312,7 @@ private:
     return "";
   }
 
-  const uint32_t seed_;
+  const uint32_t round_;
   const int steps_;
   RoadWorld& world_;
   std::mt19937& random_;
@@ -328,23 +328,23 @@ private:
   std::vector<std::string> log_;
 };
 
-// Seeded runs of changes to SDCARD's road, each line of the driver judged by the kernel.
+// Numbered rounds of changes to SDCARD's road, each line of the driver judged by the kernel.
 TEST(CardRoadJudge, TheDriverHoldsTheCardWhileSdcardNamesItAndNothingOnceItDoesNot) {
   const int steps = NumberFromEnvironment("PELORA_ROAD_STEPS", 100);
-  std::vector<uint32_t> seeds;
-  if (const int one = NumberFromEnvironment("PELORA_ROAD_SEED", 0); one > 0)
-    seeds.push_back(static_cast<uint32_t>(one));
+  std::vector<uint32_t> rounds;
+  if (const int one = NumberFromEnvironment("PELORA_ROAD_ROUND", 0); one > 0)
+    rounds.push_back(static_cast<uint32_t>(one));
   else
-    for (int seed = 1; seed <= NumberFromEnvironment("PELORA_ROAD_SEEDS", 3); ++seed)
-      seeds.push_back(static_cast<uint32_t>(seed));
-  for (const uint32_t seed : seeds) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::cout << "[ road     ] seed " << seed << ", " << steps << " steps" << std::endl;
+    for (int round = 1; round <= NumberFromEnvironment("PELORA_ROAD_ROUNDS", 3); ++round)
+      rounds.push_back(static_cast<uint32_t>(round));
+  for (const uint32_t round : rounds) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::cout << "[ road     ] round " << round << ", " << steps << " steps" << std::endl;
     ScratchCard card;
-    std::mt19937 random(seed);
+    std::mt19937 random(round);
     RoadWorld world(card, std::string(PELORA_SOURCE_DIR) + "/card", random);
     if (!world.Error().empty()) GTEST_SKIP() << world.Error();
-    RoadJudge judge(seed, steps, world, random);
+    RoadJudge judge(round, steps, world, random);
     judge.Run();
   }
 }

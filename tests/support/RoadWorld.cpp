@@ -78,7 +78,7 @@ bool MountedOn(int folder, const std::string& name) {
 }
 
 // The names in `folder` that are folders themselves, sorted: a listing's own order is the
-// file system's, and a seed must make the same changes on every machine.
+// file system's, and a round must make the same changes on every machine.
 std::vector<std::string> FoldersIn(int folder) {
   std::vector<std::string> names;
   const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

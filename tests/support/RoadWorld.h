@@ -1,11 +1,11 @@
 // A small world of roads from a working folder to cards in readers, changed one step at a
-// time by a seeded generator, for the test whose judge is the kernel: a scratch tree with the
-// working folder three folders down, cards (each a tmpfs of its own, so each has its own
-// device) in readers beside it, above it and below it, and SDCARD a link or a chain of links
-// to one of them. Each change is one a user, a desktop or a reader makes: a folder of the road
-// renamed or moved (the working folder and those above it included), a link made, removed,
-// pointed elsewhere or made again with other text, a file system mounted over a folder of the
-// road or unmounted lazily, names made and removed that move nothing, a card swapped.
+// time by a random generator started from a round's number, for the test whose judge is the kernel:
+// a scratch tree with the working folder three folders down, cards (each a tmpfs of its own, so
+// each has its own device) in readers beside it, above it and below it, and SDCARD a link or a
+// chain of links to one of them. Each change is one a user, a desktop or a reader makes: a folder
+// of the road renamed or moved (the working folder and those above it included), a link made,
+// removed, pointed elsewhere or made again with other text, a file system mounted over a folder of
+// the road or unmounted lazily, names made and removed that move nothing, a card swapped.
 //
 // The world finds the road as the kernel walks it, from the working folder by descriptors, so
 // that each change lands on a folder or link the road passes; what SDCARD names after it is
