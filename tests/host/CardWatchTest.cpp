@@ -3,16 +3,13 @@
 // hangs run all the same, and a card folder moved away under an unchanged link is let go
 // before the next line.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +33,7 @@
 #include "navigation/NearestPages.h"
 #include "navigation/WaypointFile.h"
 #include "support/CardHolders.h"
+#include "support/DriverOnAPipe.h"
 #include "support/MountedCard.h"
 #include "support/NoWatch.h"
 #include "support/ReaderRoads.h"
@@ -46,95 +44,6 @@
 namespace {
 
 using WatchClock = std::chrono::steady_clock;
-
-// The built driver as a process of its own in the working directory, its script written
-// into a pipe a piece at a time, so that the test acts between the pieces. Killed by the
-// destructor if it still runs.
-class DriverAtWork {
-public:
-  // `inChild`: what the driver's process does first, before the program starts.
-  explicit DriverAtWork(const std::function<void()>& inChild = nullptr) {
-    int script[2], output[2];
-    if (pipe2(script, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(script[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      dup2(output[1], STDERR_FILENO);
-      if (inChild) inChild();
-      execl(PELORA_HEADLESS_PROGRAM, PELORA_HEADLESS_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(script[0]);
-    close(output[1]);
-    script_ = script[1];
-    output_ = output[0];
-  }
-  ~DriverAtWork() {
-    if (script_ >= 0) close(script_);
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) close(output_);
-  }
-  DriverAtWork(const DriverAtWork&) = delete;
-  DriverAtWork& operator=(const DriverAtWork&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  pid_t Pid() const { return pid_; }
-  // More lines of the script; the last piece ends it.
-  void Write(const std::string& lines, bool last = false) {
-    for (size_t at = 0; at < lines.size() && script_ >= 0;) {
-      const ssize_t n = write(script_, lines.data() + at, lines.size() - at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      at += static_cast<size_t>(n);
-    }
-    if (last && script_ >= 0) close(script_);
-    if (last) script_ = -1;
-  }
-  // Reads what it printed (standard output and error together) until `text` stands at the
-  // end of it, it ends, or `deadline` passes; whether `text` stands there.
-  bool Printed(const std::string& text, WatchClock::time_point deadline) {
-    while (!output.ends_with(text) && Read(deadline)) {
-    }
-    return output.ends_with(text);
-  }
-  // Reads to the end of what it prints and waits for it to end, unless `deadline` passes
-  // first; whether it ended by itself, with its exit status.
-  bool Ended(WatchClock::time_point deadline, int& status) {
-    while (Read(deadline)) {
-    }
-    while (!ended_ && WatchClock::now() < deadline) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
-      if (!ended_) usleep(1000);
-    }
-    status = ended_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ended_;
-  }
-
-  std::string output;
-
-private:
-  // One read of its output; false at its end, or at the deadline.
-  bool Read(WatchClock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WatchClock::now());
-    pollfd ready = {output_, POLLIN, 0};
-    if (output_ < 0 || left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-      return false;
-    char bytes[4096];
-    const ssize_t n = read(output_, bytes, sizeof bytes);
-    if (n <= 0) return false;
-    output.append(bytes, static_cast<size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int script_ = -1, output_ = -1;
-  bool ended_ = false;
-};
 
 // A card whose FUSE daemon is stopped while the driver has it, taken before or let go of with
 // "SD Card Mounted" cleared: the lines that reach no card (a tick, a print, a home screen's
@@ -166,7 +75,7 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
       ASSERT_EQ(mount(mounted.Card().c_str(), sdcard.c_str(), nullptr, MS_BIND, nullptr), 0)
           << std::strerror(errno);
 
-    DriverAtWork driver;
+    DriverOnAPipe driver({PELORA_HEADLESS_PROGRAM});
     ASSERT_TRUE(driver.Started());
     driver.Write(script::PowerOn() + row.before + script::Frames(2) + "print lamp\n");
     ASSERT_TRUE(driver.Printed("maroon\n", WatchClock::now() + std::chrono::seconds(30)))
@@ -238,7 +147,7 @@ TEST(CardWatch, EachRoadOutOfAStalledCardLetsTheNextLineRunAtOnce) {
     std::filesystem::current_path(card.Root());
     card.LinkTo(mounted.Card());
 
-    DriverAtWork driver;
+    DriverOnAPipe driver({PELORA_HEADLESS_PROGRAM});
     ASSERT_TRUE(driver.Started());
     const GoesOnAtTheEnd goesOn{mounted};
     driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");
@@ -459,7 +368,7 @@ TEST(CardWatch, WithNoWatchLeftACardFolderMovedAwayIsLetGoOfBeforeTheNextLine) {
   std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", mount + "/CARD",
                         std::filesystem::copy_options::recursive);
   card.LinkTo(mount + "/CARD");
-  DriverAtWork driver([] {
+  DriverOnAPipe driver({PELORA_HEADLESS_PROGRAM}, [] {
     if (!RefuseInotify()) _exit(126);
   });
   ASSERT_TRUE(driver.Started());
