@@ -173,7 +173,7 @@ int LookUp(int folder, const char* name, int flags, bool ask) {
 // lookup of "." checks the right to search it, which a FUSE file system may have to ask its
 // driver for).
 Descriptor OpenWorkingFolder() {
-  Descriptor fd(open("/proc/self/cwd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Descriptor fd(open("/proc/thread-self/cwd", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.IsOpen()) fd = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   return fd;
 }
