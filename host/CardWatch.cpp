@@ -544,8 +544,11 @@ bool StillLeads(const CardStretch& s, const std::vector<MountLine>& mounts) {
     folders.emplace_back(step.id, at);
     if (step.kind == CardStep::Kind::Link) {
       const Watched* w = WatchOf(step.id);
+      // The link still under its name there, as the kernel records it, whatever the watch
+      // heard (a queue that overflowed lost what it said).
       Record link;
-      if (!w || w->touched || !Look(step.link.Get(), link) || LinkRefused(folder, link))
+      if (!w || w->touched || PathOf(step.link.Get()) != Join(at, step.name) ||
+          !Look(step.link.Get(), link) || LinkRefused(folder, link))
         return false;
       continue;
     }
