@@ -14,9 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +23,6 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -40,9 +37,10 @@
 #include "navigation/WaypointFile.h"
 #include "support/CardHolders.h"
 #include "support/MountedCard.h"
-#include "support/NoWatch.h"
 #include "support/ReaderRoads.h"
 #include "support/ScratchCard.h"
+
+#include "WindowWithoutInotify.h"
 
 namespace {
 
@@ -237,17 +235,6 @@ TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
   }
 }
 
-// Whether process `pid` holds a descriptor on the device `dev`.
-bool HoldsDevice(pid_t pid, dev_t dev) {
-  std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    struct stat st;
-    if (stat(entry.path().c_str(), &st) == 0 && st.st_dev == dev) return true;
-  }
-  return false;
-}
-
 // Where no inotify instance is left to it, the window looks at SDCARD's road on a timer of
 // its own: the program started as a user starts it, its card in a reader held since the
 // start, the card folder moved away under its link, and within a second the card ejects.
@@ -261,32 +248,18 @@ TEST(CardWatch, WithNoWatchLeftTheWindowLetsGoOfAMovedCardFolderAtOnce) {
   card.LinkTo(mount + "/CARD");
   struct stat onCard;
   ASSERT_EQ(stat(mount.c_str(), &onCard), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    if (RefuseInotify())
-      execl(PELORA_WINDOW_PROGRAM, PELORA_WINDOW_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  QElapsedTimer clock;
-  clock.start();
   bool held = false;
-  while (!(held = HoldsDevice(pid, onCard.st_dev)) && clock.elapsed() < StepLimitMs) usleep(10000);
   int ejected = -1;
-  if (held) {
-    std::filesystem::rename(mount + "/CARD", mount + "/GONE");
-    clock.restart();
-    while ((ejected = reader.Eject()) != 0 && clock.elapsed() < SeenLimitMs) usleep(10000);
-  }
-  kill(pid, SIGTERM);
-  int status = 0;
-  clock.restart();
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (clock.elapsed() > StepLimitMs) kill(pid, SIGKILL);
-    usleep(10000);
+  {
+    const WindowWithoutInotify window;
+    ASSERT_GT(window.Pid(), 0);
+    held = window.TakesAFileOn(onCard.st_dev);
+    if (held) {
+      std::filesystem::rename(mount + "/CARD", mount + "/GONE");
+      QElapsedTimer clock;
+      clock.start();
+      while ((ejected = reader.Eject()) != 0 && clock.elapsed() < SeenLimitMs) usleep(10000);
+    }
   }
   EXPECT_TRUE(held) << "the window never took the card";
   EXPECT_EQ(ejected, 0) << "the card was busy a second after the move";
