@@ -66,10 +66,9 @@ private:
   bool running_ = false;
 };
 
-constexpr int LoopAccesses = 3000;
-
-// SDCARD -> c/L1 -> ../c/L2 -> ... -> ../card, `links` links in all, and 3,000 card accesses
-// beside the loop of mounts.
+// SDCARD -> c/L1 -> ../c/L2 -> ... -> ../card, `links` links in all, and card accesses beside
+// the loop of mounts: 3,000 of 40 links, where the kernel's lookup meets ELOOP now and then,
+// and 300 of 41, which it refuses every time.
 TEST(CardRoadBesideMounts, FortyLinksKeepTheCardAtEveryAccessAndFortyOneAreRefusedEveryTime) {
   for (const int links : {40, 41}) {
     SCOPED_TRACE(std::to_string(links) + " links");
@@ -94,7 +93,8 @@ TEST(CardRoadBesideMounts, FortyLinksKeepTheCardAtEveryAccessAndFortyOneAreRefus
     ForgetCardFolderForTest();
     int taken = 0, writable = 0, letGo = 0;
     uint64_t generation = 0;
-    for (int i = 0; i < LoopAccesses; ++i) {
+    const int accesses = links <= 40 ? 3000 : 300;
+    for (int i = 0; i < accesses; ++i) {
       const CardFolderAccess access = ReachCardFolder();
       if (access.fd >= 0) ++taken;
       if (access.writable) ++writable;
@@ -105,8 +105,8 @@ TEST(CardRoadBesideMounts, FortyLinksKeepTheCardAtEveryAccessAndFortyOneAreRefus
     SetCardFolderNotice(nullptr);
     ForgetCardFolderForTest();
     if (links <= 40) {
-      EXPECT_EQ(taken, LoopAccesses) << "an access found no card";
-      EXPECT_EQ(writable, LoopAccesses);
+      EXPECT_EQ(taken, accesses) << "an access found no card";
+      EXPECT_EQ(writable, accesses);
       EXPECT_EQ(letGo, 0) << "the card was let go of and taken again";
       EXPECT_TRUE(said.empty()) << said.size() << " lines said, the first: " << said.front();
     } else {
