@@ -137,13 +137,6 @@ TEST(CardLetGo, AFuseCardUnmountsTheMomentTheLetGoReturns) {
   }
 }
 
-// Lets a stopped FUSE daemon go on when the test ends, however it ends: a driver waiting on
-// its card could not be killed before.
-struct StoppedDaemonGoesOn {
-  const MountedCard& card;
-  ~StoppedDaemonGoesOn() { card.ContinueDaemon(); }
-};
-
 // The working folder on a FUSE card (SDCARD/ at its top), GOTO/NEAREST shown (its files
 // open), and the card's daemon stopped: each road out that is a line lets go of the card
 // without waiting on it, and the look before the next line asks nothing of the card either,
@@ -161,7 +154,7 @@ TEST(CardLetGo, TheLineAfterARoadOutRunsWhileTheWorkingFoldersCardHangs) {
 
     DriverOnAPipe driver({PELORA_HEADLESS_PROGRAM});
     ASSERT_TRUE(driver.Started());
-    const StoppedDaemonGoesOn goesOn{mounted};
+    const DaemonGoesOnAtTheEnd goesOn{mounted};
     driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");
     ASSERT_TRUE(driver.Printed("maroon\n", DriverOnAPipe::Clock::now() + std::chrono::seconds(30)))
         << driver.output;

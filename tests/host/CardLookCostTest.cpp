@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AnotherUser.h"
+#include "support/CardHolders.h"
 #include "support/DriverOnAPipe.h"
 #include "support/ScratchCard.h"
 
@@ -204,18 +205,6 @@ TEST(CardLookCost, NamesChurnedBesideTheRoadCostALineNextToNothing) {
                                   << " a line more:" << grew << ")";
 }
 
-// How many descriptors process `pid` holds on the folder `folder` or on files under it.
-int HeldUnder(pid_t pid, const std::string& folder) {
-  int held = 0;
-  std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
-    if (!ec && (target == folder || target.starts_with(folder + "/"))) ++held;
-  }
-  return held;
-}
-
 // A road through media, a folder of mode 0311 that the driver's user may enter but not read
 // (so not watch): SDCARD -> media/L -> CARD-A, both links relative, so that the road passes
 // no folder that others change (as /tmp is), and media/CARD-B beside it. The working folder,
@@ -287,13 +276,14 @@ TEST(CardLookCost, BehindAFolderThisUserMayNotWatchARoadOutIsSeenBeforeTheNextLi
     driver.Write("print lamp\n");
     ASSERT_TRUE(driver.Printed("maroon\n", DriverOnAPipe::Clock::now() + std::chrono::seconds(30)))
         << driver.output;
-    EXPECT_GT(HeldUnder(driver.Pid(), road.cardA), 0) << "the driver did not take the card";
+    EXPECT_GT(DescriptorsOfUnder(driver.Pid(), road.cardA), 0)
+        << "the driver did not take the card";
     row.change(road);
     driver.output.clear();
     driver.Write("print lamp\n");
     ASSERT_TRUE(driver.Printed("maroon\n", DriverOnAPipe::Clock::now() + std::chrono::seconds(30)))
         << driver.output;
-    EXPECT_EQ(HeldUnder(driver.Pid(), row.heldFolder(road)), 0)
+    EXPECT_EQ(DescriptorsOfUnder(driver.Pid(), row.heldFolder(road)), 0)
         << "the card was still held after the line";
     driver.Write("", true);
     int status = -1;

@@ -29,6 +29,7 @@
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"
 #include "navigation/WaypointFile.h"
+#include "support/CardHolders.h"
 #include "support/DriverOnAPipe.h"
 #include "support/FrameChecks.h"
 #include "support/MountedCard.h"
@@ -114,26 +115,6 @@ TEST(CardRoadHung, ACardWhoseFuseDriverDiedIsSaidUnreachableOnce) {
   }
 }
 
-// Lets a stopped FUSE daemon go on when the test ends, however it ends, before the drivers
-// waiting on its card are killed: a process that ends closes its card files, which waits on
-// the daemon.
-struct StoppedCardGoesOn {
-  const MountedCard& card;
-  ~StoppedCardGoesOn() { card.ContinueDaemon(); }
-};
-
-// How many descriptors process `pid` holds on the folder `folder` or on files under it, by
-// the kernel's record of their paths, which asks no file system (nor a stopped driver).
-int HeldOnTheCardBy(pid_t pid, const std::string& folder) {
-  int held = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    const std::string target = fs::read_symlink(entry.path(), ec).string();
-    if (!ec && (target == folder || target.starts_with(folder + "/"))) ++held;
-  }
-  return held;
-}
-
 // Where SDCARD leads once made again, from the card folder held (CARD<n> on the stopped card).
 struct StalledRoad {
   const char* what;
@@ -207,11 +188,11 @@ TEST(CardRoadHung, ARoadMadeAgainOrIntoAStoppedCardHoldsUpNoLine) {
     SCOPED_TRACE(rows[i].what);
     ASSERT_TRUE(drivers[i]->Printed("maroon\n", HungClock::now() + std::chrono::seconds(30)))
         << drivers[i]->output;
-    EXPECT_GE(HeldOnTheCardBy(drivers[i]->Pid(), held[i]), 3)
+    EXPECT_GE(DescriptorsOfUnder(drivers[i]->Pid(), held[i]), 3)
         << "GOTO/NEAREST holds no file of the card";
     drivers[i]->output.clear();
   }
-  const StoppedCardGoesOn goesOn{stopped}, otherGoesOn{other};
+  const DaemonGoesOnAtTheEnd goesOn{stopped}, otherGoesOn{other};
   // The card's own folder made last: once the kernel's record of it has run out (the stop
   // waits for that), so have its records of every name the drivers and the copies asked.
   fs::remove(stopped.Card());
@@ -245,7 +226,7 @@ TEST(CardRoadHung, ARoadMadeAgainOrIntoAStoppedCardHoldsUpNoLine) {
   }
   std::vector<int> heldWhileStopped;
   for (size_t i = 0; i < rows.size(); ++i)
-    heldWhileStopped.push_back(HeldOnTheCardBy(drivers[i]->Pid(), held[i]));
+    heldWhileStopped.push_back(DescriptorsOfUnder(drivers[i]->Pid(), held[i]));
   stopped.ContinueDaemon();
   other.ContinueDaemon();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -256,12 +237,12 @@ TEST(CardRoadHung, ARoadMadeAgainOrIntoAStoppedCardHoldsUpNoLine) {
     EXPECT_EQ(drivers[i]->output, "maroon\n");
     if (rows[i].kept) {
       EXPECT_GE(heldWhileStopped[i], 3) << "the card was let go of";
-      EXPECT_GE(HeldOnTheCardBy(drivers[i]->Pid(), held[i]), 3) << "the card was let go of";
+      EXPECT_GE(DescriptorsOfUnder(drivers[i]->Pid(), held[i]), 3) << "the card was let go of";
     } else {
       // The files let go of close once the daemon answers: nothing holds the card then.
       int left = -1;
       for (const auto deadline = HungClock::now() + std::chrono::seconds(10);
-           (left = HeldOnTheCardBy(drivers[i]->Pid(), held[i])) != 0 &&
+           (left = DescriptorsOfUnder(drivers[i]->Pid(), held[i])) != 0 &&
            HungClock::now() < deadline;)
         usleep(10000);
       EXPECT_EQ(left, 0) << "the card held was not let go of";

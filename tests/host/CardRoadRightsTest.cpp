@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AnotherUser.h"
+#include "support/CardHolders.h"
 #include "support/DriverOnAPipe.h"
 #include "support/MountedCard.h"
 #include "support/ScratchCard.h"
@@ -38,18 +39,6 @@ bool ProtectsLinks() {
   const bool read1 = fd >= 0 && read(fd, &value, 1) == 1;
   if (fd >= 0) close(fd);
   return read1 && value != '0';
-}
-
-// How many descriptors process `pid` holds on the folder `folder` or on files under it, by
-// the kernel's record of their paths, which asks no file system.
-int HeldByUnder(pid_t pid, const std::string& folder) {
-  int held = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    const std::string target = fs::read_symlink(entry.path(), ec).string();
-    if (!ec && (target == folder || target.starts_with(folder + "/"))) ++held;
-  }
-  return held;
 }
 
 void OwnedByTheOtherUser(const std::string& path) {
@@ -101,7 +90,8 @@ void ExpectLetGoBeforeTheNextLine(const RightsRoad& row) {
   ASSERT_TRUE(driver.Printed("maroon\n", Clock::now() + std::chrono::seconds(30))) << driver.output;
   EXPECT_EQ(driver.output, "maroon\n");
   // The card folder, the database and the waypoint file of GOTO/NEAREST.
-  EXPECT_GE(HeldByUnder(driver.Pid(), folder), 3) << "GOTO/NEAREST holds no file of the card";
+  EXPECT_GE(DescriptorsOfUnder(driver.Pid(), folder), 3)
+      << "GOTO/NEAREST holds no file of the card";
   row.change(mount);
   driver.output.clear();
   driver.Write("print lamp\n");
@@ -112,7 +102,7 @@ void ExpectLetGoBeforeTheNextLine(const RightsRoad& row) {
                                : "";
   EXPECT_TRUE(driver.Printed("maroon\n", Clock::now() + std::chrono::seconds(30)));
   EXPECT_EQ(driver.output, said + "maroon\n");
-  EXPECT_EQ(HeldByUnder(driver.Pid(), mount), 0) << "the card was still held after the line";
+  EXPECT_EQ(DescriptorsOfUnder(driver.Pid(), mount), 0) << "the card was still held after the line";
   const int ejected = reader->Eject();
   EXPECT_EQ(ejected, 0) << "the card was busy after the line: " << std::strerror(ejected);
   driver.Write("", true);

@@ -95,25 +95,6 @@ TEST(CardWatch, LinesThatReachNoCardRunWhileTheCardsFileSystemHangs) {
   }
 }
 
-// How many descriptors process `pid` holds on files under `folder`.
-int DescriptorsOfUnder(pid_t pid, const std::string& folder) {
-  int held = 0;
-  std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
-    if (!ec && target.starts_with(folder + "/")) ++held;
-  }
-  return held;
-}
-
-// Lets a stopped FUSE daemon go on when it ends, whatever ends the test: a driver waiting on
-// its card could not be killed before.
-struct GoesOnAtTheEnd {
-  const MountedCard& card;
-  ~GoesOnAtTheEnd() { card.ContinueDaemon(); }
-};
-
 // With GOTO/NEAREST shown (its database and waypoint file open on the card) and the card's
 // FUSE daemon stopped, each road out lets go of the card without waiting on it: the line
 // after it runs at once. The files let go close once the daemon answers, and the card is
@@ -149,7 +130,7 @@ TEST(CardWatch, EachRoadOutOfAStalledCardLetsTheNextLineRunAtOnce) {
 
     DriverOnAPipe driver({PELORA_HEADLESS_PROGRAM});
     ASSERT_TRUE(driver.Started());
-    const GoesOnAtTheEnd goesOn{mounted};
+    const DaemonGoesOnAtTheEnd goesOn{mounted};
     driver.Write(script::PowerOn() + script::Key(2) + "print lamp\n");
     ASSERT_TRUE(driver.Printed("maroon\n", WatchClock::now() + std::chrono::seconds(30)))
         << driver.output;

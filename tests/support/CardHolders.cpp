@@ -14,3 +14,14 @@ std::string DescriptorsUnder(const std::string& folder) {
   }
   return held.empty() ? "none" : held;
 }
+
+int DescriptorsOfUnder(pid_t pid, const std::string& folder) {
+  int held = 0;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (!ec && (target == folder || target.starts_with(folder + "/"))) ++held;
+  }
+  return held;
+}

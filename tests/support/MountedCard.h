@@ -153,6 +153,14 @@ private:
   std::shared_ptr<Probe> probe_;
 };
 
+// Lets a stopped FUSE daemon go on when it ends, however a test ends: a driver waiting on
+// its card could not be killed before, and a process that ends closes its card files, which
+// waits on the daemon. Declared after the drivers, so that it goes first.
+struct DaemonGoesOnAtTheEnd {
+  const MountedCard& card;
+  ~DaemonGoesOnAtTheEnd() { card.ContinueDaemon(); }
+};
+
 // A copy of a mounted card's image taken the moment it is made (MountedCard::CopyImage),
 // as the card's next user would find it had the card been pulled out then: where the file
 // system keeps a log, first mounted read-only on a writable loop device of its own, so the
