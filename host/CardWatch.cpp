@@ -161,12 +161,20 @@ bool CachedLookups() {
 // `flags`), opened to read nothing: asking its file system, or where `ask` is false the
 // kernel's caches alone, which fail with EAGAIN where the file system would have to be asked
 // (a name not cached, a record to refresh, a right to be checked by the file system itself).
+// A lookup from the caches alone also fails so while any process mounts or renames, on any
+// file system (the walk cannot know that what it read stood still): asked again, it answers.
+// A name the caches do not hold fails every time.
 int LookUp(int folder, const char* name, int flags, bool ask) {
   if (ask || !CachedLookups()) return openat(folder, name, flags | O_PATH | O_CLOEXEC);
   open_how how = {};
   how.flags = static_cast<uint64_t>(flags | O_PATH | O_CLOEXEC);
   how.resolve = RESOLVE_CACHED;
-  return static_cast<int>(syscall(SYS_openat2, folder, name, &how, sizeof how));
+  int fd = -1;
+  for (int tries = 0; tries < 32; ++tries) {
+    fd = static_cast<int>(syscall(SYS_openat2, folder, name, &how, sizeof how));
+    if (fd >= 0 || errno != EAGAIN) break;
+  }
+  return fd;
 }
 
 // The working folder, opened without a lookup in it: its own file system is not asked (a
@@ -649,6 +657,16 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
       }
       pending.pop_back();
       const bool ask = mayAsk();
+      // The right to search this folder decides the lookup all the same: it is heard as any
+      // folder of the road is (a card's by the take's watch).
+      if (mode == Mode::Take && onCard()) {
+        OnTheCard(here.Get(), at.id, "..");
+      } else if (mode != Mode::Count && !onCard()) {
+        OnTheRoad(here.Get(), at.id, "..", ask);
+        if (mode == Mode::Take &&
+            std::find(road.asked.begin(), road.asked.end(), at.id.mount) == road.asked.end())
+          road.asked.push_back(at.id.mount);
+      }
       const int up = LookUp(here.Get(), "..", O_DIRECTORY, ask);
       if (up < 0) return lost(ask);
       if (!enter(up)) return failed(errno);
