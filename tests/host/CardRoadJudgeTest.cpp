@@ -388,6 +388,9 @@ private:
       released_.clear();
       held_ = now;
       heldPath_ = why;
+      // A folder this user could not open at the take is held unlocked until an access
+      // finds it open to the user.
+      locked_ = lock_ != -1;
       if (now) {
         said += ": taken";
         failure = Holds(*now);
@@ -426,7 +429,8 @@ private:
     return failure.empty() ? "" : said + ", but " + failure;
   }
 
-  // The driver holds `folder`, through the mount SDCARD reaches it by, with its lock.
+  // The driver holds `folder`, through the mount SDCARD reaches it by, with its lock where
+  // it took one.
   std::string Holds(const KernelFolder& folder) const {
     const std::vector<DescriptorOnFile> on = DescriptorsOnDevice(folder.dev);
     const bool held = std::any_of(on.begin(), on.end(), [&](const DescriptorOnFile& d) {
@@ -434,7 +438,7 @@ private:
     });
     if (!held) return "the driver holds no descriptor on it (on its device: " + Listed(on) + ")";
     // The lock as another simulator found it, as the kernel was asked.
-    if (lock_ == -1) return "";
+    if (lock_ == -1 || !locked_) return "";
     if (lock_ == 0) return "its lock was given up";
     if (lock_ != EWOULDBLOCK)
       return std::string("its lock cannot be asked: ") + std::strerror(lock_);
@@ -466,6 +470,7 @@ private:
   bool write_ = false; // and a card write, reaching one of targets_
   std::vector<WriteTarget> targets_;
   int lock_ = 0;       // what another simulator found of the lock on what SDCARD names
+  bool locked_ = true; // the folder held could be locked at its take
   bool named_ = false; // SDCARD named a folder at the line judged last
   std::optional<KernelFolder> held_;
   std::string heldPath_;
