@@ -328,7 +328,9 @@ private:
     if (CurrentPage == ShowInsertCardPage) said = "INSERT SD CARD";
     if (!done && !error) failure = "MARK WAYPT showed " + said;
     bool named = false;
-    for (const WriteTarget& target : targets_) {
+    // The folder SDCARD names last: a write gone elsewhere is said as where it went.
+    for (auto each = targets_.rbegin(); each != targets_.rend(); ++each) {
+      const WriteTarget& target = *each;
       const bool changed = WaypointsIn(target.folder.Get()) != target.before;
       named = named || target.named;
       if (!failure.empty()) break;
