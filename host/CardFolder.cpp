@@ -86,11 +86,13 @@ std::string WhyNoCardFolder(int error) {
 
 // A lookup of SDCARD through `look` (-1 and errno on a failure). One that follows more than
 // 20 links and meets ".." can fail with ELOOP while any process mounts or unmounts (the
-// kernel's walk starts again without forgetting the links it followed): asked again, it
-// answers. A road of too many links fails every time.
+// kernel's walk starts again without forgetting the links it followed): where the road,
+// walked a name at a time, follows no more links than a lookup may, it is asked again until
+// it answers otherwise. A road of too many links is told at once.
 template <typename Look> int AgainOnLoop(Look look) {
-  int result = -1;
-  for (int tries = 0; tries < 5; ++tries) {
+  int result = look();
+  if (result >= 0 || errno != ELOOP || CardRoadHasTooManyLinks()) return result;
+  for (int tries = 0; tries < 1000; ++tries) {
     result = look();
     if (result >= 0 || errno != ELOOP) break;
   }
@@ -178,14 +180,20 @@ void Say(const std::string& line, bool noCard = false) {
   if (Notice) Notice(line == Undecided ? "" : line.empty() ? nullptr : line.c_str());
 }
 
-void SayNoCard(int error) {
-  Say(WhyNoCardFolder(error), true);
+// Says why there is no card; `access`: at a card access, which asks the card anyway. Where
+// the road leads as it is said is noted: the line goes between accesses only once the road
+// leads to another folder.
+void SayNoCard(int error, bool access) {
+  const std::string line = WhyNoCardFolder(error);
+  if (line == Said) return;
+  Say(line, true);
+  NoteRoadWhereNoCardIsSaid(access);
 }
 
 // No card folder now, for the reason `error` (see WhyNoCardFolder).
 CardFolderAccess NoCardFolder(int error) {
   LetGo();
-  SayNoCard(error);
+  SayNoCard(error, true);
   return {-1, false, false};
 }
 
@@ -239,11 +247,11 @@ void LetGoOfCardFolderNoLongerNamed() {
   LetGo();
   struct stat st;
   if (look.noFolder)
-    SayNoCard(look.error);
+    SayNoCard(look.error, false);
   else if (look.onCard && AgainOnLoop([&] { return stat("SDCARD", &st); }) != 0)
-    SayNoCard(errno);
+    SayNoCard(errno, false);
   else if (look.onCard && !S_ISDIR(st.st_mode))
-    SayNoCard(0);
+    SayNoCard(0, false);
   else if (look.namesFolder && SaidNoCard)
     Say(Undecided); // the line goes: a folder named again is decided at the next card access
 }

@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <linux/capability.h>
+#include <linux/openat2.h>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
@@ -36,6 +41,7 @@ struct Record {
   Identity id;
   mode_t mode = 0; // type and permission bits
   uid_t owner = 0;
+  gid_t group = 0;
   bool mountRoot = false; // the root of its mount, whose ".." the mount table alone decides
   mode_t Kind() const { return mode & S_IFMT; }
 };
@@ -43,10 +49,11 @@ struct Record {
 bool Look(int fd, Record& record) {
   struct statx st;
   if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-            STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_MNT_ID, &st) != 0)
+            STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO | STATX_MNT_ID, &st) != 0)
     return false;
   record.mode = st.stx_mode;
   record.owner = st.stx_uid;
+  record.group = st.stx_gid;
   record.mountRoot = (st.stx_attributes_mask & st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   record.id.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
   record.id.ino = st.stx_ino;
@@ -110,6 +117,67 @@ bool LinkRefused(const Record& folder, const Record& link) {
          (folder.mode & S_IWOTH) && link.owner != folder.owner;
 }
 
+// Whether this user may look a name up in `folder`, by its mode, owner and group as the
+// kernel records them: the owner's bits for its owner, the group's for a member, the others'
+// else, and any folder for a process that may read and search every folder. (A folder's
+// access list, which only its file system can tell, is not asked: where these bits say no,
+// the look asks the card, which answers.)
+bool MaySearch(const Record& folder) {
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+  const int error = errno;
+  const bool capable =
+      syscall(SYS_capget, &header, caps) == 0 &&
+      (caps[0].effective & (1u << CAP_DAC_READ_SEARCH | 1u << CAP_DAC_OVERRIDE)) != 0;
+  errno = error;
+  if (capable) return true;
+  if (folder.owner == geteuid()) return folder.mode & S_IXUSR;
+  bool member = folder.group == getegid();
+  if (!member) {
+    gid_t groups[NGROUPS_MAX];
+    const int n = getgroups(NGROUPS_MAX, groups);
+    member = n > 0 && std::find(groups, groups + n, folder.group) != groups + n;
+    errno = error;
+  }
+  return folder.mode & (member ? S_IXGRP : S_IXOTH);
+}
+
+// Whether lookups may ask the kernel's caches alone (RESOLVE_CACHED, Linux 5.12 and later).
+// Where they cannot, every lookup asks the file system, as on the kernels before.
+bool CachedLookups() {
+  static const bool Known = [] {
+    const int error = errno;
+    open_how how = {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_CACHED;
+    const Descriptor root(static_cast<int>(syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how)));
+    errno = error;
+    return root.IsOpen();
+  }();
+  return Known;
+}
+
+// The one name `name` looked up in the folder open at `folder` (O_NOFOLLOW or O_DIRECTORY in
+// `flags`), opened to read nothing: asking its file system, or where `ask` is false the
+// kernel's caches alone, which fail with EAGAIN where the file system would have to be asked
+// (a name not cached, a record to refresh, a right to be checked by the file system itself).
+int LookUp(int folder, const char* name, int flags, bool ask) {
+  if (ask || !CachedLookups()) return openat(folder, name, flags | O_PATH | O_CLOEXEC);
+  open_how how = {};
+  how.flags = static_cast<uint64_t>(flags | O_PATH | O_CLOEXEC);
+  how.resolve = RESOLVE_CACHED;
+  return static_cast<int>(syscall(SYS_openat2, folder, name, &how, sizeof how));
+}
+
+// The working folder, opened without a lookup in it: its own file system is not asked (a
+// lookup of "." checks the right to search it, which a FUSE file system may have to ask its
+// driver for).
+Descriptor OpenWorkingFolder() {
+  Descriptor fd(open("/proc/thread-self/cwd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.IsOpen()) fd = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return fd;
+}
+
 // A stretch of the road on the card's own file system, as the take walked it: entered at a
 // card folder with these names still to take, and left at the folder held, at the root
 // after an absolute link, or out of the card's root through "..". Each folder of it is held
@@ -122,6 +190,7 @@ struct CardStep {
   Identity id;       // that folder
   std::string name;
   enum class Kind { Down, Up, Link } kind;
+  Descriptor link; // a link's own, whose owner the kernel weighs (fs.protected_symlinks)
 };
 struct CardStretch {
   Identity entry;
@@ -136,14 +205,32 @@ struct CardStretch {
   int links = 0; // the links it follows, which count towards the lookup's 40
 };
 
+// SDCARD's own entry, no link followed, as a walk met it: with no folder held, a line why
+// there is no card is said only once it changed.
+struct NameEntry {
+  bool looked = false;
+  int error = 0; // EAGAIN: the kernel's caches could not say
+  Identity id;
+  mode_t kind = 0;
+  std::string text; // a link's
+  bool operator==(const NameEntry&) const = default;
+};
+
 // Where a walk from SDCARD ended.
 struct Road {
-  enum class End { Folder, Card, Failed };
+  // Unknown: at a name that only a file system the look may not ask could answer.
+  enum class End { Folder, Card, Failed, Unknown };
   End end = End::Failed;
   int error = 0;                      // Failed: why; 0 where it met something that is not a folder
   Identity at;                        // Folder: that folder
   std::vector<CardStretch> stretches; // a take's: the road's stretches on the card
-  bool askedCard = false; // a look that met the card's names where no stretch of the take led
+  std::vector<uint64_t> asked;        // a take's: the mounts whose names it asked, off the card
+  NameEntry name;                     // SDCARD's own entry
+  // A look that met the card's names where the take's stretch from there no longer leads
+  // (the card changed them itself, which it answered), or where no stretch of the take
+  // starts (`anotherWay`: the card answered nothing, so only the kernel's caches are asked).
+  bool askedCard = false;
+  bool anotherWay = false;
 };
 
 // The watch: an inotify instance, made at its first use and kept, and the mount table, of
@@ -157,7 +244,9 @@ ino_t TableSpace = 0;  // the mount namespace both were opened in
 Descriptor Events;     // the instance and LoopTable at once, for a window's event loop
 
 // One folder watched, and what of it concerns the road: the names looked up in it (a name
-// made, removed, moved there or changed may lead elsewhere) and the folder itself.
+// made, removed, moved there or changed may lead elsewhere) and the folder itself. An entry
+// lives as long as the kernel's watch: one the kernel ended (the folder removed or unmounted)
+// goes, so that a folder made again under the same inode number is watched anew.
 struct Watched {
   int wd = -1;
   Identity id;
@@ -168,6 +257,9 @@ struct Watched {
   bool road = false;              // on the road as last walked
   bool held = false;              // the folder held
   bool touched = false;           // a link of `links` made, removed or moved since the take
+  // Not known to stand since the queue overflowed, which may have lost the kernel's word
+  // that it ended: the next walk that may watch the folder asks for it again.
+  bool doubted = false;
 };
 std::vector<Watched> Watches;
 std::vector<Identity> Unwatchable; // folders the watch may not hear, noted once
@@ -175,6 +267,9 @@ bool RoadPartial = false;          // a folder of the road as last walked cannot
 bool CardPartial = false; // nor one of the take's stretches on the card, or the folder held
 bool Hinted = false;      // the watch heard something that may change the road
 bool TableHinted = false; // the mount table changed
+// Of the hints, a change that a file system of the road made itself (a name of it made,
+// removed, moved or changed): that file system answers.
+bool Answered = false;
 
 // The folder held and its road, as they were at the take.
 int HeldFd = -1;
@@ -185,17 +280,17 @@ bool Stale = false; // the road already named another folder when it was taken
 // anything of it (at start, and after a let-go).
 bool Rewalk = true;
 uint64_t LastCard = 0; // the mount of the card last held
-// SDCARD's own entry, no link followed, as last seen: with no folder held, a line why there
-// is no card is said only once it changed.
-struct NameEntry {
-  bool looked = false;
-  int error = 0;
-  Identity id;
-  mode_t kind = 0;
-  std::string text; // a link's
-  bool operator==(const NameEntry&) const = default;
-};
+// The mounts whose names the last take asked, off the card: a look asks those file systems
+// and the working folder's own; any other only through the kernel's caches.
+std::vector<uint64_t> AskedMounts;
 NameEntry LastName;
+// Where the road led when the line why there is no card was said: the line goes between
+// card accesses only once the road leads to another folder.
+struct RoadEnd {
+  Road::End end = Road::End::Unknown;
+  Identity at;
+};
+RoadEnd SaidAt;
 
 int Instantiate() {
   if (!InstanceTried) {
@@ -219,11 +314,13 @@ Watched* WatchOf(const Identity& id) {
 
 // The folder open at `fd` watched for `mask`, through its descriptor; nullptr where it
 // cannot be. A folder watched for it already, or that this user may not watch (noted once),
-// is not asked again.
-Watched* Watch(int fd, const Identity& id, uint32_t mask) {
+// is not asked again; nor, where `ask` is false, one not watched yet: adding a watch checks
+// the right to read the folder, which a FUSE file system may have to ask its driver for.
+Watched* Watch(int fd, const Identity& id, uint32_t mask, bool ask = true) {
   Watched* w = WatchOf(id);
-  if (w && (w->mask & mask) == mask) return w;
-  if (Instance < 0 || std::find(Unwatchable.begin(), Unwatchable.end(), id) != Unwatchable.end())
+  if (w && (w->mask & mask) == mask && (!w->doubted || !ask)) return w;
+  if (!ask || Instance < 0 ||
+      std::find(Unwatchable.begin(), Unwatchable.end(), id) != Unwatchable.end())
     return nullptr;
   const int error = errno;
   const int wd = inotify_add_watch(Instance, FdPath(fd).c_str(), mask | IN_MASK_ADD);
@@ -231,6 +328,11 @@ Watched* Watch(int fd, const Identity& id, uint32_t mask) {
   if (wd < 0) {
     Unwatchable.push_back(id);
     return nullptr;
+  }
+  if (w && w->wd != wd) {
+    // The watch doubted had ended: this is a new one, of the folder standing now.
+    w->wd = wd;
+    w->mask = 0;
   }
   if (!w)
     for (Watched& each : Watches)
@@ -242,12 +344,14 @@ Watched* Watch(int fd, const Identity& id, uint32_t mask) {
     w->id = id;
   }
   w->mask |= mask;
+  w->doubted = false;
   return w;
 }
 
-// A folder of the road outside the card, open at `fd`, where the walk looks up `name`.
-void OnTheRoad(int fd, const Identity& id, const std::string& name) {
-  Watched* w = Watch(fd, id, FolderEvents);
+// A folder of the road outside the card, open at `fd`, where the walk looks up `name`;
+// `ask`: its file system may be asked, a watch added.
+void OnTheRoad(int fd, const Identity& id, const std::string& name, bool ask) {
+  Watched* w = Watch(fd, id, FolderEvents, ask);
   if (!w) {
     RoadPartial = true;
     return;
@@ -273,7 +377,7 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 
 // What the watch said since it was last read: only what could change the road is a hint
 // (a name of the road made, removed, moved or changed, a folder of it moved, removed or
-// changed itself, an overflow, the mount table).
+// changed itself, a watch the kernel ended, an overflow, the mount table).
 void Hear() {
   const int error = errno;
   // Only what stood in the queue as the look began: names churned meanwhile, faster than
@@ -292,19 +396,29 @@ void Hear() {
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         if (event->mask & IN_Q_OVERFLOW) {
           Hinted = true;
+          for (Watched& w : Watches) w.doubted = true;
           continue;
         }
-        Watched* w = nullptr;
-        for (Watched& each : Watches)
-          if (each.wd == event->wd) w = &each;
-        if (!w) continue; // a watch given up since
-        if (event->len == 0 || (event->mask & (IN_IGNORED | IN_UNMOUNT))) {
+        const auto w = std::find_if(Watches.begin(), Watches.end(),
+                                    [&](const Watched& each) { return each.wd == event->wd; });
+        if (w == Watches.end()) continue; // a watch given up since
+        if (event->mask & IN_IGNORED) {
+          // The kernel ended the watch: its folder is heard no more, and the next walk
+          // watches whatever folder stands on the road then.
+          Hinted = true;
+          if (w->held || !w->card.empty()) CardPartial = true;
+          if (w->road) RoadPartial = true;
+          Watches.erase(w);
+          continue;
+        }
+        if (event->len == 0 || (event->mask & IN_UNMOUNT)) {
           Hinted = true; // the folder itself
+          if (!(event->mask & IN_UNMOUNT)) Answered = true;
           continue;
         }
         const std::string name(event->name, strnlen(event->name, event->len));
         if (Has(w->links, name)) w->touched = true;
-        if (Has(w->names, name) || Has(w->card, name)) Hinted = true;
+        if (Has(w->names, name) || Has(w->card, name)) Hinted = Answered = true;
       }
     }
   }
@@ -343,6 +457,7 @@ void OpenMountTable() {
 struct MountLine {
   uint64_t id = 0, parent = 0;
   std::string point;
+  std::string type; // the file system's
 };
 
 // A field of the mount table with its escapes (\040 for a blank, ...) undone.
@@ -382,27 +497,59 @@ bool ReadMounts(std::vector<MountLine>& mounts) {
       fields.push_back(text.substr(f, blank - f));
       f = blank + 1;
     }
+    // The file system's type follows the optional fields, after " - ".
+    const size_t dash = text.find(" - ", at);
+    std::string type;
+    if (dash < end) {
+      const size_t from = dash + 3;
+      type = text.substr(from, std::min(text.find(' ', from), end) - from);
+    }
     if (fields.size() == 5)
       mounts.push_back({std::strtoull(fields[0].c_str(), nullptr, 10),
-                        std::strtoull(fields[1].c_str(), nullptr, 10), Unescape(fields[4])});
+                        std::strtoull(fields[1].c_str(), nullptr, 10), Unescape(fields[4]),
+                        std::move(type)});
     at = end + 1;
   }
   return true;
 }
 
-// Whether the stretch `s` still leads as it did at the take, by the kernel's records alone:
-// each folder under its name in the one before (or above it, for ".."), where it leaves the
-// card too, no link of it touched, and nothing mounted over any folder of it.
+// Whether the file system mounted as `mount` keeps its links' texts with a driver of its
+// own, which reading one asks: a FUSE driver, a server. Where the table cannot say, it may.
+bool LinksAskTheDriver(uint64_t mount) {
+  std::vector<MountLine> mounts;
+  if (!ReadMounts(mounts)) return true;
+  for (const MountLine& m : mounts) {
+    if (m.id != mount) continue;
+    const std::string_view type = m.type;
+    static constexpr std::string_view Served[] = {"nfs", "nfs4", "cifs", "smb3",
+                                                  "9p",  "ceph", "afs",  "virtiofs"};
+    return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.") ||
+           std::find(std::begin(Served), std::end(Served), type) != std::end(Served);
+  }
+  return true;
+}
+
+// Whether the stretch `s` still leads as it did at the take, for this user, by the kernel's
+// records alone: each folder under its name in the one before (or above it, for ".."), where
+// it leaves the card too, no link of it touched, nothing mounted over any folder of it, each
+// folder one this user may still search, and no link of it one the kernel now refuses.
 bool StillLeads(const CardStretch& s, const std::vector<MountLine>& mounts) {
   std::vector<std::pair<Identity, std::string>> folders; // each folder and where it stands
   for (size_t i = 0; i < s.steps.size(); ++i) {
     const CardStep& step = s.steps[i];
     const std::string at = PathOf(step.folder.Get());
     if (at.empty()) return false;
+    Record folder;
+    if (!Look(step.folder.Get(), folder) || !MaySearch(folder)) return false;
     folders.emplace_back(step.id, at);
     if (step.kind == CardStep::Kind::Link) {
       const Watched* w = WatchOf(step.id);
-      if (!w || w->touched) return false;
+      // The link still under its name there, as the kernel records it, whatever the watch
+      // heard (a queue that overflowed lost what it said).
+      Record link;
+      if (!w || w->touched || PathOf(step.link.Get()) != Join(at, step.name) ||
+          !Look(step.link.Get(), link) || LinkRefused(folder, link))
+        return false;
       continue;
     }
     const bool last = i + 1 == s.steps.size();
@@ -431,21 +578,24 @@ bool StillLeads(const CardStretch& s, const std::vector<MountLine>& mounts) {
   return true;
 }
 
-// A take asks every name, and keeps the road's stretches on the card. A look asks only the
-// names outside the card, and takes each stretch as the take kept it; where the road meets
-// the card's names by a way that no stretch of the take starts from (a link outside made to
-// lead into another folder of the card), those are asked too, the card being held. With no
-// card held, a look stops at the card last held.
-enum class Mode { Take, Look, LookOutside };
+// A take asks every name, and keeps the road's stretches on the card; a count asks them too,
+// for the links alone. A look takes each stretch as the take kept it; elsewhere it asks the
+// file systems the take asked and the working folder's own, and any other only through the
+// kernel's caches, never the file system: a road now into another card, or into the card's
+// names by a way that no stretch of the take starts from (a link outside made to lead into
+// another folder of the card). With no card held, a look stops at the card last held.
+enum class Mode { Take, Look, LookOutside, Count };
 
 // Walks SDCARD's names from the working folder, links followed, as the kernel does: each
 // name looked up in the folder before through its descriptor, so that the working folder's
 // own path, and the folders above it, are never asked. Each folder of the road outside the
 // card is heard (OnTheRoad). `card`: the mount of the card, whose own names the walk does
-// not ask unless the working folder is on it too (0: none known). A take asks them all, and
-// keeps the road's stretches on the card; a look takes each stretch as the take kept it,
-// where the kernel's records say that it still leads as it did, and else ends at it.
-Road Walk(uint64_t card, Mode mode) {
+// not ask unless the working folder is on it too (0: none known); where it is, and no card
+// is held, the look asks them only where `answered` (the watch heard that file system make
+// a change of the road). A take asks them all, and keeps the road's stretches on the card; a
+// look takes each stretch as the take kept it, where the kernel's records say that it still
+// leads as it did, and else ends at it.
+Road Walk(uint64_t card, Mode mode, bool answered) {
   const int error = errno;
   Road road;
   const auto failed = [&](int why) {
@@ -454,11 +604,29 @@ Road Walk(uint64_t card, Mode mode) {
     errno = error;
     return std::move(road);
   };
-  Descriptor here(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  // A lookup that failed: where only the kernel's caches were asked, EAGAIN says that they
+  // could not answer, and the road is not known.
+  const auto lost = [&](bool ask) {
+    if (ask || errno != EAGAIN) return failed(errno);
+    road.end = Road::End::Unknown;
+    road.error = EAGAIN;
+    errno = error;
+    return std::move(road);
+  };
+  Descriptor here = OpenWorkingFolder();
   Record at;
   if (!here.IsOpen() || !Look(here.Get(), at)) return failed(errno);
-  const bool cardIsHere = card != 0 && at.id.mount == card;
+  const uint64_t working = at.id.mount;
+  const bool cardIsHere = card != 0 && working == card;
   const auto onCard = [&] { return card != 0 && !cardIsHere && at.id.mount == card; };
+  // Whether the walk may ask the file system of the folder it stands in.
+  const auto mayAsk = [&] {
+    if (mode == Mode::Take || mode == Mode::Count) return true;
+    if (card != 0 && at.id.mount == card)
+      return cardIsHere ? mode == Mode::Look || answered : road.askedCard && !road.anotherWay;
+    return at.id.mount == working ||
+           std::find(AskedMounts.begin(), AskedMounts.end(), at.id.mount) != AskedMounts.end();
+  };
   const auto enter = [&](int fd) {
     here = Descriptor(fd);
     return here.IsOpen() && Look(here.Get(), at);
@@ -480,10 +648,13 @@ Road Walk(uint64_t card, Mode mode) {
         taking = nullptr;
       }
       pending.pop_back();
-      if (!enter(openat(here.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC))) return failed(errno);
+      const bool ask = mayAsk();
+      const int up = LookUp(here.Get(), "..", O_DIRECTORY, ask);
+      if (up < 0) return lost(ask);
+      if (!enter(up)) return failed(errno);
       continue;
     }
-    if (mode != Mode::Take && onCard() && !road.askedCard) {
+    if ((mode == Mode::Look || mode == Mode::LookOutside) && onCard() && !road.askedCard) {
       // The card's own names: the take's stretch from here, where it still leads. A stretch
       // leads from where it is entered, with the names still to take, the same way every
       // time: the road may reach it by another way than at the take.
@@ -495,9 +666,11 @@ Road Walk(uint64_t card, Mode mode) {
           });
       if (s == Taken.stretches.end() || !StillLeads(*s, mounts)) {
         // Another way into the card's names, or the card changed them itself (which it
-        // answered): from here on they are asked, as a take asks them.
+        // answered): from here on they are asked, as a take asks them, or by another way only
+        // of the kernel's caches.
         if (mode == Mode::LookOutside) break;
         road.askedCard = true;
+        road.anotherWay = s == Taken.stretches.end();
       } else {
         links += s->links;
         if (links > LinksAtMost) return failed(ELOOP);
@@ -520,37 +693,58 @@ Road Walk(uint64_t card, Mode mode) {
           CardStretch{at.id, pending, {}, CardStretch::Exit::Held, {}, {}, {}, 0});
       taking = &road.stretches.back();
     }
+    const bool first = road.name.looked == false; // SDCARD's own entry
     std::string name = std::move(pending.back());
     pending.pop_back();
+    const bool ask = mayAsk();
     Watched* cardFolder = nullptr;
     if (taking) {
       Descriptor copy(fcntl(here.Get(), F_DUPFD_CLOEXEC, 0));
       if (!copy.IsOpen()) return failed(errno);
-      taking->steps.push_back(CardStep{std::move(copy), at.id, name, CardStep::Kind::Down});
+      taking->steps.push_back(CardStep{std::move(copy), at.id, name, CardStep::Kind::Down, {}});
       cardFolder = OnTheCard(here.Get(), at.id, name);
-    } else {
-      OnTheRoad(here.Get(), at.id, name);
+    } else if (mode != Mode::Count) {
+      OnTheRoad(here.Get(), at.id, name, ask);
+      if (mode == Mode::Take &&
+          std::find(road.asked.begin(), road.asked.end(), at.id.mount) == road.asked.end())
+        road.asked.push_back(at.id.mount);
     }
+    road.name.looked = true;
     Descriptor next;
     if (name == "..") {
       if (taking) taking->steps.back().kind = CardStep::Kind::Up;
-      next = Descriptor(openat(here.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-      if (!next.IsOpen() || !enter(next.Release())) return failed(errno);
+      next = Descriptor(LookUp(here.Get(), "..", O_DIRECTORY, ask));
+      if (!next.IsOpen()) return lost(ask);
+      if (!enter(next.Release())) return failed(errno);
     } else {
-      next = Descriptor(openat(here.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      next = Descriptor(LookUp(here.Get(), name.c_str(), O_NOFOLLOW, ask));
       Record found;
-      if (!next.IsOpen() || !Look(next.Get(), found)) return failed(errno);
+      if (!next.IsOpen()) {
+        if (first) road.name.error = errno;
+        return lost(ask);
+      }
+      if (!Look(next.Get(), found)) return failed(errno);
+      if (first) {
+        road.name.kind = found.Kind();
+        if (found.Kind() != S_IFLNK) road.name.id = found.id; // a link is known by its text
+      }
       if (found.Kind() == S_IFLNK) {
         if (++links > LinksAtMost) return failed(ELOOP);
         if (LinkRefused(at, found)) return failed(EACCES);
+        if (!ask && LinksAskTheDriver(at.id.mount)) {
+          errno = EAGAIN;
+          return lost(ask);
+        }
         char text[PATH_MAX];
         const ssize_t n = readlinkat(next.Get(), "", text, sizeof text);
         if (n < 0) return failed(errno);
         if (n == 0) return failed(ENOENT);
         const std::string target(text, static_cast<size_t>(n));
+        if (first) road.name.text = target;
         if (taking) {
           ++taking->links;
           taking->steps.back().kind = CardStep::Kind::Link;
+          taking->steps.back().link = std::move(next);
           if (cardFolder) cardFolder->links.push_back(name);
         }
         PushComponents(target, pending);
@@ -591,14 +785,14 @@ Road Walk(uint64_t card, Mode mode) {
 
 // A walk that rebuilds what the watch hears of the road outside the card: the names of each
 // folder as this walk looked them up; a folder it no longer passes is heard no more.
-Road WalkAndHear(uint64_t card, Mode mode) {
+Road WalkAndHear(uint64_t card, Mode mode, bool answered) {
   for (Watched& w : Watches) {
     w.names.clear();
     w.road = false;
   }
   RoadPartial = false;
   Instantiate();
-  Road road = Walk(card, mode);
+  Road road = Walk(card, mode, answered);
   for (Watched& w : Watches)
     if (!w.road && !w.held && w.card.empty()) {
       inotify_rm_watch(Instance, w.wd);
@@ -606,42 +800,6 @@ Road WalkAndHear(uint64_t card, Mode mode) {
     }
   std::erase_if(Watches, [](const Watched& w) { return w.wd < 0; });
   return road;
-}
-
-NameEntry LookAtName() {
-  const int error = errno;
-  NameEntry entry;
-  entry.looked = true;
-  struct statx st;
-  if (statx(AT_FDCWD, "SDCARD", AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-            STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0) {
-    entry.error = errno;
-  } else {
-    entry.kind = st.stx_mode & S_IFMT;
-    entry.id = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, st.stx_mnt_id};
-    if (entry.kind == S_IFLNK) {
-      entry.id = Identity{};
-      char text[PATH_MAX];
-      const ssize_t n = readlink("SDCARD", text, sizeof text);
-      if (n < 0)
-        entry.error = errno;
-      else
-        entry.text.assign(text, static_cast<size_t>(n));
-    }
-  }
-  errno = error;
-  return entry;
-}
-
-// Whether the working folder is on the card last held: its names are then the card's, which
-// a card let go of is not asked (the working folder's own record only).
-bool WorkingFolderOnLastCard() {
-  if (LastCard == 0) return false;
-  const int error = errno;
-  Record at;
-  const bool on = Look(AT_FDCWD, at) && at.id.mount == LastCard;
-  errno = error;
-  return on;
 }
 
 // The road walked whole, the card's names too, and its stretches on the card kept and heard.
@@ -652,12 +810,29 @@ void TakeRoad() {
     w.touched = false;
   }
   CardPartial = false;
-  Taken = WalkAndHear(HeldCard.mount, Mode::Take);
+  Taken = WalkAndHear(HeldCard.mount, Mode::Take, true);
+  AskedMounts = Taken.asked;
   // Named anew between the open and this walk: the first look lets it go.
   Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
   if (Stale) Hinted = true;
   Watched* held = WatchOf(HeldCard);
   if (!held || !held->held) CardPartial = true;
+}
+
+// Whether the road now leads to a folder other than where it led when the line why there is
+// no card was said.
+bool LeadsElsewhere(const Road& road) {
+  return road.end == Road::End::Folder &&
+         (SaidAt.end != Road::End::Folder || !(SaidAt.at == road.at));
+}
+
+// Stops watching every folder: the watch as a process that never watched.
+void UnwatchAll() {
+  for (const Watched& w : Watches) inotify_rm_watch(Instance, w.wd);
+  Watches.clear();
+  Unwatchable.clear();
+  Hear(); // the ends of the watches, which their removal itself says
+  Hinted = TableHinted = Answered = RoadPartial = CardPartial = false;
 }
 
 } // namespace
@@ -675,22 +850,32 @@ void WatchCardRoad(int folder) {
   Rewalk = false;
   Instantiate();
   OpenMountTable(); // before the walk: a mount after it is heard
-  LastName = LookAtName();
   // The folder held itself, through its descriptor, whatever its names do.
   if (Watched* w = Watch(folder, HeldCard, SelfEvents)) w->held = true;
   TakeRoad();
+  LastName = Taken.name;
   TableHinted = false;
   errno = error;
 }
 
 void UnwatchCardRoad() {
   const int error = errno;
-  for (const Watched& w : Watches) inotify_rm_watch(Instance, w.wd);
-  Watches.clear();
+  // The watches of the road's folders stay, as the road does: the card's own and the
+  // folder's go with the folder.
+  for (Watched& w : Watches) {
+    w.card.clear();
+    w.links.clear();
+    w.touched = w.held = false;
+    if (!w.road) {
+      inotify_rm_watch(Instance, w.wd);
+      w.wd = -1;
+    }
+  }
+  std::erase_if(Watches, [](const Watched& w) { return w.wd < 0; });
   Unwatchable.clear();
   Hear(); // the ends of the watches, which their removal itself says
   Taken = Road{};
-  Stale = Hinted = TableHinted = RoadPartial = CardPartial = false;
+  Stale = Hinted = TableHinted = Answered = CardPartial = false;
   if (HeldFd >= 0) LastCard = HeldCard.mount;
   HeldFd = -1;
   HeldCard = Identity{};
@@ -699,27 +884,26 @@ void UnwatchCardRoad() {
 }
 
 CardRoadLook LookAtCardRoad() {
+  Hear();
+  const bool answered = Answered;
   if (HeldFd < 0) {
     // No folder held: only whether SDCARD now names a folder, for the line. The card last
-    // held is asked nothing, nor the working folder where that is on it, but where the
-    // watch heard a name of the road change (which that file system itself answered).
-    const bool onLastCard = WorkingFolderOnLastCard();
-    Hear();
-    const bool walk = onLastCard ? Hinted : Hinted || TableHinted || Rewalk || !HearsAll();
-    Hinted = TableHinted = false;
+    // held is asked nothing, nor the working folder where that is on it (but where the watch
+    // heard that file system change a name of the road, which it answered): there only the
+    // kernel's caches are.
+    const bool walk = Hinted || TableHinted || Rewalk || !HearsAll();
+    Hinted = TableHinted = Answered = false;
     if (!walk) return {true, false, 0, false, false};
     Rewalk = false;
-    NameEntry now = LookAtName();
-    const bool changed = LastName.looked && !(now == LastName);
-    LastName = std::move(now);
-    const Road road = WalkAndHear(LastCard, Mode::LookOutside);
+    const Road road = WalkAndHear(LastCard, Mode::LookOutside, answered);
+    const bool changed = LastName.looked && !(road.name == LastName);
+    LastName = road.name;
     return {false, changed && road.end == Road::End::Failed, road.error, false,
-            road.end == Road::End::Folder};
+            LeadsElsewhere(road)};
   }
-  Hear();
   if (!Hinted && !TableHinted && HearsAll()) return {true, false, 0, false, false};
-  Hinted = TableHinted = false;
-  const Road now = WalkAndHear(HeldCard.mount, Mode::Look);
+  Hinted = TableHinted = Answered = false;
+  const Road now = WalkAndHear(HeldCard.mount, Mode::Look, answered);
   const bool kept = !Stale && now.end == Road::End::Folder && now.at == HeldCard;
   // Kept by a way into the card's names that the take did not walk: that way is the one to
   // hear from now on.
@@ -728,9 +912,25 @@ CardRoadLook LookAtCardRoad() {
           !kept && now.end == Road::End::Card, !kept && now.end == Road::End::Folder};
 }
 
+void NoteRoadWhereNoCardIsSaid(bool answers) {
+  if (HeldFd >= 0) return;
+  const Road road = WalkAndHear(LastCard, Mode::LookOutside, answers);
+  SaidAt = {road.end, road.at};
+  LastName = road.name;
+  Rewalk = false;
+}
+
+bool CardRoadHasTooManyLinks() {
+  const Road road = Walk(0, Mode::Count, true);
+  return road.end == Road::End::Failed && road.error == ELOOP;
+}
+
 void ForgetCardName() {
+  UnwatchAll();
   LastName = NameEntry{};
   LastCard = 0;
+  AskedMounts.clear();
+  SaidAt = RoadEnd{};
   Rewalk = true;
 }
 

@@ -171,13 +171,45 @@ const std::vector<ReaderRoad>& ReaderRoads() {
        .undo = [](const std::string&,
                   const std::string& mount) { umount2(mount.c_str(), MNT_DETACH); },
        .folder = "CARD"},
+      // The move's events lost with the rest: the overflow itself is the hint.
+      {.what = "20,000 files made and removed beside the card folder on the card, then the "
+               "card folder moved",
+       .chain = false,
+       .change =
+           [](const std::string&, const std::string& mount) {
+             MakeAndRemoveFiles(mount, 20000);
+             fs::rename(mount + "/CARD", mount + "/GONE");
+           },
+       .kept = false,
+       .folder = "CARD"},
+      // 6,000 events of 32 bytes, within the queue: the move stands after the first 64 KiB.
+      {.what = "3,000 files made and removed beside the card folder on the card, then the "
+               "card folder moved",
+       .chain = false,
+       .change =
+           [](const std::string&, const std::string& mount) {
+             MakeAndRemoveFiles(mount, 3000);
+             fs::rename(mount + "/CARD", mount + "/GONE");
+           },
+       .kept = false,
+       .folder = "CARD"},
+      // The mount table writes a blank of a mount point as \040.
+      {.what = "a file system mounted over a folder above the card folder, on a card mounted "
+               "on a path with a blank",
+       .chain = false,
+       .change = [](const std::string&, const std::string& mount) { MountOver(mount + "/X"); },
+       .kept = false,
+       .undo = [](const std::string&,
+                  const std::string& mount) { umount2((mount + "/X").c_str(), MNT_DETACH); },
+       .folder = "X/CARD",
+       .reader = "a/media/Card B"},
   };
   return roads;
 }
 
 CardOnARoad::CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const std::string& sample)
     : root_(card.Root()), mount_(road.onSdcard ? card.Root() + "/" + road.working + "/SDCARD"
-                                               : card.Root() + "/a/media/B"),
+                                               : card.Root() + "/" + road.reader),
       folder_(*road.folder ? mount_ + "/" + road.folder : mount_), road_(road) {
   reader_.emplace(mount_);
   if (!reader_->Error().empty()) return;

@@ -34,6 +34,8 @@ struct ReaderRoad {
   bool relative = false;
   // The reader mounted on SDCARD itself, a plain folder of the working folder: no link.
   bool onSdcard = false;
+  // Else where the reader is mounted, under the scratch folder.
+  const char* reader = "a/media/B";
 };
 
 // Every row: overflows of the watch beside the card folder and on the card, files made
@@ -41,12 +43,14 @@ struct ReaderRoad {
 // folder above it moved (all kept); a folder above the card folder moved, outside the card
 // and on it, a lazy unmount, a link of the chain, SDCARD itself and a link on the card
 // pointed elsewhere, a mount over a folder of the road and a card mounted over the one
-// held (all roads out).
+// held, the card folder moved behind an overflow of the watch or more events than one read
+// takes, and a mount over the road on a reader whose mount point has a blank in its path
+// (all roads out).
 const std::vector<ReaderRoad>& ReaderRoads();
 
-// A card in a reader at ROOT/a/media/B holding the files of the folder `sample` in the
-// row's card folder, linked to from the row's working folder (entered) as the row says.
-// Error() says why there is none (a reason to skip).
+// A card in a reader at ROOT/a/media/B (or where the row says) holding the files of the folder
+// `sample` in the row's card folder, linked to from the row's working folder (entered) as the row
+// says. Error() says why there is none (a reason to skip).
 class CardOnARoad {
 public:
   CardOnARoad(const ScratchCard& card, const ReaderRoad& road, const std::string& sample);

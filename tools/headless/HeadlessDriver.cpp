@@ -113,16 +113,21 @@ std::string RestOfLine(const std::string& line) {
   return blank == std::string::npos ? "" : line.substr(blank + 1);
 }
 
-// The hidden diagnostic buttons by their captions.
+// The hidden diagnostic buttons by their captions, and the file each reads (nullptr: none),
+// without which it does nothing.
 struct DiagnosticButton {
   const char* caption;
   void (HostCore::*click)();
+  const char* reads;
 };
-constexpr DiagnosticButton DiagnosticButtons[] = {{"Icons", &HostCore::BitBtn1Click},
-                                                  {"All", &HostCore::Button6Click},
-                                                  {"In Long", &HostCore::Button7Click},
-                                                  {"Internal Memory", &HostCore::Button8Click},
-                                                  {"Search", &HostCore::Button9Click}};
+constexpr const char* IconFile = "the working folder's icon.YMF";
+constexpr const char* DiagnosticDatabase = "SDCARD/NAVIDATA/NAVIDATA.NVB";
+constexpr DiagnosticButton DiagnosticButtons[] = {
+    {"Icons", &HostCore::BitBtn1Click, IconFile},
+    {"All", &HostCore::Button6Click, DiagnosticDatabase},
+    {"In Long", &HostCore::Button7Click, DiagnosticDatabase},
+    {"Internal Memory", &HostCore::Button8Click, nullptr},
+    {"Search", &HostCore::Button9Click, DiagnosticDatabase}};
 
 // A caption as the window shows it: "&&" is one "&", a lone "&" marks the next letter.
 std::string Shown(const char* caption) {
@@ -146,10 +151,22 @@ std::string Column(const std::string& text, size_t width) {
   return text + std::string(width + 2 - std::min(width, text.size()), ' ');
 }
 
+// The buttons grouped by the file they read, in the table's order: "Icons, which reads ...;
+// All, In Long or Search, which read ...; or Internal Memory".
 std::string DiagnosticButtonList() {
-  std::vector<std::string> captions;
-  for (const DiagnosticButton& b : DiagnosticButtons) captions.emplace_back(b.caption);
-  return ChoiceList(captions);
+  std::vector<const char*> files;
+  for (const DiagnosticButton& b : DiagnosticButtons)
+    if (std::find(files.begin(), files.end(), b.reads) == files.end()) files.push_back(b.reads);
+  std::string list;
+  for (const char* file : files) {
+    std::vector<std::string> captions;
+    for (const DiagnosticButton& b : DiagnosticButtons)
+      if (b.reads == file) captions.emplace_back(b.caption);
+    if (!list.empty()) list += file == files.back() ? "; or " : "; ";
+    list += ChoiceList(captions);
+    if (file) list += std::string(captions.size() == 1 ? ", which reads " : ", which read ") + file;
+  }
+  return list + " (one whose file is missing, as on the sample card, does nothing)";
 }
 } // namespace
 
@@ -252,7 +269,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::Commands() {
        "prints the alarm lamp's colour: red or maroon"},
       {"print caption", "", &HeadlessDriver::PrintCaption, "prints the main window's caption"},
       {"print label", "N", &HeadlessDriver::PrintLabel,
-       "prints the caption of the value label LabelN (numbered below with their scroll bars)"},
+       "prints the caption of the value label LabelN (numbered as --help lists them)"},
       {"print memo", "", &HeadlessDriver::PrintMemo,
        "prints the lines of the communications window (it keeps the newest 20,000, as the "
        "window does)"},

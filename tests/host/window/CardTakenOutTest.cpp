@@ -400,4 +400,68 @@ TEST(Window, TheWorkingFolderIsWatchedAfterSdcardIsRemovedAndMadeAgain) {
   EXPECT_EQ(ejected, 0);
 }
 
+// SDCARD taken away and put back on the working folder's own file system, where the watch
+// of the card's road hears nothing that a reader's mount would make, the instrument off: the
+// status bar says there is no SDCARD/ within a second, and once SDCARD names a folder again
+// the line goes within a second, no card taken and no card access made; the card works at
+// the next one.
+TEST(Window, TheNoCardLineGoesOnceSdcardIsBackOnTheWorkingFoldersFileSystem) {
+  enum class Sdcard { Folder, AbsoluteLink, RelativeLink };
+  const struct {
+    const char* what;
+    Sdcard sdcard;
+  } cases[] = {
+      {"the sample card's folder moved away and back", Sdcard::Folder},
+      {"an absolute link removed and made again", Sdcard::AbsoluteLink},
+      {"a relative link removed and made again", Sdcard::RelativeLink},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchCard card;
+    const std::string root = card.Root(), sdcard = root + "/SDCARD";
+    const bool linked = c.sdcard != Sdcard::Folder;
+    // The card's folder beside SDCARD where SDCARD links to it.
+    const std::string folder = linked ? root + "/CARD" : sdcard;
+    const std::string link = c.sdcard == Sdcard::AbsoluteLink ? folder : "CARD";
+    std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", folder,
+                          std::filesystem::copy_options::recursive);
+    if (linked) {
+      std::filesystem::remove(sdcard);
+      std::filesystem::create_directory_symlink(link, sdcard);
+    }
+    ForgetCardFolderForTest(); // a window started anew
+    ResetFirmware();
+    std::string away, back = "not looked at", held;
+    {
+      Window window;
+      ASSERT_TRUE(window.shown);
+      ASSERT_EQ(window.Says(), "") << "the card taken at start";
+      window.Run({Do([&] {
+                    if (linked)
+                      std::filesystem::remove(sdcard);
+                    else
+                      std::filesystem::rename(sdcard, root + "/AWAY");
+                  }),
+                  WaitFor([&] { return window.Says() == NoCardLine; }, SayingLimitMs), Do([&] {
+                    away = window.Says().toStdString();
+                    if (linked)
+                      std::filesystem::create_directory_symlink(link, sdcard);
+                    else
+                      std::filesystem::rename(root + "/AWAY", sdcard);
+                  }),
+                  WaitFor([&] { return window.Says().isEmpty(); }, SayingLimitMs), Do([&] {
+                    back = window.Says().toStdString();
+                    held = DescriptorsUnder(folder);
+                  })});
+      EXPECT_EQ(away, NoCardLine.toStdString()) << "a second after SDCARD went";
+      EXPECT_EQ(back, "") << "the line stayed a second after SDCARD named a folder again";
+      EXPECT_EQ(held, "none") << "taken with no card access";
+      EXPECT_TRUE(ReachCardFolder().writable); // a card page
+      EXPECT_EQ(window.Says(), "");
+    }
+    ForgetCardFolderForTest();
+    ResetFirmware();
+  }
+}
+
 } // namespace

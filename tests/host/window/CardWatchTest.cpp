@@ -1,22 +1,25 @@
 // The window's watches on the card: the card folder moved away under an unchanged link is
 // let go of at once, and a working folder that changes while the card's file system hangs
-// holds up nothing of the window, since neither watch asks the card anything.
+// holds up nothing of the window, since neither watch asks the card anything; nor does a
+// road out into a card that hangs. The line of a card whose driver died stands while it
+// does.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +28,6 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -40,9 +42,10 @@
 #include "navigation/WaypointFile.h"
 #include "support/CardHolders.h"
 #include "support/MountedCard.h"
-#include "support/NoWatch.h"
 #include "support/ReaderRoads.h"
 #include "support/ScratchCard.h"
+
+#include "WindowWithoutInotify.h"
 
 namespace {
 
@@ -116,14 +119,14 @@ public:
       return core.Passes() >= 2;
     };
   }
-  // Soft key 2 clicked, and two passes after the page took it.
-  std::function<bool()> SoftKey2() {
+  // Soft key `key` (1 or 2) clicked, and two passes after the page took it.
+  std::function<bool()> SoftKey(int key) {
     long clicked = -1;
-    return [this, clicked]() mutable {
+    return [this, key, clicked]() mutable {
       if (clicked < 0) {
         if (PendingKey != 0) return false;
         clicked = frame.Core().Passes();
-        QTest::mouseClick(frame.Image3, Qt::LeftButton);
+        QTest::mouseClick(key == 1 ? frame.Image2 : frame.Image3, Qt::LeftButton);
         return false;
       }
       return PendingKey == 0 && frame.Core().Passes() >= clicked + 2;
@@ -173,7 +176,7 @@ TEST(CardWatch, ACardFolderMovedAwayIsLetGoOfAtOnce) {
     QElapsedTimer moved;
     std::vector<std::function<bool()>> steps;
     if (on) {
-      steps = {window.PowerOn(), window.SoftKey2(), Do([] {
+      steps = {window.PowerOn(), window.SoftKey(2), Do([] {
                  EXPECT_EQ(CurrentPage, ShowNearestPage);
                  EXPECT_EQ(NavDbOpen, 1);
                  EXPECT_EQ(WaypointFileOpen, 1);
@@ -213,7 +216,7 @@ TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
     std::string held;
     bool filesOpen = false;
     QElapsedTimer changed;
-    window.Run({window.PowerOn(), window.SoftKey2(), Do([&] {
+    window.Run({window.PowerOn(), window.SoftKey(2), Do([&] {
                   EXPECT_EQ(CurrentPage, ShowNearestPage);
                   EXPECT_EQ(NavDbOpen, 1);
                   EXPECT_EQ(WaypointFileOpen, 1);
@@ -237,17 +240,6 @@ TEST(CardWatch, EachRoadOutIsSeenAtOnceAndNothingElseIs) {
   }
 }
 
-// Whether process `pid` holds a descriptor on the device `dev`.
-bool HoldsDevice(pid_t pid, dev_t dev) {
-  std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    struct stat st;
-    if (stat(entry.path().c_str(), &st) == 0 && st.st_dev == dev) return true;
-  }
-  return false;
-}
-
 // Where no inotify instance is left to it, the window looks at SDCARD's road on a timer of
 // its own: the program started as a user starts it, its card in a reader held since the
 // start, the card folder moved away under its link, and within a second the card ejects.
@@ -261,45 +253,32 @@ TEST(CardWatch, WithNoWatchLeftTheWindowLetsGoOfAMovedCardFolderAtOnce) {
   card.LinkTo(mount + "/CARD");
   struct stat onCard;
   ASSERT_EQ(stat(mount.c_str(), &onCard), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    if (RefuseInotify())
-      execl(PELORA_WINDOW_PROGRAM, PELORA_WINDOW_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  QElapsedTimer clock;
-  clock.start();
   bool held = false;
-  while (!(held = HoldsDevice(pid, onCard.st_dev)) && clock.elapsed() < StepLimitMs) usleep(10000);
   int ejected = -1;
-  if (held) {
-    std::filesystem::rename(mount + "/CARD", mount + "/GONE");
-    clock.restart();
-    while ((ejected = reader.Eject()) != 0 && clock.elapsed() < SeenLimitMs) usleep(10000);
-  }
-  kill(pid, SIGTERM);
-  int status = 0;
-  clock.restart();
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (clock.elapsed() > StepLimitMs) kill(pid, SIGKILL);
-    usleep(10000);
+  {
+    const WindowWithoutInotify window;
+    ASSERT_GT(window.Pid(), 0);
+    held = window.TakesAFileOn(onCard.st_dev);
+    if (held) {
+      std::filesystem::rename(mount + "/CARD", mount + "/GONE");
+      QElapsedTimer clock;
+      clock.start();
+      while ((ejected = reader.Eject()) != 0 && clock.elapsed() < SeenLimitMs) usleep(10000);
+    }
   }
   EXPECT_TRUE(held) << "the window never took the card";
   EXPECT_EQ(ejected, 0) << "the card was busy a second after the move";
 }
 
-// Lets a stopped FUSE daemon go on after 30 s, so that a thread waiting on its card ends
+// Lets a stopped FUSE daemon go on after `wait`, so that a thread waiting on its card ends
 // and the test can fail; ended (Done) before that, it does nothing.
 class DaemonWatchdog {
 public:
-  explicit DaemonWatchdog(const MountedCard& card)
-      : thread_([this, &card] {
+  explicit DaemonWatchdog(const MountedCard& card,
+                          std::chrono::seconds wait = std::chrono::seconds(30))
+      : thread_([this, &card, wait] {
           std::unique_lock lock(mutex_);
-          if (!done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; })) {
+          if (!done_.wait_for(lock, wait, [this] { return finished_; })) {
             fired_ = true;
             card.ContinueDaemon();
           }
@@ -357,6 +336,148 @@ TEST(CardWatch, AWorkingFolderChangedWhileTheCardHangsHoldsUpNothing) {
     mounted.ContinueDaemon();
     EXPECT_EQ(window.Says(),
               "no SDCARD/ folder in the working directory; the card features do nothing");
+  }
+}
+
+// A card's file system mounted on SDCARD itself, a plain folder of the working folder: the
+// mount's root bound there, in the process's own mount namespace as MountedCard mounts, and
+// unbound by the destructor.
+class MountedOnSdcard {
+public:
+  MountedOnSdcard(const std::string& root, const std::string& sdcard) : sdcard_(sdcard) {
+    bound_ = mount(root.c_str(), sdcard.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (!bound_) error_ = "binding " + root + " on " + sdcard + ": " + std::strerror(errno);
+  }
+  ~MountedOnSdcard() {
+    if (bound_) umount2(sdcard_.c_str(), MNT_DETACH);
+  }
+  MountedOnSdcard(const MountedOnSdcard&) = delete;
+  MountedOnSdcard& operator=(const MountedOnSdcard&) = delete;
+
+  const std::string& Error() const { return error_; }
+
+private:
+  std::string sdcard_, error_;
+  bool bound_ = false;
+};
+
+// The sample card at the root of an exFAT card through exfat-fuse, SDCARD a link to the
+// mount's root or the card mounted on SDCARD itself, GOTO/NEAREST shown; then the daemon
+// dies. The mount stays, its root still answered from the kernel's records of the daemon's
+// answers, but no card access reaches the card: GOTO/NEAREST opened again says why in the
+// status bar, and from then on the line stands, sampled at every tick for a second, across
+// GOTO/NEAREST opened once more, and a second after: never blank, never another.
+TEST(CardWatch, TheLineOfACardWhoseFuseDriverDiedStandsAllTheWhile) {
+  if (const std::string why = MountedCard::WhyNotMountable(FuseExfat); !why.empty())
+    GTEST_SKIP() << why;
+  const std::string unreachable =
+      "cannot be reached (Transport endpoint is not connected); the card features do nothing";
+  for (const bool onSdcard : {false, true}) {
+    SCOPED_TRACE(onSdcard ? "the card mounted on SDCARD itself"
+                          : "SDCARD a link to the mount's root");
+    ScratchCard card;
+    MountedCard mounted(FuseExfat);
+    ASSERT_EQ(mounted.Error(), "");
+    std::filesystem::current_path(card.Root());
+    const std::string root = std::filesystem::path(mounted.Card()).parent_path();
+    std::filesystem::copy(std::string(PELORA_SOURCE_DIR) + "/card", root,
+                          std::filesystem::copy_options::recursive);
+    std::optional<MountedOnSdcard> onIt;
+    std::string line;
+    if (onSdcard) {
+      ASSERT_EQ(onIt.emplace(root, card.Root() + "/SDCARD").Error(), "");
+      line = "SDCARD/ " + unreachable;
+    } else {
+      card.LinkTo(root);
+      line = "SDCARD is a symbolic link to '" + root + "', which " + unreachable;
+    }
+    CardWindow window;
+    ASSERT_TRUE(window.shown);
+    // Each line the status bar shows from the daemon's end on, as it comes.
+    std::vector<std::string> shown;
+    bool sampling = false;
+    QTimer sample;
+    sample.setInterval(2);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+      if (sampling && (shown.empty() || shown.back() != window.Says()))
+        shown.push_back(window.Says());
+    });
+    sample.start();
+    QElapsedTimer standing;
+    const auto standsASecond = [&standing] { return standing.elapsed() >= SeenLimitMs; };
+    window.Run({window.PowerOn(), window.SoftKey(2), Do([&] {
+                  EXPECT_EQ(CurrentPage, ShowNearestPage);
+                  EXPECT_EQ(NavDbOpen, 1);
+                  EXPECT_EQ(WaypointFileOpen, 1);
+                  EXPECT_EQ(window.Says(), "");
+                  EXPECT_TRUE(mounted.EndDaemon());
+                  sampling = true;
+                }),
+                window.SoftKey(1), window.SoftKey(2), [&] { return !window.Says().empty(); },
+                Do([&] { standing.start(); }), standsASecond, window.SoftKey(1), window.SoftKey(2),
+                Do([&] { standing.restart(); }), standsASecond, window.Off()});
+    const auto said = std::find_if(shown.begin(), shown.end(),
+                                   [](const std::string& text) { return !text.empty(); });
+    EXPECT_EQ(std::vector<std::string>(said, shown.end()), std::vector<std::string>{line})
+        << "the lines shown from the first that said why on";
+  }
+}
+
+// A road out into a card whose file system hangs: an exFAT card through exfat-fuse freshly
+// mounted (the kernel has no record of a name on it that the road did not ask), SDCARD a
+// link to its folder SDCARD, held since the start with the instrument off; its daemon
+// stopped, and SDCARD replaced by rename with a link to another name on the same card. The
+// window answers a tab click made a moment later within a second, and lets go of the card
+// held. A watchdog lets the daemon go on after 3 s, where the main thread waits on the card.
+TEST(CardWatch, ARoadIntoACardThatHangsHoldsUpNoClick) {
+  if (const std::string why = MountedCard::WhyNotMountable(FuseExfat); !why.empty())
+    GTEST_SKIP() << why;
+  constexpr int ClickAfterMs = 300; // the watch heard the change, and the timer looked
+  for (const char* target : {"OTHER", "NEVER", "OTHER/../SDCARD"}) {
+    SCOPED_TRACE(std::string("SDCARD repointed to ") + target);
+    ScratchCard card;
+    MountedCard mounted(FuseExfat);
+    ASSERT_EQ(mounted.Error(), "");
+    const std::string root = std::filesystem::path(mounted.Card()).parent_path();
+    std::filesystem::create_directory(root + "/OTHER");
+    std::filesystem::current_path(card.Root());
+    card.LinkTo(mounted.Card());
+    CardWindow window;
+    ASSERT_TRUE(window.shown);
+    ASSERT_NE(DescriptorsUnder(mounted.Card()), "none") << "the card not taken at start";
+    ASSERT_TRUE(mounted.StopDaemon());
+    std::optional<DaemonWatchdog> watchdog(std::in_place, mounted, std::chrono::seconds(3));
+
+    QTabWidget* const tabs = window.frame.PageControl1;
+    const int tab = (tabs->currentIndex() + 1) % tabs->count();
+    QElapsedTimer since;
+    qint64 clicked = -1;
+    bool answered = false;
+    std::string held;
+    window.Run({Do([&] {
+                  std::filesystem::create_directory_symlink(root + "/" + target,
+                                                            card.Root() + "/NEW");
+                  std::filesystem::rename(card.Root() + "/NEW", card.Root() + "/SDCARD");
+                  since.start();
+                }),
+                [&] { return since.elapsed() >= ClickAfterMs; }, Do([&] {
+                  clicked = since.elapsed();
+                  QTabBar* const bar = tabs->tabBar();
+                  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+                  answered = tabs->currentIndex() == tab;
+                }),
+                [&] {
+                  held = DescriptorsUnder(mounted.Card());
+                  return held == "none" || since.elapsed() > clicked + SeenLimitMs;
+                }});
+    const bool waited = watchdog->Done();
+    watchdog.reset();
+    mounted.ContinueDaemon();
+    EXPECT_FALSE(waited) << "the window's main thread waited on the card";
+    EXPECT_LT(clicked - ClickAfterMs, SeenLimitMs)
+        << "the click came " << clicked - ClickAfterMs << " ms late";
+    EXPECT_TRUE(answered) << "the tab was not shown";
+    EXPECT_EQ(held, "none") << "the card held still held a second after the click";
   }
 }
 
