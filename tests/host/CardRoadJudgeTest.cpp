@@ -283,6 +283,10 @@ private:
         TakeWriteTargets();
       }
     }
+    // The look walks the working folder's own file system, and may ask the kernel's caches
+    // alone of any other, and let the card go where they cannot answer: asked before the
+    // line, whose walk fills them.
+    cached_ = access_ || CachesAnswerOffTheWorkingFolder();
     if (!user_.Act()) ADD_FAILURE() << "the process cannot act as another user again";
     feed_.Add(lines).Then([this] { Step(); });
   }
@@ -398,7 +402,7 @@ private:
         failure = Holds(*now);
         heldFiles_ = CardFilesOnDevice(now->dev);
       }
-    } else if (held_ && now && *now == *held_) {
+    } else if (held_ && now && *now == *held_ && (cached_ || HoldsFolder(*now))) {
       said += ": the folder held, kept";
       failure = Holds(*now);
       // Every card file open at the take, still open.
@@ -408,7 +412,9 @@ private:
           failure = "its file " + file.path + " was let go of (at the take " + Listed(heldFiles_) +
                     ", now " + Listed(files) + ")";
     } else if (held_) {
-      said += ", not the folder held (" + world_.Short(heldPath_) + "): let go";
+      said += now && *now == *held_
+                  ? ": the folder held, let go where the kernel's caches do not answer the road"
+                  : ", not the folder held (" + world_.Short(heldPath_) + "): let go";
       const std::vector<dev_t> cards = world_.Devices();
       if (std::find(cards.begin(), cards.end(), held_->dev) != cards.end()) {
         released_.push_back(held_->dev);
@@ -434,17 +440,31 @@ private:
   // The driver holds `folder`, through the mount SDCARD reaches it by, with its lock where
   // it took one.
   std::string Holds(const KernelFolder& folder) const {
-    const std::vector<DescriptorOnFile> on = DescriptorsOnDevice(folder.dev);
-    const bool held = std::any_of(on.begin(), on.end(), [&](const DescriptorOnFile& d) {
-      return d.ino == folder.ino && d.mount == folder.mount;
-    });
-    if (!held) return "the driver holds no descriptor on it (on its device: " + Listed(on) + ")";
+    if (!HoldsFolder(folder))
+      return "the driver holds no descriptor on it (on its device: " +
+             Listed(DescriptorsOnDevice(folder.dev)) + ")";
     // The lock as another simulator found it, as the kernel was asked.
     if (lock_ == -1 || !locked_) return "";
     if (lock_ == 0) return "its lock was given up";
     if (lock_ != EWOULDBLOCK)
       return std::string("its lock cannot be asked: ") + std::strerror(lock_);
     return "";
+  }
+
+  bool CachesAnswerOffTheWorkingFolder() {
+    struct stat here;
+    if (stat(".", &here) != 0 || !user_.Act()) return true;
+    const bool cached = world_.CachesAnswer(here.st_dev);
+    user_.Root();
+    return cached;
+  }
+
+  // Whether the driver holds a descriptor on `folder` through the mount SDCARD reaches it by.
+  bool HoldsFolder(const KernelFolder& folder) const {
+    const std::vector<DescriptorOnFile> on = DescriptorsOnDevice(folder.dev);
+    return std::any_of(on.begin(), on.end(), [&](const DescriptorOnFile& d) {
+      return d.ino == folder.ino && d.mount == folder.mount;
+    });
   }
 
   // With no card held, none is held at all (the file system the working folder stands on
@@ -473,6 +493,7 @@ private:
   std::vector<WriteTarget> targets_;
   int lock_ = 0;       // what another simulator found of the lock on what SDCARD names
   bool locked_ = true; // the folder held could be locked at its take
+  bool cached_ = true; // the kernel's caches alone answered SDCARD's road before the line
   bool named_ = false; // SDCARD named a folder at the line judged last
   std::optional<KernelFolder> held_;
   std::string heldPath_;

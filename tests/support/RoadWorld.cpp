@@ -4,10 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/openat2.h>
 #include <stdio.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -626,6 +628,50 @@ RoadWorld::Road RoadWorld::FindRoad() const {
   }
   road.end = std::move(at);
   return road;
+}
+
+bool RoadWorld::CachesAnswer(dev_t walked) const {
+  // `name` in `folder`, followed where a link: asked of the caches alone, on another file
+  // system than `walked`.
+  auto cached = [walked](int folder, const std::string& name) {
+    struct stat st;
+    if (fstat(folder, &st) != 0 || st.st_dev == walked) return true;
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_CACHED;
+    const Descriptor found(
+        static_cast<int>(syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how)));
+    return found.IsOpen() || errno != EAGAIN;
+  };
+  Descriptor at(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::vector<std::string> pending{"SDCARD"};
+  for (int links = 0; !pending.empty() && at.IsOpen() && links < WalkLinksAtMost;) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name == ".") continue;
+    if (!cached(at.Get(), name)) return false;
+    if (name == "..") {
+      at = Descriptor(openat(at.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    struct stat st;
+    if (fstatat(at.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    if (S_ISLNK(st.st_mode)) {
+      char text[PATH_MAX];
+      const ssize_t n = readlinkat(at.Get(), name.c_str(), text, sizeof text);
+      if (n < 0) return true;
+      const std::string read(text, static_cast<size_t>(n));
+      if (read.starts_with('/')) at = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      const std::vector<std::string> parts = Components(read);
+      pending.insert(pending.end(), parts.rbegin(), parts.rend());
+      ++links;
+    } else if (S_ISDIR(st.st_mode)) {
+      at = OpenFolder(at.Get(), name);
+    } else {
+      return true;
+    }
+  }
+  return true;
 }
 
 bool RoadWorld::Ours(int folder) const {

@@ -80,6 +80,13 @@ public:
   std::vector<dev_t> Devices() const;
   // The card folders standing now, by path: each card's root and its CARD/, once each.
   std::vector<std::string> CardFolders() const;
+  // Whether the kernel's caches alone (openat2 with RESOLVE_CACHED, Linux 5.12 and later)
+  // answer each name of SDCARD's road that stands in a folder of another file system than
+  // `walked`, the road walked a name at a time as the kernel walks it, for the user the
+  // process acts as: they may not, for a name, a link's text (not yet read since it was
+  // made) or a folder's rights (its access list not yet asked) they do not hold. Names on
+  // `walked` are looked up as ever.
+  bool CachesAnswer(dev_t walked) const;
   // `path` for the log, the scratch root written "R".
   std::string Short(const std::string& path) const;
 
