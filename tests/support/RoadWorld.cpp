@@ -1430,9 +1430,11 @@ std::optional<std::string> RoadWorld::ChangeRights(Road& road, std::mt19937& ran
   remember(st, path, false);
   const bool done = fchownat(part.folder.Get(), part.name.c_str(), uid, gid, 0) == 0 &&
                     chmod((FdPath(part.folder.Get()) + "/" + part.name).c_str(), chosen.mode) == 0;
-  return "folder " + PartPath(part) + " (on " + FileSystemWord(st.st_dev) + ", " +
-         RightsWord(st.st_mode, st.st_uid, st.st_gid) + ") made " +
-         RightsWord(chosen.mode, uid, gid) + ": " + Outcome(done);
+  // A folder above the working folder is on the road where SDCARD's climbs it by "..".
+  const bool above = &part >= road.above.data() && &part < road.above.data() + road.above.size();
+  return "folder " + PartPath(part) + " (" + (above ? "above the working folder, " : "") + "on " +
+         FileSystemWord(st.st_dev) + ", " + RightsWord(st.st_mode, st.st_uid, st.st_gid) +
+         ") made " + RightsWord(chosen.mode, uid, gid) + ": " + Outcome(done);
 }
 
 std::optional<std::string> RoadWorld::ChangeInOverflow(Road& road, std::mt19937& random) {
