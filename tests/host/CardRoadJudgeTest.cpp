@@ -8,7 +8,9 @@
 // driver must hold nothing on the card. Now and then, and after a let-go, a card access takes
 // whatever SDCARD names then; now and then the line just after a change is a card write (MARK
 // WAYPT), which must reach the folder SDCARD names then or show FILE ERROR, and never reach a card
-// SDCARD no longer names.
+// SDCARD no longer names. The look asks no file system that the last card access did not, other
+// than the working folder's own, but the kernel's caches: where they cannot answer, it may let
+// the card go, for the next access to decide.
 //
 // Three rounds of 100 steps by default. More, longer, or one round again (a failure prints its
 // round and its steps; PELORA_ROAD_LOG=1 prints them for every round):
@@ -107,7 +109,7 @@ struct SdcardNow {
   int lock = 0;
 };
 
-// The folder as an open descriptor of the judge's, or -1.
+// SDCARD opened with `flags` as `user`: a descriptor of the judge's, or -1.
 int OpenSdcardAs(RoadUser& user, int flags) {
   if (!user.Act()) return -1;
   const int fd = OpenSdcard(flags);
@@ -451,6 +453,8 @@ private:
     return "";
   }
 
+  // Whether the kernel's caches alone answer SDCARD's road off the working folder's file
+  // system, for the driver's user.
   bool CachesAnswerOffTheWorkingFolder() {
     struct stat here;
     if (stat(".", &here) != 0 || !user_.Act()) return true;
