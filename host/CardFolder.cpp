@@ -84,11 +84,11 @@ std::string WhyNoCardFolder(int error) {
   return link + Failed("cannot be reached", error) + tail;
 }
 
-// A lookup of SDCARD through `look` (-1 and errno on a failure). One that follows more than
-// 20 links and meets ".." can fail with ELOOP while any process mounts or unmounts (the
-// kernel's walk starts again without forgetting the links it followed): where the road,
-// walked a name at a time, follows no more links than a lookup may, it is asked again until
-// it answers otherwise. A road of too many links is told at once.
+// A lookup of SDCARD through `look` (-1 and errno on a failure). One that follows links can
+// fail with ELOOP while any process mounts or unmounts (the kernel's walk starts again after
+// its lock-free attempt without forgetting the links it followed): where the road, walked
+// a name at a time, follows no more links than a lookup may, it is asked again until it
+// answers otherwise. A road of too many links is told at once.
 template <typename Look> int AgainOnLoop(Look look) {
   int result = look();
   if (result >= 0 || errno != ELOOP || CardRoadHasTooManyLinks()) return result;

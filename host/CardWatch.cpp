@@ -177,11 +177,12 @@ int LookUp(int folder, const char* name, int flags, bool ask) {
   return fd;
 }
 
-// The working folder, opened without a lookup in it: its own file system is not asked (a
-// lookup of "." checks the right to search it, which a FUSE file system may have to ask its
-// driver for).
-Descriptor OpenWorkingFolder() {
-  Descriptor fd(open("/proc/thread-self/cwd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+// The working folder; where `ask` is false, opened without a lookup in it, so that its file
+// system is not asked (a lookup of "." checks the right to search it, which a FUSE file
+// system may have to ask its driver for).
+Descriptor OpenWorkingFolder(bool ask) {
+  Descriptor fd;
+  if (!ask) fd = Descriptor(open("/proc/thread-self/cwd", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.IsOpen()) fd = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   return fd;
 }
@@ -621,11 +622,12 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
     errno = error;
     return std::move(road);
   };
-  Descriptor here = OpenWorkingFolder();
   Record at;
-  if (!here.IsOpen() || !Look(here.Get(), at)) return failed(errno);
+  if (!Look(AT_FDCWD, at)) return failed(errno);
   const uint64_t working = at.id.mount;
   const bool cardIsHere = card != 0 && working == card;
+  Descriptor here = OpenWorkingFolder(!cardIsHere || mode != Mode::LookOutside || answered);
+  if (!here.IsOpen()) return failed(errno);
   const auto onCard = [&] { return card != 0 && !cardIsHere && at.id.mount == card; };
   // Whether the walk may ask the file system of the folder it stands in.
   const auto mayAsk = [&] {

@@ -1,8 +1,8 @@
 // SDCARD a chain of links with ".." in their texts, while another process mounts and unmounts
-// a file system in a namespace of its own: the kernel's lookup of such a chain, of more than
-// 20 links, may then fail with ELOOP though the chain is not too long. A chain of 40 links,
-// as many as the kernel follows, keeps its card through every card access; one of 41 is
-// refused at every access, and said once.
+// a file system in a namespace of its own: the kernel's lookup of such a chain may then fail
+// with ELOOP though the chain is not too long. A chain of 40 links, as many as the kernel
+// follows, keeps its card through every card access; one of 41 is refused at every access,
+// and said once.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -21,6 +21,7 @@
 
 #include "host/CardFolder.h"
 #include "host/CardLetGo.h"
+#include "support/AgainOnLoop.h"
 #include "support/CardFaults.h"
 #include "support/ScratchCard.h"
 
@@ -83,7 +84,8 @@ TEST(CardRoadBesideMounts, FortyLinksKeepTheCardAtEveryAccessAndFortyOneAreRefus
                                    "c/L" + std::to_string(i));
     fs::create_directory_symlink("c/L1", "SDCARD");
     struct stat st;
-    ASSERT_EQ(stat("SDCARD", &st) == 0 ? 0 : errno, links <= 40 ? 0 : ELOOP)
+    ASSERT_EQ(AskedAgainOnLoop([&] { return stat("SDCARD", &st); }) == 0 ? 0 : errno,
+              links <= 40 ? 0 : ELOOP)
         << "the kernel follows 40 links in all";
     const MountsInALoop mounts(card.Root() + "/m");
     if (!mounts.Running()) GTEST_SKIP() << "no process here may mount in a namespace of its own";

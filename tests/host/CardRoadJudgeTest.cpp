@@ -86,10 +86,10 @@ std::string LinkText(const std::string& path) {
 // the kernel follows says it every time.
 constexpr int EloopAsked = 200;
 
-// SDCARD opened as a folder with `flags`. A lookup that follows more than 20 links and meets
-// ".." can fail with ELOOP while any process of the machine mounts or unmounts (the kernel's
-// walk starts again without forgetting the links it followed), in runs of a few beside mount
-// loops: asked again until it says something else, it answers.
+// SDCARD opened as a folder with `flags`. A lookup that follows links can fail with ELOOP while any
+// process of the machine mounts or unmounts (the kernel's walk starts again without forgetting the
+// links it followed), in runs of a few beside mount loops: asked again until it says something
+// else, it answers.
 int OpenSdcard(int flags) {
   int fd = -1;
   for (int tries = 0; tries < EloopAsked && fd < 0; ++tries) {

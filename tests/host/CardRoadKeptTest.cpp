@@ -36,6 +36,7 @@
 #include "navigation/NavDatabase.h"
 #include "navigation/NearestPages.h"
 #include "navigation/WaypointFile.h"
+#include "support/AgainOnLoop.h"
 #include "support/AnotherUser.h"
 #include "support/FrameChecks.h"
 #include "support/ScratchCard.h"
@@ -391,7 +392,7 @@ TEST(CardRoadKept, FortyLinksAreFollowedAndFortyOneAreTooMany) {
           i + 1 < links ? "L" + std::to_string(i + 1) : "card", "L" + std::to_string(i));
     std::filesystem::create_directory_symlink("L1", "SDCARD");
     struct stat st;
-    const int reached = stat("SDCARD", &st) == 0 ? 0 : errno;
+    const int reached = AskedAgainOnLoop([&] { return stat("SDCARD", &st); }) == 0 ? 0 : errno;
     ASSERT_EQ(reached, links <= 40 ? 0 : ELOOP) << "the kernel follows 40 links in all";
     const AcrossAChange seen = RunAcrossAChange(nullptr, "card");
     if (links <= 40) {
