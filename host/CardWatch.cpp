@@ -29,11 +29,21 @@ namespace {
 
 // A file as the kernel records it, and the mount it is reached through (its device where
 // the kernel says no mount's number).
+// A mount as the kernel numbers it, with the device it mounts: a number freed by an unmount
+// is given to the next mount, of whatever file system.
+struct Mount {
+  uint64_t id = 0;
+  dev_t dev = 0;
+  bool operator==(const Mount&) const = default;
+  bool Known() const { return id != 0; }
+};
+
 struct Identity {
   dev_t dev = 0;
   ino_t ino = 0;
   uint64_t mount = 0;
   bool operator==(const Identity&) const = default;
+  Mount Where() const { return {mount, dev}; }
 };
 
 // What a look at an open file tells without asking its file system: the kernel's own record.
@@ -233,7 +243,7 @@ struct Road {
   int error = 0;                      // Failed: why; 0 where it met something that is not a folder
   Identity at;                        // Folder: that folder
   std::vector<CardStretch> stretches; // a take's: the road's stretches on the card
-  std::vector<uint64_t> asked;        // a take's: the mounts whose names it asked, off the card
+  std::vector<Mount> asked;           // a take's: the mounts whose names it asked, off the card
   NameEntry name;                     // SDCARD's own entry
   // A look that met the card's names where the take's stretch from there no longer leads
   // (the card changed them itself, which it answered), or where no stretch of the take
@@ -288,10 +298,10 @@ bool Stale = false; // the road already named another folder when it was taken
 // With no folder held: the road is to be walked, and so watched, before the watch can say
 // anything of it (at start, and after a let-go).
 bool Rewalk = true;
-uint64_t LastCard = 0; // the mount of the card last held
+Mount LastCard; // the card last held
 // The mounts whose names the last take asked, off the card: a look asks those file systems
 // and the working folder's own; any other only through the kernel's caches.
-std::vector<uint64_t> AskedMounts;
+std::vector<Mount> AskedMounts;
 NameEntry LastName;
 // Where the road led when the line why there is no card was said: the line goes between
 // card accesses only once the road leads to another folder.
@@ -416,7 +426,6 @@ void Hear() {
           // watches whatever folder stands on the road then.
           Hinted = true;
           if (w->held || !w->card.empty()) CardPartial = true;
-          if (w->road) RoadPartial = true;
           Watches.erase(w);
           continue;
         }
@@ -599,12 +608,12 @@ enum class Mode { Take, Look, LookOutside, Count };
 // name looked up in the folder before through its descriptor, so that the working folder's
 // own path, and the folders above it, are never asked. Each folder of the road outside the
 // card is heard (OnTheRoad). `card`: the mount of the card, whose own names the walk does
-// not ask unless the working folder is on it too (0: none known); where it is, and no card
-// is held, the look asks them only where `answered` (the watch heard that file system make
-// a change of the road). A take asks them all, and keeps the road's stretches on the card; a
-// look takes each stretch as the take kept it, where the kernel's records say that it still
+// not ask unless the working folder is on it too (none known: no number); where it is, and
+// no card is held, the look asks them only where `answered` (the watch heard that file
+// system make a change of the road). A take asks them all, and keeps the road's stretches on the
+// card; a look takes each stretch as the take kept it, where the kernel's records say that it still
 // leads as it did, and else ends at it.
-Road Walk(uint64_t card, Mode mode, bool answered) {
+Road Walk(const Mount& card, Mode mode, bool answered) {
   const int error = errno;
   Road road;
   const auto failed = [&](int why) {
@@ -624,18 +633,24 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
   };
   Record at;
   if (!Look(AT_FDCWD, at)) return failed(errno);
-  const uint64_t working = at.id.mount;
-  const bool cardIsHere = card != 0 && working == card;
+  const Mount working = at.id.Where();
+  const bool cardIsHere = card.Known() && working == card;
   Descriptor here = OpenWorkingFolder(!cardIsHere || mode != Mode::LookOutside || answered);
   if (!here.IsOpen()) return failed(errno);
-  const auto onCard = [&] { return card != 0 && !cardIsHere && at.id.mount == card; };
+  const auto onCard = [&] { return card.Known() && !cardIsHere && at.id.Where() == card; };
   // Whether the walk may ask the file system of the folder it stands in.
   const auto mayAsk = [&] {
     if (mode == Mode::Take || mode == Mode::Count) return true;
-    if (card != 0 && at.id.mount == card)
+    if (card.Known() && at.id.Where() == card)
       return cardIsHere ? mode == Mode::Look || answered : road.askedCard && !road.anotherWay;
-    return at.id.mount == working ||
-           std::find(AskedMounts.begin(), AskedMounts.end(), at.id.mount) != AskedMounts.end();
+    return at.id.Where() == working ||
+           std::find(AskedMounts.begin(), AskedMounts.end(), at.id.Where()) != AskedMounts.end();
+  };
+  // A take notes the file systems off the card whose names it asks.
+  const auto asking = [&] {
+    if (mode == Mode::Take &&
+        std::find(road.asked.begin(), road.asked.end(), at.id.Where()) == road.asked.end())
+      road.asked.push_back(at.id.Where());
   };
   const auto enter = [&](int fd) {
     here = Descriptor(fd);
@@ -665,9 +680,7 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
         OnTheCard(here.Get(), at.id, "..");
       } else if (mode != Mode::Count && !onCard()) {
         OnTheRoad(here.Get(), at.id, "..", ask);
-        if (mode == Mode::Take &&
-            std::find(road.asked.begin(), road.asked.end(), at.id.mount) == road.asked.end())
-          road.asked.push_back(at.id.mount);
+        asking();
       }
       const int up = LookUp(here.Get(), "..", O_DIRECTORY, ask);
       if (up < 0) return lost(ask);
@@ -725,9 +738,7 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
       cardFolder = OnTheCard(here.Get(), at.id, name);
     } else if (mode != Mode::Count) {
       OnTheRoad(here.Get(), at.id, name, ask);
-      if (mode == Mode::Take &&
-          std::find(road.asked.begin(), road.asked.end(), at.id.mount) == road.asked.end())
-        road.asked.push_back(at.id.mount);
+      asking();
     }
     road.name.looked = true;
     Descriptor next;
@@ -805,7 +816,7 @@ Road Walk(uint64_t card, Mode mode, bool answered) {
 
 // A walk that rebuilds what the watch hears of the road outside the card: the names of each
 // folder as this walk looked them up; a folder it no longer passes is heard no more.
-Road WalkAndHear(uint64_t card, Mode mode, bool answered) {
+Road WalkAndHear(const Mount& card, Mode mode, bool answered) {
   for (Watched& w : Watches) {
     w.names.clear();
     w.road = false;
@@ -830,7 +841,7 @@ void TakeRoad() {
     w.touched = false;
   }
   CardPartial = false;
-  Taken = WalkAndHear(HeldCard.mount, Mode::Take, true);
+  Taken = WalkAndHear(HeldCard.Where(), Mode::Take, true);
   AskedMounts = Taken.asked;
   // Named anew between the open and this walk: the first look lets it go.
   Stale = Taken.end != Road::End::Folder || !(Taken.at == HeldCard);
@@ -896,7 +907,7 @@ void UnwatchCardRoad() {
   Hear(); // the ends of the watches, which their removal itself says
   Taken = Road{};
   Stale = Hinted = TableHinted = Answered = CardPartial = false;
-  if (HeldFd >= 0) LastCard = HeldCard.mount;
+  if (HeldFd >= 0) LastCard = HeldCard.Where();
   HeldFd = -1;
   HeldCard = Identity{};
   Rewalk = true;
@@ -923,7 +934,7 @@ CardRoadLook LookAtCardRoad() {
   }
   if (!Hinted && !TableHinted && HearsAll()) return {true, false, 0, false, false};
   Hinted = TableHinted = Answered = false;
-  const Road now = WalkAndHear(HeldCard.mount, Mode::Look, answered);
+  const Road now = WalkAndHear(HeldCard.Where(), Mode::Look, answered);
   const bool kept = !Stale && now.end == Road::End::Folder && now.at == HeldCard;
   // Kept by a way into the card's names that the take did not walk: that way is the one to
   // hear from now on.
@@ -941,14 +952,14 @@ void NoteRoadWhereNoCardIsSaid(bool answers) {
 }
 
 bool CardRoadHasTooManyLinks() {
-  const Road road = Walk(0, Mode::Count, true);
+  const Road road = Walk(Mount{}, Mode::Count, true);
   return road.end == Road::End::Failed && road.error == ELOOP;
 }
 
 void ForgetCardName() {
   UnwatchAll();
   LastName = NameEntry{};
-  LastCard = 0;
+  LastCard = Mount{};
   AskedMounts.clear();
   SaidAt = RoadEnd{};
   Rewalk = true;
