@@ -116,15 +116,18 @@ void PushComponents(const std::string& path, std::vector<std::string>& pending) 
 
 // Whether the kernel refuses to follow the link `link` in folder `folder` (fs.protected_symlinks:
 // a link in a sticky folder that anyone may write is followed only by its owner, or where the
-// folder's owner owns it too).
+// folder's owner owns it too). The setting is read as the kernel reads it, each time such a
+// link is met: it may be changed while the process runs.
 bool LinkRefused(const Record& folder, const Record& link) {
-  static const bool Protected = [] {
-    const Descriptor fd(open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC));
-    char value = '0';
-    return fd.IsOpen() && read(fd.Get(), &value, 1) == 1 && value != '0';
-  }();
-  return Protected && link.owner != geteuid() && (folder.mode & S_ISVTX) &&
-         (folder.mode & S_IWOTH) && link.owner != folder.owner;
+  if (link.owner == geteuid() || !(folder.mode & S_ISVTX) || !(folder.mode & S_IWOTH) ||
+      link.owner == folder.owner)
+    return false;
+  const int error = errno;
+  const Descriptor fd(open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC));
+  char value = '0';
+  const bool protects = fd.IsOpen() && read(fd.Get(), &value, 1) == 1 && value != '0';
+  errno = error;
+  return protects;
 }
 
 // Whether this user may look a name up in `folder`, by its mode, owner and group as the

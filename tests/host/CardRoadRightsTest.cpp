@@ -31,15 +31,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the kernel refuses a link in a sticky folder that anyone may write to all but the
-// link's owner and the folder's.
-bool ProtectsLinks() {
-  const int fd = open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
-  char value = '0';
-  const bool read1 = fd >= 0 && read(fd, &value, 1) == 1;
-  if (fd >= 0) close(fd);
-  return read1 && value != '0';
-}
+// While it lives, the kernel refuses a link in a sticky folder that anyone may write to all
+// but the link's owner and the folder's (fs.protected_symlinks, as most distributions set
+// it): set so where it was not, and given back at the end. The setting is the machine's, so
+// ctest runs this test alone.
+class LinksProtected {
+public:
+  LinksProtected() {
+    was_ = Read();
+    if (was_ == '0') Write('1');
+  }
+  ~LinksProtected() {
+    if (was_ == '0') Write('0');
+  }
+  LinksProtected(const LinksProtected&) = delete;
+  LinksProtected& operator=(const LinksProtected&) = delete;
+
+  // Why the kernel does not protect links now (a reason to skip), or "".
+  std::string Error() const {
+    if (Read() == '1' || Read() == '2') return "";
+    return was_ == 0 ? "fs.protected_symlinks cannot be read here"
+                     : "fs.protected_symlinks is 0 here and cannot be set (it needs root)";
+  }
+
+private:
+  static constexpr const char* Setting = "/proc/sys/fs/protected_symlinks";
+  static char Read() {
+    const int fd = open(Setting, O_RDONLY | O_CLOEXEC);
+    char value = 0;
+    if (fd >= 0 && read(fd, &value, 1) != 1) value = 0;
+    if (fd >= 0) close(fd);
+    return value;
+  }
+  static void Write(char value) {
+    const int fd = open(Setting, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = write(fd, &value, 1);
+    close(fd);
+  }
+  char was_ = 0;
+};
 
 void OwnedByTheOtherUser(const std::string& path) {
   lchown(path.c_str(), another_user_detail::NobodyUid(), another_user_detail::NobodyGid());
@@ -144,8 +175,8 @@ TEST(CardRoadRights, AFolderOfTheRoadOnTheCardThisUserMayNoLongerSearchLetsGoOfT
 // (fs.protected_symlinks), root included.
 TEST(CardRoadRights, ALinkOfTheRoadOnTheCardTheKernelRefusesLetsGoOfTheCard) {
   if (geteuid() != 0) GTEST_SKIP() << "the driver runs as another user, which needs root";
-  if (!ProtectsLinks())
-    GTEST_SKIP() << "fs.protected_symlinks is 0 on this machine: the kernel follows every link";
+  const LinksProtected protect;
+  if (const std::string why = protect.Error(); !why.empty()) GTEST_SKIP() << why;
   ExpectLetGoBeforeTheNextLine(
       {"the folder of a link of the road made sticky and world-writable", "sub/CARD", "P/LINK",
        [](const std::string& mount) {

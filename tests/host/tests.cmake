@@ -46,7 +46,8 @@ endif()
 # on an ordinary folder. That reference is made once, by a test of its own that ctest runs
 # before them (a fixture), and stored in the build tree, where the rows are told to find it.
 if(TARGET tests_host)
-  set(PELORA_DISCOVERED_APART_host "CardFileSystemReference.*:*CardFileSystems.*")
+  set(PELORA_DISCOVERED_APART_host
+    "CardFileSystemReference.*:*CardFileSystems.*:CardRoadRights.ALinkOfTheRoadOnTheCardTheKernelRefusesLetsGoOfTheCard")
   set(card_reference ENVIRONMENT PELORA_CARD_REFERENCE=${CMAKE_CURRENT_BINARY_DIR}/card-reference)
   gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER CardFileSystemReference.*
     PROPERTIES FIXTURES_SETUP CardFileSystemReference ${card_reference}
@@ -54,4 +55,9 @@ if(TARGET tests_host)
   gtest_discover_tests(tests_host ${PELORA_DISCOVERY} TEST_FILTER *CardFileSystems.*
     PROPERTIES FIXTURES_REQUIRED CardFileSystemReference ${card_reference}
       TIMEOUT ${PELORA_TEST_TIMEOUT})
+  # It turns fs.protected_symlinks on for a moment where it is off: a setting of the whole
+  # machine, which no other test may see change under it.
+  gtest_discover_tests(tests_host ${PELORA_DISCOVERY}
+    TEST_FILTER CardRoadRights.ALinkOfTheRoadOnTheCardTheKernelRefusesLetsGoOfTheCard
+    PROPERTIES RUN_SERIAL TRUE TIMEOUT ${PELORA_TEST_TIMEOUT})
 endif()
